@@ -1,0 +1,20 @@
+#include "engine/base/Geometry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect AffineTransform::applyToRect(const Rect& r) const {
+    Point p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                  apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Point& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+
+namespace {
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), format, args);
+        line.assign(buf.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+    if (sink())
+        sink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+LogSink setLogSink(LogSink next) {
+    LogSink previous = std::move(sink());
+    sink() = std::move(next);
+    return previous;
+}
+
+}  // namespace engine

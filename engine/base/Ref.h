@@ -1,0 +1,66 @@
+#pragma once
+// Ref: the intrusive reference count every engine object carries, and the weak reference that
+// cannot be confused with a newer object at the same address. Depends on nothing.
+
+#include <cstdint>
+
+namespace engine {
+
+class WeakControl;
+
+/// Base of every reference-counted engine object. A new object has a count of 1.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    /// Drops one reference; the object is deleted when the count reaches 0.
+    void release();
+    /// Hands one reference to the current autorelease pool, which releases it at the end of the frame.
+    Ref* autorelease();
+    unsigned referenceCount() const { return count_; }
+
+    /// The shared control block that tells weak references whether this object is still alive.
+    WeakControl* weakControl();
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned count_ = 1;
+    WeakControl* weak_ = nullptr;
+};
+
+/// Liveness flag shared between an object and its weak references.
+class WeakControl {
+public:
+    bool alive() const { return target_ != nullptr; }
+    Ref* target() const { return target_; }
+
+private:
+    friend class Ref;
+    template <class T>
+    friend class WeakPtr;
+    explicit WeakControl(Ref* target) : target_(target) {}
+    void addRef() { ++refs_; }
+    void dropRef();
+    Ref* target_;
+    unsigned refs_ = 1;  // the object's own reference
+};
+
+/// Creates T with `new`, runs its init(args...) and returns it autoreleased, or nullptr when init
+/// fails. This is the `create` + `init` pattern of every engine and game class.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (!object->init(static_cast<Args&&>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// RefPtr: a strong reference to a Ref. Assigning retains the new object, releases the old one and
+// does nothing when given the object it holds. WeakPtr: a reference that reads as null once its
+// object is gone.
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* object) : ptr_(object) {
+        if (ptr_) ptr_->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other.ptr_) {}
+    RefPtr(RefPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+    template <class U>
+    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    ~RefPtr() {
+        if (ptr_) ptr_->release();
+    }
+
+    RefPtr& operator=(T* object) {
+        if (object == ptr_) return *this;
+        if (object) object->retain();
+        T* old = std::exchange(ptr_, object);
+        if (old) old->release();
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& other) { return *this = other.ptr_; }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = std::exchange(ptr_, std::exchange(other.ptr_, nullptr));
+            if (old) old->release();
+        }
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t) { return *this = static_cast<T*>(nullptr); }
+
+    T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    T& operator*() const { return *ptr_; }
+    operator T*() const { return ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+template <class T>
+class WeakPtr {
+public:
+    WeakPtr() = default;
+    WeakPtr(T* object) { reset(object); }
+    WeakPtr(const WeakPtr& other) { reset(other.get()); }
+    WeakPtr& operator=(const WeakPtr& other) {
+        reset(other.get());
+        return *this;
+    }
+    WeakPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
+    ~WeakPtr() { reset(nullptr); }
+
+    /// The object, or nullptr once it has been deleted.
+    T* get() const {
+        return control_ && control_->alive() ? static_cast<T*>(control_->target()) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    void reset(T* object) {
+        WeakControl* next = object ? static_cast<Ref*>(object)->weakControl() : nullptr;
+        if (next) next->addRef();
+        if (control_) control_->dropRef();
+        control_ = next;
+    }
+    WeakControl* control_ = nullptr;
+};
+
+/// Makes a new T (constructor arguments forwarded) held by a RefPtr; no autorelease.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    T* object = new T(std::forward<Args>(args)...);
+    RefPtr<T> held(object);
+    object->release();
+    return held;
+}
+
+}  // namespace engine
+
+template <class T>
+struct std::hash<engine::RefPtr<T>> {
+    size_t operator()(const engine::RefPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
+};
