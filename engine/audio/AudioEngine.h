@@ -1,0 +1,56 @@
+#pragma once
+// The audio engine interface: background music and sound effects. The SDL backend plays them; the
+// headless backend and the test stage record the calls.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+
+    virtual void preloadBackgroundMusic(const std::string& path) = 0;
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+
+    /// Plays an effect once (or looped) and returns its sound id.
+    virtual unsigned playEffect(const std::string& path, bool loop = false) = 0;
+    virtual void stopEffect(unsigned soundId) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+};
+
+/// The process's audio engine (a silent one until a backend installs its own).
+AudioEngine& audioEngine();
+void setAudioEngine(std::shared_ptr<AudioEngine> engine);
+
+/// An engine that does nothing; what runs before a backend is installed.
+class SilentAudioEngine : public AudioEngine {
+public:
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic() override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    unsigned playEffect(const std::string&, bool) override { return ++lastId_; }
+    void stopEffect(unsigned) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void stopAllEffects() override {}
+    void preloadEffect(const std::string&) override {}
+    void unloadEffect(const std::string&) override {}
+
+private:
+    unsigned lastId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// The wall clock: seconds since the Unix epoch, replaceable so tests can set the time.
+
+#include <functional>
+
+namespace engine {
+
+/// Current wall-clock time in seconds since the epoch (fractional).
+double wallClockSeconds();
+/// Replaces the clock; an empty function restores the system clock.
+void setWallClock(std::function<double()> clock);
+
+}  // namespace engine
