@@ -1,0 +1,34 @@
+#include "engine/net/HttpClient.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<HttpClient>& installed() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+}  // namespace
+
+std::string percentEncode(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+HttpClient* httpClient() { return installed().get(); }
+
+void setHttpClient(std::shared_ptr<HttpClient> client) { installed() = std::move(client); }
+
+}  // namespace engine
