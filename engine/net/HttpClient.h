@@ -25,7 +25,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     bool succeeded = false;  ///< transport finished and status is 2xx
-    long status = 0;         ///< HTTP status, 0 when no reply arrived
+    long status = 0;         ///< HTTP status, 0 when no complete reply arrived
     std::string body;
     std::string error;  ///< transport error text when !succeeded
 };
@@ -44,6 +44,9 @@ public:
     virtual size_t pendingCount() const = 0;
     /// Stops the worker; pending requests are dropped without running their handlers.
     virtual void shutdown() = 0;
+    /// Blocks until a finished request awaits deliverCompletions() or maxSeconds pass; true when
+    /// one awaits. For tests and scripted runs waiting on the network; the frame loop never waits.
+    virtual bool waitForCompletions([[maybe_unused]] double maxSeconds) { return false; }
 };
 
 /// Percent-encodes a form value (RFC 3986 unreserved characters are kept).
