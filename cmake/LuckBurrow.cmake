@@ -1,5 +1,6 @@
 # Shared helpers for our own targets: warnings as errors apply to our code only.
-set(LB_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# -Wno-restrict: GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329).
+set(LB_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-restrict)
 
 # lb_library(NAME DIR... [DEPS ...]): a static library of every .cpp under the given folders.
 function(lb_library name)
