@@ -1,0 +1,308 @@
+"""Synthesised sounds: button clicks, chimes, coin clinks, reel whirr, whooshes and two music loops.
+
+Pure Python (math, random with fixed seeds, wave); every effect is 22050 Hz mono 16-bit PCM.
+"""
+import array
+import math
+import random
+import wave
+
+RATE = 22050
+TAU = 2 * math.pi
+
+
+def buffer(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def note_freq(n):
+    """MIDI note number to Hz."""
+    return 440.0 * 2 ** ((n - 69) / 12.0)
+
+
+def add_tone(buf, start, dur, freq, amp, partials=((1, 1.0),), attack=0.005, decay=None,
+             vibrato=0.0, sweep=0.0, wrap=False):
+    """Adds a sum of sine partials with an attack and exponential (or linear) decay.
+    sweep: relative frequency change over the note; wrap: tails past the end go round to the
+    start (for seamless loops)."""
+    n = len(buf)
+    i0 = int(start * RATE)
+    count = int(dur * RATE)
+    tau = decay if decay else dur / 5.0
+    # partials above the Nyquist limit would fold back as harsh off-key tones
+    top = freq * (1.0 + max(0.0, sweep)) * (1.0 + vibrato)
+    partials = [(m, a) for (m, a) in partials if top * m < 0.45 * RATE]
+    phases = [0.0] * len(partials)
+    for k in range(count):
+        t = k / RATE
+        env = min(1.0, t / attack) if attack > 0 else 1.0
+        env *= math.exp(-t / tau)
+        if k > count - 200:
+            env *= (count - k) / 200.0
+        f = freq * (1.0 + sweep * t / dur)
+        if vibrato:
+            f *= 1.0 + vibrato * math.sin(TAU * 5.5 * t)
+        v = 0.0
+        for j, (mult, a) in enumerate(partials):
+            phases[j] += TAU * f * mult / RATE
+            v += a * math.sin(phases[j])
+        idx = i0 + k
+        if idx >= n:
+            if not wrap:
+                break
+            idx %= n
+        buf[idx] += amp * env * v
+
+
+BELL = ((1, 1.0), (2.76, 0.45), (5.40, 0.22), (8.93, 0.10))
+MARIMBA = ((1, 1.0), (3.9, 0.25), (9.2, 0.06))
+COIN = ((1, 1.0), (1.52, 0.7), (2.31, 0.45), (3.37, 0.25))
+SOFT = ((1, 1.0), (2, 0.3), (3, 0.12))
+BRASS = ((1, 1.0), (2, 0.6), (3, 0.45), (4, 0.3), (5, 0.18), (6, 0.1))
+
+
+def add_noise(buf, start, dur, amp, seed, lowpass=0.2, highpass=0.0, attack=0.002, decay=None,
+              sweep_to=None):
+    """Filtered white noise burst; lowpass/highpass are one-pole coefficients (0..1). sweep_to
+    moves the lowpass coefficient linearly to another value over the burst (a whoosh)."""
+    rng = random.Random(seed)
+    i0 = int(start * RATE)
+    count = int(dur * RATE)
+    tau = decay if decay else dur / 4.0
+    lp = hp_prev_in = hp_out = 0.0
+    for k in range(count):
+        t = k / RATE
+        a = lowpass if sweep_to is None else lowpass + (sweep_to - lowpass) * k / count
+        x = rng.uniform(-1.0, 1.0)
+        lp += a * (x - lp)
+        y = lp
+        if highpass:
+            hp_out = highpass * (hp_out + y - hp_prev_in)
+            hp_prev_in = y
+            y = hp_out
+        env = min(1.0, t / attack) * math.exp(-t / tau)
+        if k > count - 100:
+            env *= (count - k) / 100.0
+        idx = i0 + k
+        if idx >= len(buf):
+            break
+        buf[idx] += amp * env * y
+
+
+def finish(buf, peak=0.85, fade_out=0.0):
+    if fade_out:
+        n = int(fade_out * RATE)
+        for k in range(n):
+            buf[len(buf) - n + k] *= 1.0 - k / n
+    m = max(1e-9, max(abs(v) for v in buf))
+    k = peak / math.tanh(1.1)
+    return [math.tanh(1.1 * v / m) * k for v in buf]
+
+
+def write_wav(path, buf):
+    pcm = array.array("h", (int(round(max(-1.0, min(1.0, v)) * 32767)) for v in buf))
+    if pcm.itemsize != 2:
+        raise RuntimeError("16-bit samples expected")
+    if array.array("h", [1]).tobytes()[0] != 1:
+        pcm.byteswap()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm.tobytes())
+
+
+# ---------------------------------------------------------------- effects
+
+def button_normal():
+    b = buffer(0.12)
+    add_tone(b, 0, 0.12, 880, 0.6, SOFT, attack=0.001, decay=0.018)
+    add_tone(b, 0, 0.1, 1320, 0.25, ((1, 1.0),), attack=0.001, decay=0.012)
+    add_noise(b, 0, 0.02, 0.25, 1, lowpass=0.6, decay=0.004)
+    return finish(b, 0.7)
+
+
+def button_lines_bet():
+    b = buffer(0.18)
+    add_tone(b, 0, 0.08, 1180, 0.5, SOFT, attack=0.001, decay=0.02)
+    add_tone(b, 0.05, 0.13, 1770, 0.5, BELL, attack=0.001, decay=0.04)
+    return finish(b, 0.7)
+
+
+def get_coin():
+    b = buffer(0.35)
+    add_tone(b, 0, 0.35, 2093, 0.5, COIN, attack=0.001, decay=0.07)
+    add_tone(b, 0.045, 0.3, 2637, 0.45, COIN, attack=0.001, decay=0.06)
+    return finish(b, 0.75)
+
+
+def small_win():
+    b = buffer(0.9)
+    for i, n in enumerate((84, 88, 91, 96)):
+        add_tone(b, i * 0.09, 0.6, note_freq(n), 0.5, BELL, attack=0.002, decay=0.16)
+    for i in range(3):
+        add_tone(b, 0.3 + i * 0.07, 0.3, 2000 + i * 300, 0.15, COIN, attack=0.001, decay=0.05)
+    return finish(b, 0.8)
+
+
+def big_win():
+    b = buffer(2.4)
+    for i, n in enumerate((60, 64, 67, 72)):
+        add_tone(b, i * 0.14, 0.5, note_freq(n), 0.35, BRASS, attack=0.02, decay=0.25)
+    for n in (72, 76, 79, 84):
+        add_tone(b, 0.62, 1.6, note_freq(n), 0.22, BRASS, attack=0.03, decay=0.7, vibrato=0.004)
+    rng = random.Random(7)
+    for i in range(22):
+        t = 0.6 + i * 0.07
+        add_tone(b, t, 0.3, 1500 + rng.random() * 1000, 0.08, COIN, attack=0.001, decay=0.05)
+    return finish(b, 0.85, fade_out=0.3)
+
+
+def normal_line():
+    b = buffer(0.6)
+    add_tone(b, 0, 0.6, note_freq(88), 0.5, BELL, attack=0.002, decay=0.18)
+    add_tone(b, 0.06, 0.5, note_freq(95), 0.35, BELL, attack=0.002, decay=0.15)
+    return finish(b, 0.75)
+
+
+def level_up():
+    b = buffer(1.5)
+    for i, n in enumerate((72, 76, 79, 84, 88, 91)):
+        add_tone(b, i * 0.07, 0.9, note_freq(n), 0.35, BELL, attack=0.002, decay=0.3)
+    add_tone(b, 0.45, 1.0, note_freq(96), 0.3, BELL, attack=0.01, decay=0.4, vibrato=0.006)
+    add_noise(b, 0.0, 0.6, 0.08, 3, lowpass=0.05, highpass=0.9, attack=0.2, decay=0.3)
+    return finish(b, 0.8, fade_out=0.2)
+
+
+def reel_spin():
+    """The reels' whirr: a low hum and a run of soft ratchet ticks, about as long as a spin."""
+    dur = 2.3
+    b = buffer(dur)
+    add_tone(b, 0, dur, 110, 0.18, SOFT, attack=0.1, decay=6.0)
+    add_tone(b, 0, dur, 165, 0.08, SOFT, attack=0.1, decay=6.0, vibrato=0.01)
+    t, k = 0.0, 0
+    while t < dur - 0.05:
+        add_noise(b, t, 0.03, 0.35, 100 + k, lowpass=0.5, highpass=0.7, decay=0.006)
+        add_tone(b, t, 0.03, 1400, 0.12, ((1, 1.0),), attack=0.0005, decay=0.006)
+        t += 1 / 18.0
+        k += 1
+    return finish(b, 0.6, fade_out=0.25)
+
+
+def reel_stop():
+    b = buffer(0.25)
+    add_tone(b, 0, 0.25, 130, 0.8, SOFT, attack=0.002, decay=0.05, sweep=-0.3)
+    add_noise(b, 0, 0.05, 0.5, 11, lowpass=0.3, decay=0.01)
+    add_tone(b, 0.01, 0.1, 900, 0.15, SOFT, attack=0.001, decay=0.015)
+    return finish(b, 0.8)
+
+
+def feature_bonus():
+    b = buffer(1.2)
+    add_tone(b, 0, 0.5, 220, 0.35, SOFT, attack=0.05, decay=0.3, sweep=0.5)   # the lid creaks
+    rng = random.Random(21)
+    for i in range(12):
+        add_tone(b, 0.3 + i * 0.05, 0.3, 1600 + rng.random() * 900, 0.18, COIN, attack=0.001,
+                 decay=0.05)
+    for i, n in enumerate((79, 83, 86, 91)):
+        add_tone(b, 0.35 + i * 0.08, 0.6, note_freq(n), 0.25, BELL, attack=0.002, decay=0.2)
+    return finish(b, 0.8, fade_out=0.15)
+
+
+def feature_wild():
+    b = buffer(1.0)
+    add_tone(b, 0, 0.6, 300, 0.5, SOFT, attack=0.01, decay=0.3, sweep=1.6, vibrato=0.02)
+    for i, n in enumerate((84, 88, 91, 96, 100)):
+        add_tone(b, 0.25 + i * 0.06, 0.5, note_freq(n), 0.22, BELL, attack=0.002, decay=0.15)
+    return finish(b, 0.8, fade_out=0.15)
+
+
+def feature_scatter():
+    b = buffer(1.2)
+    add_noise(b, 0, 0.9, 0.6, 31, lowpass=0.02, attack=0.25, decay=0.5, sweep_to=0.5)
+    rng = random.Random(32)
+    for i in range(9):
+        add_tone(b, 0.3 + i * 0.08, 0.4, note_freq(86 + rng.choice((0, 3, 5, 7, 10, 12))), 0.2,
+                 BELL, attack=0.002, decay=0.12)
+    return finish(b, 0.8, fade_out=0.2)
+
+
+# ---------------------------------------------------------------- music
+
+C_MAJOR_PROGRESSION = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)]  # C Am F G
+
+
+def bonus_loop():
+    """About 10 s, seamless: 5 bars of 4 beats at 120 bpm of a bouncy marimba tune over bass."""
+    beat = 0.5
+    bars = 5
+    b = buffer(bars * 4 * beat)
+    melody = [76, 79, 81, 79, 76, 74, 72, 74, 76, 79, 84, 83, 81, 79, 76, 74, 72, 76, 79, 72]
+    prog = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62), (60, 64, 67)]
+    for i, n in enumerate(melody):
+        add_tone(b, i * beat, 0.45, note_freq(n), 0.32, MARIMBA, attack=0.002, decay=0.12, wrap=True)
+        add_tone(b, i * beat + beat / 2, 0.3, note_freq(n + 12), 0.12, MARIMBA, attack=0.002,
+                 decay=0.06, wrap=True)
+    for bar, chord in enumerate(prog):
+        root = chord[0] - 24
+        for k in range(4):
+            add_tone(b, (bar * 4 + k) * beat, 0.4, note_freq(root + (7 if k % 2 else 0)), 0.35,
+                     SOFT, attack=0.005, decay=0.15, wrap=True)
+        for n in chord:
+            add_tone(b, bar * 4 * beat, 4 * beat, note_freq(n), 0.06, SOFT, attack=0.3,
+                     decay=1.5, wrap=True)
+    for k in range(bars * 8):
+        add_noise(b, k * beat / 2, 0.05, 0.1 if k % 2 else 0.16, 500 + k, lowpass=0.9,
+                  highpass=0.85, decay=0.012)
+    return finish(b, 0.7)
+
+
+def hall_music():
+    """About 24 s, a looping lobby tune: 12 bars at 120 bpm, a pad, a walking bass and bells."""
+    beat = 0.5
+    bars = 12
+    b = buffer(bars * 4 * beat)
+    prog = C_MAJOR_PROGRESSION * 3
+    phrase = [72, 74, 76, 79, 76, 74, 72, 69, 67, 69, 72, 74, 76, 77, 79, 81]
+    rng = random.Random(90)
+    for bar, chord in enumerate(prog):
+        t0 = bar * 4 * beat
+        for n in chord:
+            add_tone(b, t0, 4 * beat, note_freq(n), 0.07, SOFT, attack=0.4, decay=2.0,
+                     vibrato=0.003, wrap=True)
+        root = chord[0] - 24
+        for k, step in enumerate((0, 7, 12, 7)):
+            add_tone(b, t0 + k * beat, 0.45, note_freq(root + step), 0.3, SOFT, attack=0.005,
+                     decay=0.2, wrap=True)
+        for k in range(4):
+            n = phrase[(bar * 4 + k) % len(phrase)]
+            if bar >= 8 and k % 2 == 1:
+                n += 2 if n + 2 in (74, 76, 79, 81, 84) else 0
+            add_tone(b, t0 + k * beat, 0.8, note_freq(n), 0.2, BELL, attack=0.003, decay=0.3,
+                     wrap=True)
+            if rng.random() < 0.4:
+                add_tone(b, t0 + k * beat + beat / 2, 0.5, note_freq(n + 12), 0.07, BELL,
+                         attack=0.003, decay=0.15, wrap=True)
+    for k in range(bars * 8):
+        add_noise(b, k * beat / 2, 0.04, 0.08 if k % 2 else 0.12, 700 + k, lowpass=0.9,
+                  highpass=0.85, decay=0.01)
+    return finish(b, 0.7)
+
+
+def effects(prefix):
+    """(file name, where, synthesis function) of every sound effect and loop."""
+    return [
+        ("ButtonNormal.wav", "root", button_normal),
+        ("ButtonLinesBet.wav", "root", button_lines_bet),
+        ("getcoin.wav", "root", get_coin),
+        ("SmallWin.wav", "root", small_win),
+        ("BigWin.wav", "root", big_win),
+        ("NormalLine.wav", "root", normal_line),
+        ("Levelup.wav", "root", level_up),
+        ("HomeBonusLoop.wav", "root", bonus_loop),
+        ("%sSpin.wav" % prefix, "machine", reel_spin),
+        ("%sSpinEnd.wav" % prefix, "machine", reel_stop),
+        ("%sBonus.wav" % prefix, "machine", feature_bonus),
+        ("%sWild.wav" % prefix, "machine", feature_wild),
+        ("%sScatter.wav" % prefix, "machine", feature_scatter),
+    ]
