@@ -25,7 +25,7 @@ public:
     /// The whole file, or nothing when it cannot be read or is larger than maxBytes. Logs nothing:
     /// the caller knows whether a missing file matters.
     std::optional<std::string> readFile(const std::string& name, size_t maxBytes = 64u << 20) const;
-    /// Writes a file atomically (temporary file, fsync, rename); false on failure, with one log line.
+    /// Writes a file atomically (temporary file, fsync, rename); false on failure (one log line).
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     /// Creates a folder and its parents; true when it exists afterwards.
     static bool makeDirectories(const std::string& path);

@@ -19,6 +19,10 @@ struct PlistLimits {
     size_t maxElements = 1u << 20;
 };
 
+/// The root object of a plist held in memory, owned by the caller (not autoreleased), or nullptr.
+/// sourceName is for logs.
+RefPtr<Ref> parsePlistData(std::string_view data, const std::string& sourceName,
+                           const PlistLimits& limits = {});
 /// The root object of a plist held in memory (autoreleased), or nullptr. sourceName is for logs.
 Ref* readPlistData(std::string_view data, const std::string& sourceName, const PlistLimits& limits = {});
 /// The root object of a plist file (a name relative to the asset root, or a path), or nullptr.
@@ -27,7 +31,8 @@ Ref* readPlistFile(const std::string& name, const PlistLimits& limits = {});
 Dictionary* readPlistDictionary(const std::string& name);
 
 /// Writes a value tree (Dictionary/Array/String/Integer/Double) as an XML plist without a DOCTYPE;
-/// empty text when root is null or the tree holds another kind of object.
+/// empty text when root is null, the tree holds another kind of object, or a text holds a zero
+/// byte (which XML cannot carry).
 std::string writePlistXml(const Ref* root);
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/io/KeyValueStore.h"
+
+#include "engine/io/CachedKeyValueStore.h"
+
+namespace engine {
+
+namespace {
+
+class MemoryKeyValueStore final : public CachedKeyValueStore {
+protected:
+    bool writeChanges(const std::vector<StoredChange>&) override { return true; }
+};
+
+std::unique_ptr<KeyValueStore>& installedStore() {
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> makeMemoryStore() { return std::make_unique<MemoryKeyValueStore>(); }
+
+KeyValueStore& userDefaults() {
+    std::unique_ptr<KeyValueStore>& store = installedStore();
+    if (!store) store = makeMemoryStore();
+    return *store;
+}
+
+void setUserDefaults(std::unique_ptr<KeyValueStore> store) { installedStore() = std::move(store); }
+
+}  // namespace engine
