@@ -1,0 +1,270 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/core/Transition.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    static Director director;
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()) {
+    updateViewport();
+}
+
+// --- surface and design space ------------------------------------------------------------------
+
+void Director::setFrameSize(float width, float height) {
+    if (width <= 0 || height <= 0) {
+        log("Director: ignoring a frame size of %.0f x %.0f", width, height);
+        return;
+    }
+    frameSize_ = {width, height};
+    updateViewport();
+}
+
+void Director::setDesignResolution(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) {
+        log("Director: ignoring a design resolution of %.0f x %.0f", width, height);
+        return;
+    }
+    designSize_ = {width, height};
+    policy_ = policy;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    float sx = frameSize_.width / designSize_.width;
+    float sy = frameSize_.height / designSize_.height;
+    switch (policy_) {
+        case ResolutionPolicy::ShowAll:
+            sx = sy = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::NoBorder:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::ExactFit:
+            break;
+    }
+    scaleX_ = sx;
+    scaleY_ = sy;
+    const float w = designSize_.width * sx, h = designSize_.height * sy;
+    viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
+}
+
+Size Director::getVisibleSize() const {
+    if (policy_ != ResolutionPolicy::NoBorder) return designSize_;
+    return {std::min(designSize_.width, frameSize_.width / scaleX_),
+            std::min(designSize_.height, frameSize_.height / scaleY_)};
+}
+
+Point Director::getVisibleOrigin() const {
+    const Size visible = getVisibleSize();
+    return {(designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2};
+}
+
+Point Director::convertToDesign(Point pixel) const {
+    return {(pixel.x - viewport_.origin.x) / scaleX_,
+            designSize_.height - (pixel.y - viewport_.origin.y) / scaleY_};
+}
+
+Point Director::convertToPixels(Point design) const {
+    return {viewport_.origin.x + design.x * scaleX_,
+            viewport_.origin.y + (designSize_.height - design.y) * scaleY_};
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+Scene* Director::getTopScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+
+bool Director::isTransitionRunning() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (scene == nullptr) return;
+    if (running_ || !stack_.empty()) {
+        log("Director: runWithScene while a scene runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    ended_ = false;
+    stack_.emplace_back(scene);
+    next_ = scene;
+    cleanupRunning_ = false;
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene == nullptr) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    stack_.back() = scene;
+    next_ = scene;
+    cleanupRunning_ = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (scene == nullptr) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    next_ = scene;
+    cleanupRunning_ = false;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    next_ = stack_.back();
+    cleanupRunning_ = true;
+}
+
+void Director::finishTransition(TransitionScene* transition) {
+    if (transition == nullptr || running_.get() != transition) return;
+    Scene* in = transition->getInScene();
+    for (auto& scene : stack_) {
+        if (scene.get() == transition) scene = in;
+    }
+    if (next_.get() == nullptr || next_.get() == transition) next_ = in;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    RefPtr<Scene> next = std::move(next_);
+    next_ = nullptr;
+    RefPtr<Scene> old = running_;
+    if (old == next) return;
+    auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
+
+    if (nextTransition != nullptr) {
+        // The outgoing scene stays on (running) until the transition has played.
+        if (oldTransition != nullptr) {
+            oldTransition->abandon(true);
+            old = nullptr;
+        }
+        nextTransition->setOutScene(old, cleanupRunning_);
+        running_ = next;
+        next->onEnter();
+        return;
+    }
+    if (oldTransition != nullptr) {
+        if (oldTransition->getInScene() == next.get()) {
+            running_ = next;
+            oldTransition->onExit();   // the outgoing scene exits, the incoming one becomes visible
+            oldTransition->cleanup();  // the outgoing scene's clean-up, when it was replaced
+            return;
+        }
+        oldTransition->abandon(true);
+    } else if (old) {
+        old->onExit();
+        if (cleanupRunning_) old->cleanup();
+    }
+    running_ = next;
+    next->onEnter();
+    if (running_ == next) next->onBecameVisible();
+}
+
+// --- time --------------------------------------------------------------------------------------
+
+void Director::step(float dt) {
+    if (!animating_ || ended_ || stepping_) return;
+    stepping_ = true;
+    ++totalFrames_;
+    totalTime_ += dt;
+    actionManager_->beginStep();
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+    if (HttpClient* http = httpClient()) http->deliverCompletions();
+    applyPendingScene();
+    actionManager_->endStep();
+    drawScene();
+    AutoreleasePool::current().drain();
+    stepping_ = false;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void Director::setRenderBackend(std::shared_ptr<RenderBackend> backend) {
+    frameContext_.reset();
+    backend_ = std::move(backend);
+    if (backend_) frameContext_ = std::make_unique<RenderContext>(*backend_);
+}
+
+void Director::drawScene() {
+    if (!backend_ || !running_) return;
+    backend_->beginFrame(FrameSetup{designSize_, viewport_, frameSize_, clearColor_});
+    frameContext_->reset();
+    running_->visit(*frameContext_, VisitState{});
+    frameContext_->flush();
+    lastVertices_ = frameContext_->vertexCount();
+    backend_->endFrame();
+}
+
+// --- ending ------------------------------------------------------------------------------------
+
+void Director::end() {
+    RefPtr<Scene> running = std::move(running_);
+    running_ = nullptr;
+    next_ = nullptr;
+    std::vector<RefPtr<Scene>> stack;
+    stack.swap(stack_);
+    if (auto* transition = dynamic_cast<TransitionScene*>(running.get())) {
+        transition->abandon(true);
+    } else if (running) {
+        running->onExit();
+        running->cleanup();
+    }
+    for (auto& scene : stack) {
+        if (scene != running) scene->cleanup();
+    }
+    ended_ = true;
+}
+
+void Director::purge() {
+    end();
+    touchDispatcher_->reset();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    AutoreleasePool::current().drain();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    AutoreleasePool::current().drain();
+
+    frameSize_ = {960, 640};
+    designSize_ = {960, 640};
+    policy_ = ResolutionPolicy::ShowAll;
+    updateViewport();
+    animationInterval_ = 1.0 / 60;
+    displayStats_ = false;
+    clearColor_ = {0, 0, 0, 255};
+    animating_ = true;
+    ended_ = false;
+    totalFrames_ = 0;
+    totalTime_ = 0;
+    lastVertices_ = 0;
+    cleanupRunning_ = false;
+}
+
+}  // namespace engine

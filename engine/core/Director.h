@@ -1,0 +1,154 @@
+#pragma once
+// The director: owns the scene stack, the scheduler, the action manager and the touch dispatcher,
+// maps the design resolution onto the surface, and advances the world one frame at a time.
+//
+// One frame, step(dt): scheduler timers, then actions, then finished HTTP requests' handlers
+// (when an HTTP client is installed), then a pending scene change, then drawing (when a render
+// backend is installed), then the autorelease pool is drained. While the animation is stopped
+// (the application is in the background) step does nothing.
+//
+// Scene changes requested with replaceScene, pushScene and popScene take effect in the next
+// step; runWithScene shows the first scene at once. The hooks run in this order:
+//   replace: old onExit, old cleanup, new onEnter, new onBecameVisible
+//   push:    old onExit, new onEnter, new onBecameVisible
+//   pop:     top onExit, top cleanup, uncovered onEnter, uncovered onBecameVisible
+//   through a transition: new onEnter when it starts; when it ends old onExit, new
+//   onBecameVisible, then old cleanup (for a replace).
+
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Render.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+
+namespace engine {
+
+class Scene;
+class TransitionScene;
+
+enum class ResolutionPolicy {
+    ShowAll,   ///< the whole design area, uniformly scaled, letterboxed
+    NoBorder,  ///< fills the surface, uniformly scaled, cropping the overflow
+    ExactFit,  ///< fills the surface, stretched
+};
+
+class Director {
+  public:
+    static Director& shared();
+
+    // --- surface and design space ----------------------------------------------------------
+    /// The drawing surface in pixels (hosts call this; also when the window resizes).
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolution(float width, float height, ResolutionPolicy policy);
+    /// The design size (960 × 640 for the game).
+    Size getWinSize() const { return designSize_; }
+    /// The part of the design space that is on screen.
+    Size getVisibleSize() const;
+    Point getVisibleOrigin() const;
+    /// Where the design area lands on the surface, in pixels (origin top left).
+    Rect getViewport() const { return viewport_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// A surface pixel (origin top left, y down) to design points (origin bottom left, y up).
+    Point convertToDesign(Point pixel) const;
+    Point convertToPixels(Point design) const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayingStats() const { return displayStats_; }
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    // --- scenes ----------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    /// Pops the top scene; popping the last one ends the director.
+    void popScene();
+    /// The scene on screen (a transition while one runs), or nullptr.
+    Scene* getRunningScene() const { return running_; }
+    /// The scene at the top of the stack (the destination of a pending change).
+    Scene* getTopScene() const;
+    std::size_t sceneCount() const { return stack_.size(); }
+    /// The scene stack, bottom first (a transition stands in for its scene while it plays).
+    const std::vector<RefPtr<Scene>>& sceneStack() const { return stack_; }
+    bool isTransitionRunning() const;
+
+    // --- time ------------------------------------------------------------------------------
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    /// One frame of dt seconds (see the file comment).
+    void step(float dt);
+    /// One frame of the animation interval.
+    void step() { step(static_cast<float>(animationInterval_)); }
+    /// Frames stepped so far; during a step, the number of the frame being stepped.
+    unsigned long long getTotalFrames() const { return totalFrames_; }
+    /// Seconds advanced by step since the start (or the last purge).
+    double getTotalTime() const { return totalTime_; }
+
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
+
+    // --- drawing ---------------------------------------------------------------------------
+    void setRenderBackend(std::shared_ptr<RenderBackend> backend);
+    RenderBackend* getRenderBackend() const { return backend_.get(); }
+    std::shared_ptr<RenderBackend> renderBackendShared() const { return backend_; }
+    /// Draws the running scene once now (between steps: e.g. before a screenshot).
+    void drawScene();
+    /// Vertices drawn in the last frame.
+    std::size_t lastFrameVertexCount() const { return lastVertices_; }
+
+    // --- ending ----------------------------------------------------------------------------
+    /// Ends the show: every scene exits and is cleaned up; the director stops. Hosts quit when
+    /// isEnded() is true.
+    void end();
+    bool isEnded() const { return ended_; }
+    /// end(), then forgets every timer, action, touch, cached texture and frame, drains the pool,
+    /// and restores the defaults (tests call this between cases). The backend is kept.
+    void purge();
+
+    /// Called by a transition when it has played (internal).
+    void finishTransition(TransitionScene* transition);
+
+  private:
+    Director();
+    void updateViewport();
+    void applyPendingScene();
+    void enterScene(Scene* scene);
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::shared_ptr<RenderBackend> backend_;
+    std::unique_ptr<RenderContext> frameContext_;  // reused by every frame
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    bool cleanupRunning_ = false;  // whether the scene being left is cleaned up
+
+    Size frameSize_{960, 640};
+    Size designSize_{960, 640};
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    Rect viewport_{0, 0, 960, 640};
+    float scaleX_ = 1, scaleY_ = 1;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    Color4B clearColor_{0, 0, 0, 255};
+
+    bool animating_ = true;
+    bool ended_ = false;
+    bool stepping_ = false;
+    unsigned long long totalFrames_ = 0;
+    double totalTime_ = 0;
+    std::size_t lastVertices_ = 0;
+};
+
+}  // namespace engine

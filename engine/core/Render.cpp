@@ -1,0 +1,53 @@
+#include "engine/core/Render.h"
+
+namespace engine {
+
+void RenderContext::drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
+                                  BlendFunc blend) {
+    if (count <= 0) return;
+    if (!batch_.empty() && (texture != batchTexture_ || !(blend == batchBlend_))) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batch_.insert(batch_.end(), vertices, vertices + count);
+    vertexCount_ += static_cast<std::size_t>(count);
+}
+
+void RenderContext::drawQuad(TextureHandle texture, const Vertex quad[4], BlendFunc blend) {
+    if (!batch_.empty() && (texture != batchTexture_ || !(blend == batchBlend_))) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const std::size_t at = batch_.size();
+    batch_.resize(at + 6);
+    Vertex* out = batch_.data() + at;
+    out[0] = quad[0];
+    out[1] = quad[1];
+    out[2] = quad[2];
+    out[3] = quad[2];
+    out[4] = quad[1];
+    out[5] = quad[3];
+    vertexCount_ += 6;
+}
+
+void RenderContext::reset() {
+    flush();
+    vertexCount_ = 0;
+}
+
+void RenderContext::pushClip(const Rect& rect) {
+    flush();
+    backend_.pushClip(rect);
+}
+
+void RenderContext::popClip() {
+    flush();
+    backend_.popClip();
+}
+
+void RenderContext::flush() {
+    if (batch_.empty()) return;
+    backend_.drawTriangles(batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                           batchBlend_);
+    batch_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() { return createAutoreleased<Scene>(); }
+
+bool Scene::init() {
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::shared().getWinSize());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// ControlSwitch: an on/off switch of four images (mask, on, off, thumb) and two captions. A tap
+// flips it (a drag across it too), then the value-changed handler runs.
+
+#include <functional>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+class ControlSwitch : public Layer {
+  public:
+    /// Images as sprites (the mask's size is the switch's size); captions may be nullptr.
+    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                 Label* onLabel = nullptr, Label* offLabel = nullptr);
+    bool init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
+              Label* offLabel);
+    const char* typeName() const override { return "ControlSwitch"; }
+
+    /// Sets the state; the handler does not run. animated slides the thumb over 0.2 s.
+    void setOn(bool on, bool animated = false);
+    bool isOn() const { return on_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    /// Runs after the player changes the state; sender is the switch.
+    void setValueChangedHandler(std::function<void(Ref* sender)> handler) {
+        handler_ = std::move(handler);
+    }
+    template <class T>
+    void addTargetWithValueChanged(T* target, void (T::*method)(Ref*)) {
+        handler_ = [target, method](Ref* sender) { (target->*method)(sender); };
+    }
+
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
+
+  private:
+    void layout(bool animated);
+    bool on_ = true;
+    bool enabled_ = true;
+    bool moved_ = false;
+    Point touchStart_;
+    std::function<void(Ref*)> handler_;
+    RefPtr<Sprite> mask_, onImage_, offImage_, thumb_;
+    RefPtr<Label> onLabel_, offLabel_;
+};
+
+}  // namespace engine

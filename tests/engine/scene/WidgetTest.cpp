@@ -1,0 +1,267 @@
+// The controls built on nodes: labels, progress bars, render textures, the table view, the edit
+// box and the on/off switch, driven through the stage as a player would.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/TextInput.h"
+#include "engine/scene/EditBox.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Switch.h"
+#include "engine/scene/TableView.h"
+#include "tests/support/stage/TestStage.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/engine/scene/fixtures";
+
+class CapturingBackend : public HeadlessRenderBackend {
+  public:
+    void beginFrame(const FrameSetup& setup) override {
+        HeadlessRenderBackend::beginFrame(setup);
+        vertices.clear();
+        clips.clear();
+    }
+    void drawTriangles(TextureHandle texture, const Vertex* v, int count,
+                       BlendFunc blend) override {
+        vertices.insert(vertices.end(), v, v + count);
+    }
+    void pushClip(const Rect& rect) override { clips.push_back(rect); }
+    std::vector<Vertex> vertices;
+    std::vector<Rect> clips;
+};
+
+class Widgets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Director::shared().setRenderBackend(backend_);
+        scene_ = Scene::create();
+        stage_.run(scene_);
+    }
+    teststage::Stage stage_{kFixtures};
+    std::shared_ptr<CapturingBackend> backend_ = std::make_shared<CapturingBackend>();
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(Widgets, ALabelInABoxTakesTheBoxAndOneWithoutMeasuresItsText) {
+    Label* boxed = Label::create("90", "Arial", 28, {120, 40}, HAlign::Center, VAlign::Center);
+    EXPECT_EQ(boxed->getContentSize(), Size(120, 40));
+    boxed->setString("12345678901234567890");
+    EXPECT_EQ(boxed->getContentSize(), Size(120, 40));
+    Label* free = Label::create("abc", "Arial", 20);
+    const Size one = free->getContentSize();
+    free->setString("abcabc");
+    EXPECT_GT(free->getContentSize().width, one.width);
+    EXPECT_EQ(free->getContentSize().height, one.height);
+    scene_->addChild(boxed);
+    stage_.advanceFrames(1);
+    EXPECT_EQ(backend_->vertices.size(), 6u);  // the text's quad
+}
+
+TEST_F(Widgets, ABarProgressTimerDrawsTheFilledShareFromItsMidpoint) {
+    struct Case {
+        Point midpoint, rate;
+        float percentage;
+        Rect expected;  // the drawn rectangle in the bar's space (the image is 8 × 6)
+    };
+    const Case cases[] = {
+        {{0, 0}, {1, 0}, 50, {0, 0, 4, 6}},
+        {{0, 0}, {1, 0}, 100, {0, 0, 8, 6}},
+        {{1, 0}, {1, 0}, 25, {6, 0, 2, 6}},
+        {{0, 0}, {0, 1}, 50, {0, 0, 8, 3}},
+    };
+    for (const auto& c : cases) {
+        ProgressTimer* bar = ProgressTimer::create(Sprite::create("box.png"));
+        bar->setType(ProgressType::Bar);
+        bar->setMidpoint(c.midpoint);
+        bar->setBarChangeRate(c.rate);
+        bar->setPercentage(c.percentage);
+        bar->setAnchorPoint({0, 0});
+        scene_->addChild(bar);
+        stage_.advanceFrames(1);
+        ASSERT_EQ(backend_->vertices.size(), 6u);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const auto& v : backend_->vertices) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        EXPECT_EQ(Rect(minX, minY, maxX - minX, maxY - minY), c.expected);
+        bar->removeFromParent();
+    }
+    ProgressTimer* clamped = ProgressTimer::create(Sprite::create("box.png"));
+    clamped->setPercentage(140);
+    EXPECT_EQ(clamped->getPercentage(), 100);
+}
+
+TEST_F(Widgets, ARadialProgressTimerSweepsAFanAroundItsMidpoint) {
+    ProgressTimer* clock = ProgressTimer::create(Sprite::create("box.png"));
+    scene_->addChild(clock);
+    clock->setPercentage(25);
+    stage_.advanceFrames(1);
+    const std::size_t quarter = backend_->vertices.size();
+    clock->setPercentage(100);
+    stage_.advanceFrames(1);
+    EXPECT_EQ(quarter, 2u * 3);  // to the top-right corner, then to the middle of the right side
+    EXPECT_EQ(backend_->vertices.size(), 5u * 3);  // the four corners split the full turn
+}
+
+TEST_F(Widgets, ARenderTextureHasItsPixelSizeAndTakesDrawing) {
+    RenderTexture* target = RenderTexture::create(104, 24);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getSprite()->getContentSize(), Size(104, 24));
+    Label* label = Label::create("Win", "Arial", 20, {100, 20});
+    target->begin();
+    EXPECT_NE(RenderTexture::activeContext(), nullptr);
+    for (int i = 0; i < 12; ++i) {
+        label->setPosition(52 + i, 12);
+        label->visit();
+    }
+    target->end();
+    EXPECT_EQ(RenderTexture::activeContext(), nullptr);
+    EXPECT_EQ(backend_->vertices.size(), 12u * 6);
+    EXPECT_FALSE(target->saveToFile("/tmp/never.png"));  // headless: no pixels, logged
+    EXPECT_EQ(stage_.logs().count("never.png"), 1u);
+}
+
+// A data source of n rows of 55 points whose cells count how often they were built.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+  public:
+    explicit Rows(unsigned n) : count(n) {}
+    Size cellSizeForTable(TableView*) override { return {640, 55}; }
+    TableViewCell* tableCellAtIndex(TableView* table, unsigned idx) override {
+        TableViewCell* cell = table->dequeueCell();
+        if (cell == nullptr) {
+            cell = TableViewCell::create();
+            ++built;
+        }
+        cell->setTag(static_cast<int>(idx));
+        return cell;
+    }
+    unsigned numberOfCellsInTableView(TableView*) override { return count; }
+    void tableCellTouched(TableView*, TableViewCell* cell) override {
+        touched.push_back(cell->getIdx());
+    }
+    unsigned count;
+    int built = 0;
+    std::vector<long> touched;
+};
+
+TEST_F(Widgets, ATableViewReusesCellsScrollsAndReportsTaps) {
+    Rows rows(30);
+    TableView* table = TableView::create(&rows, {640, 370});
+    table->setDelegate(&rows);
+    table->setVerticalFillOrder(VerticalFillOrder::TopDown);
+    table->setPosition(292, 145);
+    scene_->addChild(table);
+    table->reloadData();
+    // Opens at the top: row 0 at the top edge, seven rows (370 / 55) in view.
+    EXPECT_EQ(table->getContentOffset(), Point(0, 370 - 30 * 55));
+    EXPECT_NE(table->cellAtIndex(0), nullptr);
+    EXPECT_NE(table->cellAtIndex(6), nullptr);
+    EXPECT_EQ(table->cellAtIndex(7), nullptr);
+    const int builtAtFirst = rows.built;
+
+    stage_.tap({300, 145 + 370 - 10});  // near the top edge: row 0
+    EXPECT_EQ(rows.touched, std::vector<long>{0});
+
+    stage_.drag({400, 200}, {400, 200 + 550}, 0.5);  // ten rows up
+    EXPECT_NEAR(table->getContentOffset().y, 370 - 30 * 55 + 550, 1e-3);
+    EXPECT_NE(table->cellAtIndex(10), nullptr);
+    EXPECT_EQ(table->cellAtIndex(0), nullptr);
+    EXPECT_EQ(rows.built, builtAtFirst + 1) << "scrolled-out cells are reused";
+    EXPECT_EQ(rows.touched.size(), 1u);  // a drag is not a tap
+
+    table->setContentOffset({0, 400});  // beyond the end: kept while bounceable...
+    EXPECT_EQ(table->getContentOffset(), Point(0, 400));
+    stage_.drag({400, 300}, {400, 310}, 0.1);
+    EXPECT_EQ(table->getContentOffset(), Point(0, 0));  // ...and put back after a drag
+
+    stage_.advanceFrames(1);
+    ASSERT_FALSE(backend_->clips.empty());
+    EXPECT_EQ(backend_->clips[0], Rect(292, 145, 640, 370));
+}
+
+class Recorder : public EditBoxDelegate {
+  public:
+    void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
+    void editBoxEditingDidEnd(EditBox* box) override { events.push_back("end:" + box->getText()); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override {
+        events.push_back("text:" + text);
+    }
+    void editBoxReturn(EditBox*) override { events.push_back("return"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(Widgets, AnEditBoxTakesTypedTextUpToItsLimitAndTellsItsDelegate) {
+    Recorder recorder;
+    EditBox* box = EditBox::create({420, 84}, "box.png");
+    box->setMaxLength(5);
+    box->setReturnType(KeyboardReturnType::Done);
+    box->setDelegate(&recorder);
+    box->setPosition(480, 320);
+    scene_->addChild(box);
+    bool keyboardOpen = false;
+    TextInput::shared().setKeyboardListener([&](bool open) { keyboardOpen = open; });
+
+    stage_.tap({480, 320});
+    EXPECT_TRUE(box->isEditing());
+    EXPECT_TRUE(keyboardOpen);
+    TextInput::shared().insertText("Ann");
+    TextInput::shared().insertText("éric");  // cut at five characters, not bytes
+    TextInput::shared().deleteBackward();
+    TextInput::shared().pressReturn();
+    EXPECT_FALSE(keyboardOpen);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "text:Ann", "text:Annér",
+                                                         "text:Anné", "end:Anné", "return"}));
+    TextInput::shared().setKeyboardListener(nullptr);
+}
+
+TEST_F(Widgets, AnEditBoxLeavingTheScreenStopsEditingQuietly) {
+    Recorder recorder;
+    EditBox* box = EditBox::create({200, 40}, "missing-background.png");
+    box->setDelegate(&recorder);
+    scene_->addChild(box);
+    box->beginEditing();
+    box->removeFromParent();
+    TextInput::shared().insertText("x");
+    EXPECT_FALSE(TextInput::shared().isEditing());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"begin"});
+    EXPECT_EQ(stage_.logs().count("missing-background.png"), 1u);
+}
+
+TEST_F(Widgets, ASwitchFlipsOnATapAndReportsTheChange) {
+    auto image = [](float w) {
+        Sprite* s = Sprite::create();
+        s->setContentSize({w, 40});
+        return s;
+    };
+    ControlSwitch* control =
+        ControlSwitch::create(image(120), image(120), image(120), image(40),
+                              Label::create("ON", "Arial", 22), Label::create("OFF", "Arial", 22));
+    std::vector<bool> reported;
+    control->setValueChangedHandler(
+        [&](Ref* sender) { reported.push_back(static_cast<ControlSwitch*>(sender)->isOn()); });
+    control->setOn(false);
+    control->setAnchorPoint({0, 0.1f});
+    control->setPosition(580, 358);
+    scene_->addChild(control);
+    stage_.tap({600, 370});
+    stage_.advance(0.3);
+    stage_.tap({600, 370});
+    control->setOn(true);  // set by code: no report
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+    control->setEnabled(false);
+    stage_.tap({600, 370});
+    EXPECT_EQ(reported.size(), 2u);
+}
+
+}  // namespace
