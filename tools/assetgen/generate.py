@@ -40,8 +40,9 @@ SHEETS = {
     UI.BONUS0: UI.BONUS0,
     UI.BONUS1: UI.BONUS1,
 }
-FONT_SRC = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
-FONT_DST = "fonts/LiberationSans-Regular.ttf"
+FONT_DIR = "/usr/share/fonts/truetype/liberation2/"
+# Label fonts: "Arial" and its bold names map to these metric-compatible faces.
+FONTS = [("Arial", "LiberationSans-Regular.ttf"), ("Arial Bold", "LiberationSans-Bold.ttf")]
 FONT_LICENSE_SRC = "/usr/share/doc/fonts-liberation2/copyright"
 SYMBOL_IDS = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 200]
 
@@ -169,8 +170,9 @@ def write_data(out, math_, manifest):
 
 
 def write_font(out, manifest):
-    out.copy(FONT_DST, FONT_SRC)
-    manifest.append({"name": "Arial", "kind": "font", "where": "root", "path": FONT_DST})
+    for name, file in FONTS:
+        out.copy("fonts/" + file, FONT_DIR + file)
+        manifest.append({"name": name, "kind": "font", "where": "root", "path": "fonts/" + file})
     if os.path.exists(FONT_LICENSE_SRC):
         out.copy("fonts/LICENSE-LiberationSans.txt", FONT_LICENSE_SRC)
 
