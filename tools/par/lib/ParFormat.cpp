@@ -1,0 +1,124 @@
+#include "tools/par/lib/ParFormat.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace par {
+
+namespace {
+
+void appendf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendf(std::string* out, const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (written > 0) out->append(buffer, std::min(static_cast<size_t>(written), sizeof buffer - 1));
+}
+
+std::string oneIn(double probability) {
+    if (probability <= 0) return "never";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "1 in %.1f", 1.0 / probability);
+    return buffer;
+}
+
+}  // namespace
+
+std::string formatText(const std::string& source, const MachineMath& machine, const ParReport& r,
+                       const std::optional<SimulationReport>& simulation) {
+    std::string out;
+    appendf(&out, "Par report: %s\n", source.c_str());
+    appendf(&out,
+            "Strips %zu / %zu / %zu / %zu / %zu stops, %.0f combinations, %d lines, all active, no "
+            "booster\n",
+            machine.strips[0].size(), machine.strips[1].size(), machine.strips[2].size(),
+            machine.strips[3].size(), machine.strips[4].size(), r.combinations, machine.lines);
+    appendf(&out, "Free spins for 3 / 4 / 5 scatters: %d / %d / %d\n", machine.freeSpin3,
+            machine.freeSpin4, machine.freeSpin5);
+    for (const std::string& warning : machine.warnings)
+        appendf(&out, "Note: %s\n", warning.c_str());
+    out += "\nReturn to player (per unit of total bet, paid spins)\n";
+    appendf(&out, "  line wins          %8.4f %%\n", 100 * r.rtpLines);
+    appendf(&out, "  free spins         %8.4f %%   (with retriggers and their bonus games)\n",
+            100 * r.rtpFreeSpins);
+    appendf(&out, "  bonus game         %8.4f %%\n", 100 * r.rtpBonus);
+    appendf(&out, "  total              %8.4f %%\n", 100 * r.rtp);
+    out += "\nFrequencies (paid spins)\n";
+    appendf(&out, "  hit frequency      %8.4f %%   (a line win or a feature)\n",
+            100 * r.hitFrequency);
+    appendf(&out, "  line wins          %8.4f %%\n", 100 * r.moments.lineHitProbability);
+    appendf(&out, "  free spins         %8.5f %%   %s; %.3f free spins per trigger\n",
+            100 * r.freeSpinsRate, oneIn(r.freeSpinsRate).c_str(), r.freeSpinsPerTrigger);
+    appendf(&out, "  bonus game         %8.5f %%   %s\n", 100 * r.bonusRate,
+            oneIn(r.bonusRate).c_str());
+    appendf(
+        &out,
+        "  both at once       %8.5f %%   %s (the bonus game is played, the scatters win nothing)\n",
+        100 * r.bothFeaturesRate, oneIn(r.bothFeaturesRate).c_str());
+    appendf(&out, "  top award          %.2f x total bet (line wins of one spin), %s\n", r.topAward,
+            oneIn(r.topAwardOdds > 0 ? 1.0 / r.topAwardOdds : 0).c_str());
+    out += "\nVolatility\n";
+    appendf(
+        &out,
+        "  standard deviation %8.4f x total bet per paid spin (free spins and bonus included)\n",
+        r.sd);
+    appendf(&out, "  free spins won per spin %.6f\n", r.freeSpinsPerSpin);
+    appendf(&out, "\nExact enumeration: %.3f s, %llu merged states\n", r.seconds,
+            static_cast<unsigned long long>(r.moments.statesVisited));
+    if (simulation) {
+        const SimulationReport& s = *simulation;
+        bool inside = r.rtp >= s.ci99Low && r.rtp <= s.ci99High;
+        out += "\nSimulation\n";
+        appendf(&out, "  paid spins         %llu (%llu free spins played)\n",
+                static_cast<unsigned long long>(s.spins),
+                static_cast<unsigned long long>(s.freeSpinsPlayed));
+        appendf(
+            &out,
+            "  return             %8.4f %%   99 %% interval %.4f %% ... %.4f %%: exact figure %s\n",
+            100 * s.rtp, 100 * s.ci99Low, 100 * s.ci99High, inside ? "inside" : "OUTSIDE");
+        appendf(&out, "  hit frequency      %8.4f %%\n", 100 * s.hitFrequency);
+        appendf(&out, "  free spins         %8.5f %%   bonus game %.5f %%\n", 100 * s.freeSpinsRate,
+                100 * s.bonusRate);
+        appendf(&out, "  standard deviation %8.4f\n", s.sd);
+        appendf(&out, "  speed              %.2f million paid spins per second (%.2f s)\n",
+                s.spinsPerSecond / 1e6, s.seconds);
+    }
+    return out;
+}
+
+std::string formatJson(const ParReport& r, const std::optional<SimulationReport>& simulation) {
+    std::string out = "{";
+    appendf(
+        &out,
+        "\"rtp\": %.10g, \"rtp_lines\": %.10g, \"rtp_free_spins\": %.10g, \"rtp_bonus\": %.10g, ",
+        r.rtp, r.rtpLines, r.rtpFreeSpins, r.rtpBonus);
+    appendf(&out,
+            "\"hit_frequency\": %.10g, \"sd\": %.10g, \"free_spins_rate\": %.10g, \"bonus_rate\": "
+            "%.10g, ",
+            r.hitFrequency, r.sd, r.freeSpinsRate, r.bonusRate);
+    appendf(&out,
+            "\"top_award_odds\": %.10g, \"top_award\": %.10g, \"both_features_rate\": %.10g, ",
+            r.topAwardOdds, r.topAward, r.bothFeaturesRate);
+    appendf(&out, "\"free_spins_per_trigger\": %.10g, \"combinations\": %.0f, \"seconds\": %.6f",
+            r.freeSpinsPerTrigger, r.combinations, r.seconds);
+    if (simulation) {
+        const SimulationReport& s = *simulation;
+        appendf(&out,
+                ", \"simulation\": {\"spins\": %llu, \"rtp\": %.10g, \"ci99_low\": %.10g, "
+                "\"ci99_high\": %.10g, ",
+                static_cast<unsigned long long>(s.spins), s.rtp, s.ci99Low, s.ci99High);
+        appendf(&out,
+                "\"sd\": %.10g, \"hit_frequency\": %.10g, \"free_spins_rate\": %.10g, "
+                "\"bonus_rate\": %.10g, ",
+                s.sd, s.hitFrequency, s.freeSpinsRate, s.bonusRate);
+        appendf(&out, "\"seconds\": %.6f, \"spins_per_second\": %.1f}", s.seconds,
+                s.spinsPerSecond);
+    }
+    out += "}\n";
+    return out;
+}
+
+}  // namespace par

@@ -1,0 +1,16 @@
+#pragma once
+// The par report as text for people and as one JSON object for tools.
+
+#include <optional>
+#include <string>
+
+#include "tools/par/lib/ParCalculator.h"
+#include "tools/par/lib/Simulator.h"
+
+namespace par {
+
+std::string formatText(const std::string& source, const MachineMath& machine,
+                       const ParReport& report, const std::optional<SimulationReport>& simulation);
+std::string formatJson(const ParReport& report, const std::optional<SimulationReport>& simulation);
+
+}  // namespace par

@@ -1,0 +1,154 @@
+#include "tools/par/lib/Simulator.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace par {
+
+namespace {
+// A chain of free spins longer than this is cut short: it can only come from data that make free
+// spins (almost) never end, which the exact report refuses anyway.
+constexpr uint64_t kMaxFreeSpinsPerPaidSpin = 10'000'000;
+constexpr double kZ99 = 2.5758293035489004;
+
+uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+FastRandom::FastRandom(uint64_t seed) {
+    for (uint64_t& word : s_) {
+        uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        word = z ^ (z >> 31);
+    }
+}
+
+uint64_t FastRandom::next() {
+    uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+uint32_t FastRandom::below(uint32_t bound) {
+    // Lemire's multiply-and-reject.
+    uint64_t product = (next() >> 32) * bound;
+    uint32_t low = static_cast<uint32_t>(product);
+    if (low < bound) {
+        uint32_t threshold = static_cast<uint32_t>(-bound) % bound;
+        while (low < threshold) {
+            product = (next() >> 32) * bound;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<uint32_t>(product >> 32);
+}
+
+Simulator::Simulator(const MachineMath& machine, uint64_t seed) : machine_(machine), random_(seed) {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        int n = static_cast<int>(machine.strips[reel].size());
+        for (int stop = 0; stop < n; ++stop) columns_[reel].push_back(machine.column(reel, stop));
+    }
+}
+
+SpinOutcome Simulator::spinOnce() {
+    int window[kRowCount][kReelCount];
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        const auto& column =
+            columns_[reel][random_.below(static_cast<uint32_t>(columns_[reel].size()))];
+        window[0][reel] = column[0];
+        window[1][reel] = column[1];
+        window[2][reel] = column[2];
+    }
+    return evaluateSpin(window, machine_.payTable, machine_.lines, machine_.lines);
+}
+
+double Simulator::playBonusGame(int bonusCount) {
+    int picks = bonusCount - 1;
+    if (picks > kBonusCells) picks = kBonusCells;
+    std::array<double, kBonusCells> cells = machine_.bonusScores;
+    double win = 0;
+    for (int pick = 0; pick < picks; ++pick) {
+        uint32_t chosen = pick + random_.below(static_cast<uint32_t>(kBonusCells - pick));
+        std::swap(cells[pick], cells[chosen]);
+        win += cells[pick];
+    }
+    return win;
+}
+
+double Simulator::playPaidSpin() {
+    uint64_t pending = 0;
+    uint64_t played = 0;
+    double total = 0;
+    lastFlags_ = 0;
+    bool paid = true;
+    do {
+        const SpinOutcome spin = spinOnce();
+        total += spin.linePay;
+        if (spin.startsBonusGame()) total += playBonusGame(spin.bonusCount);
+        if (spin.startsFreeSpins())
+            pending += static_cast<uint64_t>(machine_.freeSpinsFor(spin.scatterCount));
+        if (paid) {
+            lastFlags_ = (spin.linePay > 0 ? kLineHit : 0) |
+                         (spin.startsFreeSpins() ? kFreeSpins : 0) |
+                         (spin.startsBonusGame() ? kBonusGame : 0) |
+                         (spin.scatterCount >= kFeatureSymbolCount ? kScatters : 0);
+            paid = false;
+        } else {
+            --pending;
+            ++played;
+        }
+        if (played >= kMaxFreeSpinsPerPaidSpin && pending > 0) {
+            engine::log("luckburrow-par: a free-spin chain passed %llu spins; cut short",
+                        static_cast<unsigned long long>(kMaxFreeSpinsPerPaidSpin));
+            pending = 0;
+        }
+    } while (pending > 0);
+    freeSpinsPlayed_ += played;
+    return total;
+}
+
+SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t seed) {
+    SimulationReport report;
+    report.spins = spins;
+    auto started = std::chrono::steady_clock::now();
+    Simulator simulator(machine, seed);
+    double sum = 0, square = 0;
+    uint64_t hits = 0, freeSpins = 0, bonusGames = 0;
+    for (uint64_t i = 0; i < spins; ++i) {
+        double win = simulator.playPaidSpin();
+        sum += win;
+        square += win * win;
+        uint64_t flags = simulator.lastPaidSpinFlags();
+        hits += (flags & (Simulator::kLineHit | Simulator::kScatters | Simulator::kBonusGame)) != 0;
+        freeSpins += (flags & Simulator::kFreeSpins) != 0;
+        bonusGames += (flags & Simulator::kBonusGame) != 0;
+    }
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (spins == 0) return report;
+    double n = static_cast<double>(spins);
+    double lines = machine.lines;
+    double mean = sum / n;
+    double variance = spins > 1 ? (square - n * mean * mean) / (n - 1) : 0.0;
+    report.rtp = mean / lines;
+    report.sd = std::sqrt(std::max(0.0, variance)) / lines;
+    double halfWidth = kZ99 * report.sd / std::sqrt(n);
+    report.ci99Low = report.rtp - halfWidth;
+    report.ci99High = report.rtp + halfWidth;
+    report.hitFrequency = hits / n;
+    report.freeSpinsRate = freeSpins / n;
+    report.bonusRate = bonusGames / n;
+    report.freeSpinsPlayed = simulator.freeSpinsPlayed();
+    report.spinsPerSecond = report.seconds > 0 ? n / report.seconds : 0.0;
+    return report;
+}
+
+}  // namespace par
