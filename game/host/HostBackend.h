@@ -1,0 +1,33 @@
+#pragma once
+// The host the game runs in (its in-app store, ad and offer-wall services, named actions), as one
+// interface. HostStore and HostInventory forward every call to the installed backend: the JNI
+// bridge on Android, the local store on the desktop, a recorder in tests. With none installed the
+// calls are skipped and reads give 0 or empty text.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class HostBackend {
+public:
+    virtual ~HostBackend() = default;
+
+    virtual void initialize(bool enable) = 0;
+    virtual void storeOpening() = 0;
+    /// Starts a purchase and returns at once; the host credits the pack and then sends
+    /// HostStoreEvents::marketPurchase on the main thread.
+    virtual void buyCurrencyPack(const std::string& productId) = 0;
+    virtual void getTapjoyFreeCash() = 0;
+    virtual void easyJavaCall(const std::string& action) = 0;
+    virtual std::string easyJavaStringCall(const std::string& action) = 0;
+
+    virtual int64_t getCurrencyBalance(const std::string& itemId) = 0;
+    /// Both return the new balance.
+    virtual int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
+    virtual int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
+};
+
+/// Installs the process's host (nullptr: none, every call is skipped).
+void setHostBackend(std::shared_ptr<HostBackend> backend);
+/// The installed host, or nullptr.
+std::shared_ptr<HostBackend> hostBackend();

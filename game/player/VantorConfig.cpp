@@ -1,0 +1,126 @@
+#include "game/player/VantorConfig.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/Clock.h"
+#include "engine/io/KeyValueStore.h"
+
+namespace {
+
+constexpr char kLaunchedBefore[] = "launchedBefore";
+constexpr char kMusicOff[] = "musicOff";
+constexpr char kEffectOff[] = "effectOff";
+constexpr char kNotificationOff[] = "notificationOff";
+constexpr char kLastLaunchDate[] = "lastLaunchDate";
+constexpr char kDailyGiftCounter[] = "dailyGiftCounter";
+constexpr char kLaunchCount[] = "launchCount";
+constexpr char kShowAdsOnActive[] = "showAdsOnActive";
+constexpr char kShowDialogAds[] = "showDialogAds";
+constexpr char kIsPaidUser[] = "isPaidUser";
+constexpr char kUserName[] = "username";
+constexpr char kLastBonusTime[] = "lastBonusTime";
+constexpr char kAchievementPrefix[] = "AC_";
+
+engine::RefPtr<VantorConfig>& instance() {
+    static engine::RefPtr<VantorConfig> config;
+    return config;
+}
+
+// The platform's language as the locale variables name it ("en_US.UTF-8" → "en_US.UTF-8").
+std::string_view currentLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+bool languageIs(std::string_view code) {
+    std::string_view language = currentLanguage();
+    return language.substr(0, code.size()) == code &&
+           (language.size() == code.size() || language[code.size()] == '_' ||
+            language[code.size()] == '-' || language[code.size()] == '.');
+}
+
+}  // namespace
+
+VantorConfig* VantorConfig::sharedConfig() {
+    engine::RefPtr<VantorConfig>& config = instance();
+    if (!config) {
+        config = engine::makeRef<VantorConfig>();
+        config->loadState();
+    }
+    return config.get();
+}
+
+void VantorConfig::resetForTests() { instance() = nullptr; }
+
+void VantorConfig::loadState() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    launchedBefore_ = store.getBool(kLaunchedBefore);
+    musicOff_ = store.getBool(kMusicOff);
+    effectOff_ = store.getBool(kEffectOff);
+    notificationOff_ = store.getBool(kNotificationOff);
+    lastLaunchDate_ = store.getInt64(kLastLaunchDate);
+    dailyGiftCounter_ = store.getInt(kDailyGiftCounter);
+    launchCount_ = store.getInt(kLaunchCount);
+    showAdsOnActive_ = store.getBool(kShowAdsOnActive);
+    showDialogAds_ = store.getBool(kShowDialogAds);
+    isPaidUser_ = store.getBool(kIsPaidUser);
+    setUserName(engine::String::create(store.getString(kUserName)));
+    lastBonusTime_ = store.getInt64(kLastBonusTime);
+
+    // The first launch of an installation marks it launched for the next process only: the
+    // profile (loaded later in this process) still sees a first launch and sets up its defaults.
+    if (!launchedBefore_) {
+        store.setBool(kLaunchedBefore, true);
+        lastBonusTime_ = static_cast<int64_t>(engine::wallClockSeconds());
+        store.setInt64(kLastBonusTime, lastBonusTime_);
+        store.flush();
+    }
+    useIPadAsset_ = false;
+}
+
+void VantorConfig::saveState() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    store.setBool(kMusicOff, musicOff_);
+    store.setBool(kEffectOff, effectOff_);
+    store.setBool(kNotificationOff, notificationOff_);
+    store.setInt64(kLastLaunchDate, lastLaunchDate_);
+    store.setInt(kDailyGiftCounter, dailyGiftCounter_);
+    store.setInt(kLaunchCount, launchCount_);
+    store.setBool(kShowAdsOnActive, showAdsOnActive_);
+    store.setBool(kIsPaidUser, isPaidUser_);
+    store.setInt64(kLastBonusTime, lastBonusTime_);
+    if (userName_) store.setString(kUserName, userName_->text());
+    store.flush();
+}
+
+bool VantorConfig::isAchievementEarned(const std::string& identifier) const {
+    return getAchievementPercent(identifier) >= 100.0;
+}
+
+double VantorConfig::getAchievementPercent(const std::string& identifier) const {
+    return engine::userDefaults().getDouble(kAchievementPrefix + identifier);
+}
+
+void VantorConfig::saveAchievementpercentComplete(const std::string& identifier, double percent) {
+    engine::KeyValueStore& store = engine::userDefaults();
+    store.setDouble(kAchievementPrefix + identifier, percent);
+    store.flush();
+}
+
+void VantorConfig::setIntegerforKey(int value, const std::string& key) {
+    engine::KeyValueStore& store = engine::userDefaults();
+    store.setInt(key, value);
+    store.flush();
+}
+
+int VantorConfig::integerForKey(const std::string& key) const {
+    return engine::userDefaults().getInt(key);
+}
+
+bool VantorConfig::isEnglishLocale() { return languageIs("en"); }
+
+bool VantorConfig::isChineseLocale() { return languageIs("zh"); }

@@ -1,0 +1,68 @@
+#pragma once
+// The desktop's local host: an in-app store whose coin and booster balances persist in their own
+// SQLite file, "host_store.sqlite" in the data directory, apart from the game's saved values. A
+// purchase credits the pack from the catalogue (product id → items and amounts) and sends
+// marketPurchase on the main thread at the next frame, as a real store does. The offer wall
+// credits the catalogue's free cash. The device identifier is random, made once and kept.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/KeyValueStore.h"
+#include "game/host/HostBackend.h"
+
+namespace engine {
+class Dictionary;
+}
+
+/// What the store sells: each product id with the items and amounts it credits.
+struct HostCatalogue {
+    using Items = std::vector<std::pair<std::string, int64_t>>;
+    std::map<std::string, Items> products;
+    Items freeCash;  ///< what the offer wall credits
+
+    /// Reads a catalogue plist: "Products" (product id → {item id → amount}) and "FreeCash"
+    /// ({item id → amount}). Unknown item ids and amounts that are not positive are skipped with
+    /// a log line; a missing or damaged file gives an empty catalogue (logged).
+    static HostCatalogue load(const std::string& file);
+    static HostCatalogue fromDictionary(const engine::Dictionary* root, const std::string& source);
+};
+
+class DesktopHostStore : public HostBackend {
+public:
+    static constexpr char kStoreFileName[] = "host_store.sqlite";
+    static constexpr char kCatalogueFileName[] = "host_catalogue.plist";
+
+    /// Opens (or creates) the store file in dataDir with the given catalogue.
+    DesktopHostStore(const std::string& dataDir, HostCatalogue catalogue);
+
+    void initialize(bool enable) override;
+    void storeOpening() override;
+    /// Credits the pack and sends marketPurchase(productId) at the next frame; an unknown
+    /// product id is logged and credits nothing.
+    void buyCurrencyPack(const std::string& productId) override;
+    /// Credits the catalogue's free cash and sends marketPurchase at the next frame.
+    void getTapjoyFreeCash() override;
+    void easyJavaCall(const std::string& action) override;
+    /// "deviceid": the identifier of this installation; anything else: empty text (logged).
+    std::string easyJavaStringCall(const std::string& action) override;
+
+    /// Balances of the five items; an unknown item id reads 0 and changes nothing (logged).
+    int64_t getCurrencyBalance(const std::string& itemId) override;
+    int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) override;
+    /// Removing more than the balance leaves 0 (logged).
+    int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
+
+private:
+    bool isKnownItem(const std::string& itemId) const;
+    int64_t setBalance(const std::string& itemId, int64_t balance);
+    void credit(const HostCatalogue::Items& items);
+    void deliverPurchaseNextFrame(const std::string& itemId);
+
+    std::unique_ptr<engine::KeyValueStore> store_;
+    HostCatalogue catalogue_;
+    unsigned nextDelivery_ = 0;
+};

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/RecordingAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/app/GameApp.h"
+#include "game/host/HostItems.h"
+#include "game/host/HostStore.h"
+#include "tests/support/host/RecordingHost.h"
+#include "tests/support/host/TestProcess.h"
+#include "tests/support/stage/TestStage.h"
+
+using engine::AudioCall;
+using engine::Director;
+
+namespace {
+
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+
+class Launch : public ::testing::Test {
+protected:
+    Launch() : stage_(kFixtures) {
+        testhost::endProcess();
+        host_ = testhost::installRecordingHost();
+        host_->setObserver(
+            [this](const testhost::HostCall& call) { events_.push_back("host " + call.name); });
+        // Anything but the game's set-up, so the launch has to make it.
+        Director::shared().setFrameSize(1136, 640);
+        Director::shared().setDesignResolution(480, 320, engine::ResolutionPolicy::ExactFit);
+        Director::shared().setAnimationInterval(1.0 / 30);
+        Director::shared().setDisplayStats(true);
+    }
+    ~Launch() override {
+        testhost::endProcess();
+        setHostBackend(nullptr);
+    }
+
+    teststage::Stage stage_;
+    std::shared_ptr<testhost::RecordingHost> host_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace
+
+TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
+    engine::Scene* built = nullptr;
+    GameApp::hooks().firstScene = [&] {
+        events_.push_back("first scene");
+        // What the lobby finds while it is built: a ready host store and a set-up engine.
+        EXPECT_EQ(host_->callNames(), std::vector<std::string>{"initialize"});
+        EXPECT_EQ(host_->calls().front().argument, "true");
+        Director& director = Director::shared();
+        EXPECT_EQ(director.getWinSize(), (engine::Size{960, 640}));
+        EXPECT_EQ(director.getViewport(), (engine::Rect{88, 0, 960, 640}))
+            << "show all: letterboxed";
+        EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
+        EXPECT_FALSE(director.isDisplayingStats());
+        EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("BonusPick1.png"));
+        EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("DialogFrame.png"));
+        HostInventory::getCurrencyBalance(HostItem::kCoins);
+        built = engine::Scene::create();
+        return built;
+    };
+
+    GameApp app;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(events_, (std::vector<std::string>{"host initialize", "first scene",
+                                                 "host getCurrencyBalance"}));
+    EXPECT_EQ(Director::shared().getRunningScene(), built);
+    EXPECT_TRUE(stage_.missingAssets().empty());
+}
+
+TEST_F(Launch, WithoutAFirstSceneTheLaunchFails) {
+    GameApp::hooks().firstScene = [] { return nullptr; };
+    GameApp app;
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_TRUE(stage_.logs().contains("the first scene could not be built"));
+}
+
+TEST_F(Launch, BackgroundStopsAnimationAndAudioThenSavesEveryTime) {
+    GameApp::hooks().firstScene = [] { return engine::Scene::create(); };
+    GameApp app;
+    ASSERT_EQ(app.run(), 0);
+    stage_.advanceFrames(2);
+
+    // Installed after the launch, as the game object installs its own when the lobby makes it.
+    int saves = 0;
+    GameApp::hooks().saveProfile = [&] {
+        ++saves;
+        EXPECT_FALSE(Director::shared().isAnimating());
+        EXPECT_EQ(stage_.audio().calls(),
+                  (std::vector<AudioCall>{{"pauseBackgroundMusic", ""}, {"pauseAllEffects", ""}}));
+    };
+    int prizeQueries = 0;
+    GameApp::hooks().askForMatchPrize = [&] {
+        ++prizeQueries;
+        EXPECT_TRUE(Director::shared().isAnimating());
+        EXPECT_EQ(stage_.audio().calls(), (std::vector<AudioCall>{{"resumeBackgroundMusic", ""},
+                                                                  {"resumeAllEffects", ""}}));
+    };
+    for (int round = 1; round <= 2; ++round) {
+        stage_.audio().clear();
+        app.applicationDidEnterBackground();
+        EXPECT_EQ(saves, round);
+        const auto frames = Director::shared().getTotalFrames();
+        stage_.advanceFrames(3);
+        EXPECT_EQ(Director::shared().getTotalFrames(), frames) << "nothing moves in the background";
+
+        stage_.audio().clear();
+        app.applicationWillEnterForeground();
+        EXPECT_EQ(prizeQueries, round);
+        stage_.advanceFrames(1);
+        EXPECT_EQ(Director::shared().getTotalFrames(), frames + 1);
+    }
+}
+
+TEST(LaunchOfTheGame, TheLobbyRunsFirstAndBackgroundSavesItsProfile) {
+    teststage::Stage stage(std::string(LB_SOURCE_DIR) + "/assets");
+    testhost::TempDataDir data;
+    testhost::startProcess(data.path());
+    auto host = testhost::installRecordingHost();
+    {
+        GameApp app;
+        ASSERT_EQ(app.run(), 0);
+        stage.advanceFrames(1);
+        EXPECT_EQ(host->calls().front(), (testhost::HostCall{"initialize", "true"}));
+        EXPECT_EQ(host->balance(HostItem::kCoins), 3000) << "the first launch set up the profile";
+        EXPECT_FALSE(engine::userDefaults().contains("User_UserLevel"));
+
+        app.applicationDidEnterBackground();
+        EXPECT_TRUE(engine::userDefaults().contains("User_UserLevel"));
+        EXPECT_TRUE(stage.missingAssets().empty());
+    }
+    testhost::endProcess();
+    setHostBackend(nullptr);
+}
