@@ -1,0 +1,64 @@
+#pragma once
+// Game: the process-wide object that holds the player profile and knows which screens are alive,
+// so that code without a reference to a screen (store events, the tournament, the booster dialog)
+// can reach it. The screen references are weak: a screen registers and unregisters itself, and a
+// screen that is gone reads as none even if it forgot to.
+
+#include "engine/base/RefPtr.h"
+#include "game/player/User.h"
+
+class Reelvane;
+
+/// A screen that shows the player's coins or boosters and redraws them on request. The lobby
+/// (HomeLayer::refreshStatusLabels) and the booster dialog (BoosterUseLayer::refreshLabels)
+/// implement it; both are engine objects.
+class PlayerStatusView {
+  public:
+    virtual void refreshPlayerStatus() = 0;
+
+  protected:
+    ~PlayerStatusView() = default;
+};
+
+class Game : public engine::Ref {
+  public:
+    /// The instance; created, with the profile loaded, on the first call.
+    static Game* sharedGame();
+    /// Forgets the instance so the next sharedGame() loads the profile afresh, as a new process
+    /// would. Tests only.
+    static void resetForTests();
+
+    virtual Reelvane* getCurSlot() const;
+    virtual void setCurSlot(Reelvane* slot);
+    virtual PlayerStatusView* getCurHomeLayer() const;
+    virtual void setCurHomeLayer(PlayerStatusView* lobby);
+    virtual PlayerStatusView* getCurBoosterUseLayer() const;
+    virtual void setCurBoosterUseLayer(PlayerStatusView* dialog);
+    virtual bool getIsNeedUploadMatchScore() const { return isNeedUploadMatchScore_; }
+    virtual void setIsNeedUploadMatchScore(bool need) { isNeedUploadMatchScore_ = need; }
+    virtual User* getUser() const { return user_; }
+    virtual void setUser(User* user) { user_ = user; }
+
+    /// Saves the profile.
+    void save();
+    /// Redraws the player's coins and boosters wherever they are shown: the lobby, or else the
+    /// open slot machine; and the booster dialog when it is open.
+    void refreshUserLabel();
+
+    Game() = default;
+
+  private:
+    struct ScreenRef {
+        engine::WeakPtr<engine::Ref> alive;
+        PlayerStatusView* view = nullptr;
+        PlayerStatusView* get() const { return alive ? view : nullptr; }
+        void set(PlayerStatusView* next);
+    };
+
+    engine::WeakPtr<engine::Ref> curSlotAlive_;
+    Reelvane* curSlot_ = nullptr;
+    ScreenRef curHomeLayer_;
+    ScreenRef curBoosterUseLayer_;
+    bool isNeedUploadMatchScore_ = false;
+    engine::RefPtr<User> user_;
+};

@@ -1,0 +1,195 @@
+#include "game/slot/Reel.h"
+
+#include <cstdio>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Sprite.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
+
+namespace {
+
+constexpr int kBounceTag = 0x7EE1;
+// After a stop the kept sprites 0, 1, 2 rest in the bottom, middle and top rows, 3 just above.
+constexpr int kKeptSprites = 4;
+constexpr float kRowPitch = 140;
+constexpr float kBottomRowY = 210;
+
+engine::Scheduler& scheduler() { return engine::Director::shared().getScheduler(); }
+
+}  // namespace
+
+Reel* Reel::makeWithLayer(GameLayer* layer, float x, int columnLength, Reelvane* reelvane,
+                          engine::Array* strip) {
+    auto* reel = new Reel();
+    if (!reel->initWithLayer(layer, x, columnLength, reelvane, strip)) {
+        delete reel;
+        return nullptr;
+    }
+    reel->autorelease();
+    return reel;
+}
+
+Reel::~Reel() { unscheduleUpdate(); }
+
+bool Reel::initWithLayer(GameLayer* layer, float x, int columnLength, Reelvane* reelvane,
+                         engine::Array* strip) {
+    // The machine's data is checked before any reel is built (SlotData); these guard the
+    // arithmetic below against a caller that skipped the check.
+    if (!layer || !strip || strip->count() < 2 || columnLength < 8) return false;
+    setLayer(layer);
+    setSymbolArray(engine::Array::create());
+    moveStep_ = kMoveStep;
+    columnLength_ = columnLength;
+    spacing_ = 0;
+    x_ = x;
+    state_ = 1;
+    bounceDistance_ = kBounceDistance;
+    symbolSize_ = engine::Size(kSymbolSize, kSymbolSize);
+    stopY_ = kStopY;
+    bounceDuration_ = kBounceDuration;
+    setReelvane(reelvane);
+    indexOfResult_ = -1;
+    setReelDataArray(strip);
+    stripLength_ = static_cast<int>(strip->count());
+    createSymbolArray();
+    scheduler().schedule(this, &Reel::update, kUpdateInterval, true);
+    scheduled_ = true;
+    return true;
+}
+
+int Reel::symbolAt(int index) const {
+    int n = stripLength_;
+    int wrapped = ((index % n) + n) % n;
+    engine::Ref* entry = reelDataArray_->objectAtIndex(static_cast<size_t>(wrapped));
+    if (auto* text = dynamic_cast<engine::String*>(entry)) return text->intValue();
+    if (auto* number = dynamic_cast<engine::Integer*>(entry)) return number->intValue();
+    return 0;
+}
+
+Reel::Stop Reel::chooseNextStop() {
+    int a = static_cast<int>(engine::random32() % static_cast<uint32_t>(stripLength_));
+    nextResultIndex_ = a;
+    return Stop{symbolAt(a - 1), symbolAt(a), symbolAt(a + 1)};
+}
+
+int Reel::randomStripSymbol() {
+    return symbolAt(static_cast<int>(engine::random32() % static_cast<uint32_t>(stripLength_)));
+}
+
+int Reel::columnSymbol(int i, const Stop& stop) {
+    // A draw is made for every position, also where the stop's rows replace it.
+    int drawn = randomStripSymbol();
+    if (i == columnLength_ - 4) return stop.bottom;
+    if (i == columnLength_ - 3) return stop.middle;
+    if (i == columnLength_ - 2) return stop.top;
+    return drawn;
+}
+
+engine::Sprite* Reel::makeSymbolSprite(int symbol, float y) {
+    const char* prefix =
+        reelvane_ && reelvane_->getReelvaneType() ? reelvane_->getReelvaneType()->getCString() : "";
+    char frame[96];
+    std::snprintf(frame, sizeof frame, "%s%d.png", prefix, symbol);
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(x_, y);
+    layer_->addChild(sprite);
+    return sprite;
+}
+
+void Reel::createSymbolArray() {
+    Stop stop = chooseNextStop();
+    float pitch = symbolSize_.width / 2 + spacing_;
+    for (int i = 0; i < columnLength_; ++i) {
+        int symbol = columnSymbol(i, stop);
+        float y = pitch * static_cast<float>(i) + static_cast<float>(stopY_) -
+                  (symbolSize_.width + spacing_);
+        symbolArray_->addObject(makeSymbolSprite(symbol, y));
+    }
+}
+
+void Reel::recreateSymbolArray() {
+    engine::Array* old = symbolArray_;
+    engine::RefPtr<engine::Array> keep = old;
+    engine::Array* next = engine::Array::create();
+    for (int i = columnLength_ - kKeptSprites; i < columnLength_; ++i) {
+        next->addObject(old->objectAtIndex(static_cast<size_t>(i)));
+    }
+    for (int i = 0; i < columnLength_ - kKeptSprites; ++i) {
+        auto* sprite = old->at<engine::Node>(static_cast<size_t>(i));
+        if (sprite) sprite->removeFromParentAndCleanup(true);
+    }
+    setSymbolArray(next);
+
+    Stop stop = chooseNextStop();
+    float pitch = symbolSize_.width / 2 + spacing_;
+    for (int i = kKeptSprites; i < columnLength_; ++i) {
+        int symbol = columnSymbol(i, stop);
+        float y = symbolSize_.width / 2 + pitch * static_cast<float>(i);
+        symbolArray_->addObject(makeSymbolSprite(symbol, y));
+    }
+}
+
+bool Reel::isSpinning() const {
+    return scheduled_ && !scheduler().isTargetPaused(const_cast<Reel*>(this));
+}
+
+void Reel::spin() {
+    if (state_ == 0 || !scheduled_) return;
+    if (!isSpinning() && indexOfResult_ >= 0) {
+        // A bounce still running would keep setting its sprites' positions while the column
+        // scrolls and leave them out of line: finish it at once.
+        for (int j = 0; j < kKeptSprites; ++j) {
+            auto* sprite = symbolArray_->at<engine::Node>(static_cast<size_t>(j));
+            if (!sprite || !sprite->getActionByTag(kBounceTag)) continue;
+            sprite->stopActionByTag(kBounceTag);
+            sprite->setPositionY(kBottomRowY + kRowPitch * static_cast<float>(j));
+        }
+    }
+    state_ = 1;
+    scheduler().resumeTarget(this);
+}
+
+void Reel::pauseUpdate() { scheduler().pauseTarget(this); }
+
+void Reel::unscheduleUpdate() {
+    if (!scheduled_) return;
+    scheduler().unscheduleAllForTarget(this);
+    scheduled_ = false;
+}
+
+void Reel::bounce(float depth) {
+    for (engine::RefPtr<engine::Ref> object : *symbolArray_) {
+        auto* sprite = dynamic_cast<engine::Node*>(object.get());
+        if (!sprite) continue;
+        auto* sequence = engine::Sequence::create(
+            engine::MoveBy::create(bounceDuration_,
+                                   engine::Point(0, depth - static_cast<float>(bounceDistance_))),
+            engine::MoveBy::create(bounceDuration_,
+                                   engine::Point(0, static_cast<float>(bounceDistance_))));
+        sequence->setTag(kBounceTag);
+        sprite->runAction(sequence);
+    }
+}
+
+void Reel::update(float) {
+    for (engine::RefPtr<engine::Ref> object : *symbolArray_) {
+        auto* sprite = dynamic_cast<engine::Node*>(object.get());
+        if (sprite) sprite->setPositionY(sprite->getPositionY() - static_cast<float>(moveStep_));
+    }
+    auto* coming = symbolArray_->at<engine::Node>(static_cast<size_t>(columnLength_ - 3));
+    if (!coming || coming->getPositionY() >= static_cast<float>(stopY_)) return;
+
+    pauseUpdate();
+    int d = static_cast<int>(static_cast<float>(stopY_) - coming->getPositionY());
+    bounce(static_cast<float>(d));
+    indexOfResult_ = nextResultIndex_;
+    recreateSymbolArray();
+    // Keep this reel alive through the model's call-back: leaving the machine drops the reels.
+    engine::RefPtr<Reel> self = this;
+    if (reelvane_) reelvane_->reelSpinEndCallback();
+    state_ = 1;
+}

@@ -1,0 +1,226 @@
+// Reelvane: configuration from the machine's data, lines and bets, and line evaluation.
+
+#include "game/slot/Reelvane.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ResourcesManager.h"
+#include "game/player/GameUtility.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/LineResult.h"
+#include "game/slot/Paylines.h"
+#include "game/slot/Reel.h"
+#include "game/slot/SlotData.h"
+
+namespace {
+
+constexpr float kDesignWidth = 960;
+constexpr float kDesignHeight = 640;
+constexpr float kForegroundY = 137;
+constexpr float kBackdropOffsetX = 3;
+constexpr int kMatchRulesSlotId = 0;
+constexpr const char* kNormalBets[] = {"1", "5", "10", "20", "50", "100", "500"};
+constexpr int kNormalBetCount = 7;
+
+engine::Array* normalBetArray() {
+    engine::Array* bets = engine::Array::create();
+    for (const char* bet : kNormalBets) bets->addObject(engine::String::create(bet));
+    return bets;
+}
+
+/// A bet entry read as a real and truncated to an integer.
+int betValue(const engine::Array* bets, int index) {
+    if (!bets || index < 0) return 0;
+    engine::Ref* entry = bets->objectAtIndex(static_cast<size_t>(index));
+    if (auto* text = dynamic_cast<engine::String*>(entry))
+        return static_cast<int>(text->doubleValue());
+    if (auto* number = dynamic_cast<engine::Integer*>(entry)) return number->intValue();
+    return 0;
+}
+
+std::string formatted(const char* format, const char* prefix) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, prefix);
+    return text;
+}
+
+}  // namespace
+
+Reelvane* Reelvane::makeWithLayer(GameLayer* layer, int slotId) {
+    auto* model = new Reelvane();
+    if (!model->initWithLayer(layer, slotId)) {
+        delete model;
+        return nullptr;
+    }
+    model->autorelease();
+    return model;
+}
+
+Reelvane::~Reelvane() = default;
+
+bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
+    if (!layer) return false;
+    ResourcesManager* resources = ResourcesManager::sharedResourcesManager();
+    bool tournament = layer->getGameMode() == GameModeMatch;
+
+    // The data is checked before anything is loaded or built, so a machine that cannot be
+    // played leaves nothing behind.
+    engine::Dictionary* meta = resources->getSlotMetaData(slotId);
+    if (!SlotData::checkMachine(meta, SlotData::machineFileName(slotId), !tournament)) return false;
+    engine::Dictionary* source = meta;
+    if (tournament) {
+        source = resources->getSlotMetaData(kMatchRulesSlotId);
+        if (!SlotData::checkMatch(source, SlotData::kMatchFileName)) return false;
+    }
+
+    setSlotId(slotId);
+    resources->loadSpriteFramesCacheWithSlotID(slotId);
+    resources->loadSoundResourcesWithSlotID(slotId);
+    setReelvaneType(meta->get<engine::String>("FilePrefix"));
+
+    setLayer(layer);
+    setReels(engine::Array::create());
+    setMetaData(meta);
+
+    setBonusGameData(source->get<engine::Dictionary>("BonusGame"));
+    setReelsData(source->get<engine::Dictionary>("REELS"));
+    setPayTable(source->get<engine::Dictionary>("PAYTABLE"));
+    setLines(source->intForKey("line"));
+    setBetArray(source->get<engine::Array>("bet"));
+
+    wildFrame_ = meta->intForKey("wildFrame");
+    scatterFrame_ = meta->intForKey("scatterFrame");
+    bonusFrame_ = meta->intForKey("bonusFrame");
+    wildFrameTime_ = static_cast<float>(meta->doubleForKey("wildFrameTime"));
+    scatterFrameTime_ = static_cast<float>(meta->doubleForKey("scatterFrameTime"));
+    bonusFrameTime_ = static_cast<float>(meta->doubleForKey("bonusFrameTime"));
+    freeSpin3_ = meta->intForKey("FreeSpin3");
+    freeSpin4_ = meta->intForKey("FreeSpin4");
+    freeSpin5_ = meta->intForKey("FreeSpin5");
+
+    buildBackdrop();
+    reelLength_ = meta->intForKey("ReelLength");
+    buildReels();
+
+    betIndex_ = 0;
+    setCurBetLinesCount(1);
+    setBoosterEnable(false);
+    freeSpinCount_ = 0;
+    spinsSinceSave_ = 0;
+
+    if (tournament) {
+        betIndex_ = static_cast<int>(betArray_->count() / 2 + 1);
+    } else {
+        setBetArray(normalBetArray());
+        betIndex_ = layer->getBetIndex();
+        if (betIndex_ < 0 || betIndex_ >= kNormalBetCount) {
+            engine::log("slot: bet index %d is not one of the %d bets; the first is used",
+                        betIndex_, kNormalBetCount);
+            betIndex_ = 0;
+        }
+    }
+    setCurBetLinesCount(lines_);
+    setLinesActionArray(engine::Array::create());
+    setBet(betValue(betArray_, betIndex_));
+    initAnimation();
+    if (tournament) matchModeInit();
+    return true;
+}
+
+void Reelvane::buildBackdrop() {
+    const char* prefix = reelvaneType_->getCString();
+    std::string background = formatted("ThemeBackground%s@2x.png", prefix);
+    std::string foreground = formatted("ThemeForegound%s@2x.png", prefix);
+    std::string bottom = formatted("%sbottom.png", prefix);
+
+    engine::Sprite* back =
+        engine::Sprite::create(GameUtility::slotFilePath(background.c_str(), slotId_));
+    back->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+    layer_->addChild(back, -1);
+    engine::Sprite* front =
+        engine::Sprite::create(GameUtility::slotFilePath(foreground.c_str(), slotId_));
+    front->setPosition(kDesignWidth / 2, kForegroundY);
+    layer_->addChild(front, 1);
+    engine::Sprite* reelArea = engine::Sprite::createWithSpriteFrameName(bottom);
+    reelArea->setPosition(kDesignWidth / 2 + kBackdropOffsetX, kDesignHeight / 2);
+    layer_->addChild(reelArea, -1);
+}
+
+void Reelvane::buildReels() {
+    for (int i = 0; i < kReels; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "reel%d", i + 1);
+        engine::Array* strip = reelsData_->get<engine::Array>(key);
+        Reel* reel = Reel::makeWithLayer(layer_, kFirstReelX + kReelPitch * static_cast<float>(i),
+                                         reelLength_ + 3 * i, this, strip);
+        if (reel) reels_->addObject(reel);
+    }
+}
+
+void Reelvane::initAnimation() {
+    if (!layer_) return;
+    SlotScreenFactory& screen = SlotScreenFactory::current();
+    winCoinsAnimation_ = screen.makeCoinShowerAnimation(layer_);
+    bigWinAnimation_ = screen.makeBigWinAnimation(layer_);
+    if (winCoinsAnimation_) {
+        winCoinsAnimation_->setPosition(-10, -10);
+        layer_->addChild(winCoinsAnimation_, -1);
+        winCoinsAnimation_->setEndLineY(160);
+        winCoinsAnimation_->setStartPoint(engine::Point(480, 160));
+        winCoinsAnimation_->setRallyPoint(engine::Point(110, 600));
+    }
+}
+
+void Reelvane::setPayTable(engine::Dictionary* table) {
+    payTable_ = table;
+    evaluationTable_ = PayTable::fromDictionary(table);
+}
+
+int Reelvane::nextLineId() {
+    int n = curBetLinesCount_;
+    curBetLinesCount_ = n + 1;
+    if (n < lines_) return n + 1;
+    curBetLinesCount_ = 1;
+    return 1;
+}
+
+int Reelvane::nextBet() {
+    int count = betArray_ ? static_cast<int>(betArray_->count()) : 0;
+    betIndex_ += 1;
+    if (betIndex_ >= count) betIndex_ = 0;
+    bet_ = betValue(betArray_, betIndex_);
+    return bet_;
+}
+
+void Reelvane::setMaxBet() {
+    curBetLinesCount_ = lines_;
+    betIndex_ = betArray_ ? static_cast<int>(betArray_->count()) - 1 : 0;
+    bet_ = betValue(betArray_, betIndex_);
+}
+
+void Reelvane::getLineArrayFromSpinResultWithLineId(int lineId, int* out) const {
+    if (out) readLineSymbols(spinResultMatrix_, lineId, out);
+}
+
+LineResult* Reelvane::processingLine(int* symbols, int lineId) {
+    LineResult* result =
+        LineResult::makeWithOutcome(evaluateLine(symbols, evaluationTable_), lineId);
+    engine::Array* sprites = result->getSymbolSpriteArray();
+    for (int reel = 0; reel < kReels && reels_; ++reel) {
+        auto* column = reels_->at<Reel>(static_cast<size_t>(reel));
+        int position = paylinePosition(lineId, reel);
+        engine::Ref* sprite =
+            column && position > 0
+                ? column->getSymbolArray()->objectAtIndex(static_cast<size_t>(3 - position))
+                : nullptr;
+        if (sprite) sprites->addObject(sprite);
+    }
+    result->setSymbolType(symbols);
+    return result;
+}
+
+float Reelvane::getWinCoinsWithSymbolID(int symbol, int run) const {
+    return static_cast<float>(evaluationTable_.pay(symbol, run));
+}

@@ -1,0 +1,242 @@
+#pragma once
+// Reelvane: the model of one slot machine while the player sits at it. It reads the machine's data,
+// builds the backdrop, the five reels and the two win animations on the slot layer, and holds what
+// a spin needs: strips, pay table, lines and bets, the booster setting, the free spins left and the
+// last spin's result. The code is split by concern:
+//   Reelvane.cpp              configuration, lines and bets, line evaluation
+//   ReelvaneSpin.cpp          the spin cycle and its states
+//   ReelvanePresentation.cpp  the presentation of a spin's wins
+//   ReelvaneMatch.cpp         tournament play
+// Depends on engine/base, engine/actions and the slot screen interface (SlotController.h).
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Values.h"
+#include "game/slot/LineEvaluation.h"
+#include "game/slot/PayTable.h"
+#include "game/slot/SlotController.h"
+#include "game/slot/SpinResult.h"
+
+class GameLayer;
+class LineResult;
+class Reel;
+
+enum GameMode : int {
+    GameModeNormal = 0,
+    GameModeMatch = 1,  ///< tournament play
+};
+
+enum ReelvaneState : int {
+    ReelvaneStateIdle = 0,
+    ReelvaneStateSpinning = 1,
+    ReelvaneStateShowResult = 2,
+    ReelvaneStateLeft = 3,
+};
+
+enum SpinType : int {
+    SpinTypePaid = 0,
+    SpinTypeFree = 1,
+};
+
+enum BoosterType : int {
+    BoosterType2x = 1,
+    BoosterType3x = 2,
+    BoosterType5x = 3,
+    BoosterType10x = 4,
+    BoosterTypeNone = 5,
+};
+
+class Reelvane : public engine::Ref {
+  public:
+    static constexpr int kReels = kReelCount;
+    static constexpr float kFirstReelX = 157;
+    static constexpr float kReelPitch = 162;
+    static constexpr float kFreeSpinDelay = 0.7f;
+
+    /// A model configured for the layer's machine, autoreleased; nullptr when its data is unusable
+    /// (one log line names the file and the key).
+    static Reelvane* makeWithLayer(GameLayer* layer, int slotId);
+
+    Reelvane() = default;
+    ~Reelvane() override;
+    /// Configuration; the layer's game mode and bet index must be set. False (and nothing built)
+    /// when the machine's data, or the tournament's in tournament play, fails its checks.
+    bool initWithLayer(GameLayer* layer, int slotId);
+    /// The flying coins and the big-win banner.
+    void initAnimation();
+
+    // --- properties ------------------------------------------------------------------------
+    virtual int getSlotId() const { return slotId_; }
+    virtual void setSlotId(int slotId) { slotId_ = slotId; }
+    virtual GameLayer* getLayer() const { return layer_; }
+    virtual void setLayer(GameLayer* layer) { layer_ = layer; }
+    virtual ReelvaneState getState() const { return state_; }
+    virtual int getLines() const { return lines_; }
+    virtual void setLines(int lines) { lines_ = lines; }
+    virtual int getBet() const { return bet_; }
+    virtual void setBet(int bet) { bet_ = bet; }
+    virtual int getCurBetLinesCount() const { return curBetLinesCount_; }
+    virtual void setCurBetLinesCount(int count) { curBetLinesCount_ = count; }
+    virtual float getWinCoins() const { return winCoins_; }
+    virtual void setWinCoins(float coins) { winCoins_ = coins; }
+    virtual bool getBoosterEnable() const { return boosterEnable_; }
+    virtual void setBoosterEnable(bool enable) { boosterEnable_ = enable; }
+    virtual BoosterType getBoosterType() const { return boosterType_; }
+    virtual void setBoosterType(BoosterType type) { boosterType_ = type; }
+    virtual bool getEnableMatchModeCountDown() const { return enableMatchModeCountDown_; }
+    virtual void setEnableMatchModeCountDown(bool enable) { enableMatchModeCountDown_ = enable; }
+    virtual engine::String* getReelvaneType() const { return reelvaneType_; }
+    virtual void setReelvaneType(engine::String* prefix) { reelvaneType_ = prefix; }
+    virtual engine::Array* getReels() const { return reels_; }
+    virtual void setReels(engine::Array* reels) { reels_ = reels; }
+    virtual engine::Dictionary* getMetaData() const { return metaData_; }
+    virtual void setMetaData(engine::Dictionary* data) { metaData_ = data; }
+    virtual engine::Dictionary* getReelsData() const { return reelsData_; }
+    virtual void setReelsData(engine::Dictionary* data) { reelsData_ = data; }
+    virtual engine::Dictionary* getPayTable() const { return payTable_; }
+    /// Also rebuilds the evaluation table the lines are paid from.
+    virtual void setPayTable(engine::Dictionary* table);
+    virtual engine::Dictionary* getBonusGameData() const { return bonusGameData_; }
+    virtual void setBonusGameData(engine::Dictionary* data) { bonusGameData_ = data; }
+    virtual engine::Array* getBetArray() const { return betArray_; }
+    virtual void setBetArray(engine::Array* bets) { betArray_ = bets; }
+    virtual SpinResult* getSpinResultData() const { return spinResultData_; }
+    virtual void setSpinResultData(SpinResult* result) { spinResultData_ = result; }
+    virtual engine::Array* getLinesActionArray() const { return linesActionArray_; }
+    virtual void setLinesActionArray(engine::Array* actions) { linesActionArray_ = actions; }
+
+    // --- lines and bets --------------------------------------------------------------------
+    /// curBetLinesCount × bet.
+    int getTotalBet() const { return curBetLinesCount_ * bet_; }
+    /// One more active line, wrapping to 1 after all lines.
+    int nextLineId();
+    /// The next bet of the list, wrapping to the first.
+    int nextBet();
+    /// All lines and the highest bet.
+    void setMaxBet();
+    int getBetIndex() const { return betIndex_; }
+
+    // --- evaluation ------------------------------------------------------------------------
+    /// The five symbols of a line from the last stop, reel 1 first; nothing for an unknown line.
+    void getLineArrayFromSpinResultWithLineId(int lineId, int* out) const;
+    /// One line's result with the line's sprites (autoreleased).
+    LineResult* processingLine(int* symbols, int lineId);
+    /// pay(symbol, run) of the pay table in use.
+    float getWinCoinsWithSymbolID(int symbol, int run) const;
+    /// The symbol on screen at row 0 (top) ... 2 and reel 0 ... 4 after the last stop.
+    int getSpinResultSymbol(int row, int reel) const { return spinResultMatrix_[row][reel]; }
+    const PayTable& getEvaluationTable() const { return evaluationTable_; }
+
+    // --- spin cycle (ReelvaneSpin.cpp) -----------------------------------------------------
+    void spin() { spinWithType(SpinTypePaid); }
+    void spinWithType(SpinType type);
+    /// Called by each reel when it has chosen its resting place.
+    void reelSpinEndCallback();
+    void processingSpinResult();
+    void spinEndUpdateData();
+    void changeStateTo(ReelvaneState state);
+    void spinAndShowResultEnd();
+    void enterFreeSpinMode(int scatterCount);
+    void delayFreeSpinCallback();
+    /// Leaves the machine: the home button calls it before the lobby replaces the scene.
+    void slotExit() { changeStateTo(ReelvaneStateLeft); }
+
+    int getFreeSpinCount() const { return freeSpinCount_; }
+    void setFreeSpinCount(int count) { freeSpinCount_ = count; }
+    SpinType getCurrentSpinType() const { return currentSpinType_; }
+    int getSpinsSinceSave() const { return spinsSinceSave_; }
+    int getFreeSpin3() const { return freeSpin3_; }
+    int getFreeSpin4() const { return freeSpin4_; }
+    int getFreeSpin5() const { return freeSpin5_; }
+    int getReelLength() const { return reelLength_; }
+    int getWildFrame() const { return wildFrame_; }
+    int getBonusFrame() const { return bonusFrame_; }
+    int getScatterFrame() const { return scatterFrame_; }
+    float getWildFrameTime() const { return wildFrameTime_; }
+    float getBonusFrameTime() const { return bonusFrameTime_; }
+    float getScatterFrameTime() const { return scatterFrameTime_; }
+    int getLineActionIndex() const { return lineActionIndex_; }
+    void setLineActionIndex(int index) { lineActionIndex_ = index; }
+    CoinShowerAnimation* getWinCoinsAnimation() const { return winCoinsAnimation_; }
+    BigWinAnimation* getBigWinAnimation() const { return bigWinAnimation_; }
+
+    // --- win presentation (ReelvanePresentation.cpp) ---------------------------------------
+    /// Starts the presentation of the kept line results (state 2).
+    void showSpinResult(engine::Array* lines);
+    void showLinesOnFunc(engine::Ref* lines);
+    void showLinesOffFunc(engine::Ref* lines);
+    void normalLineBlockFunc(engine::Ref* lineResult);
+    void normalLineActionEndCallbackFunc(engine::Ref* sender);
+    void bonusBlockFunc(engine::Ref* sender);
+    void scatterBlockFunc(engine::Ref* sender);
+    void playEffectBlockFunc(engine::Ref* sender);
+    void enterBonusGameFunc(engine::Ref* sender);
+    void enterScatterGameFunc(engine::Ref* sender);
+
+    // --- tournament play (ReelvaneMatch.cpp) -----------------------------------------------
+    void matchModeInit();
+    void matchModeSetup();
+    void matchModeTimeup(engine::Ref* sender);
+    void matchModeExit();
+    void matchModeReplay();
+    float getMatchModeTime() const { return matchModeTime_; }
+    bool getIsMatchTimeUp() const { return isMatchTimeUp_; }
+    float getMatchWinTotal() const { return matchWinTotal_; }
+    float getMatchBetTotal() const { return matchBetTotal_; }
+    /// The clock has run out, or the match has ended and waits for a replay.
+    bool isMatchOver() const { return isMatchTimeUp_ || matchEnded_; }
+
+  private:
+    bool isMatchMode() const;
+    SlotController* controller() const;
+    void buildBackdrop();
+    void buildReels();
+    void readSpinResultMatrix();
+    void playSlotSound(engine::String* name, bool asMusic);
+    float useBooster();
+    void startWinAnimation(float ratio);
+    void showBoosterDialog();
+    void bookMatchSpin();
+
+    // Properties, in their slot order.
+    int slotId_ = 0;
+    GameLayer* layer_ = nullptr;
+    ReelvaneState state_ = ReelvaneStateIdle;
+    int lines_ = 0;
+    int bet_ = 0;
+    int curBetLinesCount_ = 0;
+    float winCoins_ = 0;
+    bool boosterEnable_ = false;
+    BoosterType boosterType_ = BoosterTypeNone;
+    bool enableMatchModeCountDown_ = false;
+    engine::RefPtr<engine::String> reelvaneType_;
+    engine::RefPtr<engine::Array> reels_;
+    engine::RefPtr<engine::Dictionary> metaData_;
+    engine::RefPtr<engine::Dictionary> reelsData_;
+    engine::RefPtr<engine::Dictionary> payTable_;
+    engine::RefPtr<engine::Dictionary> bonusGameData_;
+    engine::RefPtr<engine::Array> betArray_;
+    engine::RefPtr<SpinResult> spinResultData_;
+    engine::RefPtr<engine::Array> linesActionArray_;
+
+    // Plain fields.
+    int stoppedReelCount_ = 0;
+    int spinResultMatrix_[kRowCount][kReelCount] = {};
+    int betIndex_ = 0;
+    int freeSpinCount_ = 0;
+    SpinType currentSpinType_ = SpinTypePaid;
+    int wildFrame_ = 0, bonusFrame_ = 0, scatterFrame_ = 0;
+    float wildFrameTime_ = 0, bonusFrameTime_ = 0, scatterFrameTime_ = 0;
+    int reelLength_ = 0;
+    int spinsSinceSave_ = 0;
+    int freeSpin3_ = 0, freeSpin4_ = 0, freeSpin5_ = 0;
+    float matchModeTime_ = 0;
+    bool isMatchTimeUp_ = false;
+    float matchWinTotal_ = 0;
+    float matchBetTotal_ = 0;
+    bool matchEnded_ = false;
+    engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
+    engine::RefPtr<BigWinAnimation> bigWinAnimation_;
+    int lineActionIndex_ = 0;
+
+    PayTable evaluationTable_;
+};

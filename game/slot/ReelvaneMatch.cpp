@@ -1,0 +1,102 @@
+// Reelvane: tournament play. The match's clock starts with the first spin; every booked spin adds
+// to the match totals; when the clock runs out the match ends at once when the machine is idle,
+// otherwise after the running spin. Free spins still owed, or won by the last spin, are not played
+// once the match is over: its score has been booked and shown.
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "game/app/ResourcesManager.h"
+#include "game/player/Game.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/MatchHooks.h"
+#include "game/slot/Reelvane.h"
+
+namespace {
+constexpr int kClockStyleNormal = 0;
+constexpr float kResultDialogStartY = 960;
+constexpr float kResultDialogMoveTime = 0.8f;
+constexpr int kMatchRulesSlotId = 0;
+}  // namespace
+
+MatchHooks& matchHooks() {
+    static MatchHooks hooks;
+    return hooks;
+}
+
+void Reelvane::matchModeInit() {
+    engine::log("MATCHMODE INIT");
+    engine::Dictionary* rules =
+        ResourcesManager::sharedResourcesManager()->getSlotMetaData(kMatchRulesSlotId);
+    matchModeTime_ = rules ? static_cast<float>(rules->intForKey("MatchModeTime")) : 0;
+    isMatchTimeUp_ = false;
+    matchEnded_ = false;
+    matchWinTotal_ = 0;
+    matchBetTotal_ = 0;
+    setEnableMatchModeCountDown(false);
+}
+
+void Reelvane::matchModeSetup() {
+    engine::log("MATCHMODE SETUP");
+    CountdownClock* clock = controller()->getClick();
+    if (!clock) return;
+    clock->setCallback(engine::CallFuncN::create(this, &Reelvane::matchModeTimeup));
+    clock->setStyle(kClockStyleNormal);
+    clock->startCountDown(matchModeTime_);
+    clock->setPause(true);
+}
+
+void Reelvane::matchModeTimeup(engine::Ref*) {
+    engine::log("MATCHMODE TIMEUP");
+    ReelvaneState state = state_;
+    isMatchTimeUp_ = true;
+    if (state == ReelvaneStateIdle) matchModeExit();
+    SlotController* ui = controller();
+    ui->setAllLineHidden();
+    ui->spinOnSetBottomButtons(false);
+}
+
+void Reelvane::bookMatchSpin() {
+    float totalBet = static_cast<float>(bet_ * curBetLinesCount_);
+    matchWinTotal_ += winCoins_;
+    matchBetTotal_ += totalBet;
+    User* player = Game::sharedGame()->getUser();
+    player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
+    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + winCoins_);
+    controller()->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+}
+
+void Reelvane::matchModeExit() {
+    isMatchTimeUp_ = false;
+    matchEnded_ = true;
+    freeSpinCount_ = 0;
+    engine::log("MATCHMODE EXIT");
+    if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
+    if (linesActionArray_) linesActionArray_->removeAllObjects();
+
+    Game* game = Game::sharedGame();
+    game->getUser()->setMatchModeWinCoins(matchWinTotal_);
+    game->getUser()->setMatchModeBetCoins(matchBetTotal_);
+    game->setIsNeedUploadMatchScore(true);
+    game->save();
+
+    const auto& make = matchHooks().makeMatchWinLayer;
+    engine::Node* dialog = make && layer_ ? make(layer_, matchWinTotal_) : nullptr;
+    engine::Node* scene = layer_ ? layer_->getParent() : nullptr;
+    if (!dialog || !scene) {
+        engine::log("slot: the match result cannot be shown");
+        return;
+    }
+    dialog->setPosition(0, kResultDialogStartY);
+    scene->addChild(dialog);
+    dialog->runAction(engine::MoveTo::create(kResultDialogMoveTime, engine::Point(0, 0)));
+}
+
+void Reelvane::matchModeReplay() {
+    matchModeInit();
+    matchModeSetup();
+    SlotController* ui = controller();
+    ui->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+    ui->spinOnSetBottomButtons(true);
+}

@@ -1,0 +1,345 @@
+// Reelvane: the spin cycle, from the spin request to the return to idle, and free spins.
+
+#include <cstdint>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "game/app/ResourcesManager.h"
+#include "game/player/Game.h"
+#include "game/player/GameUtility.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/LineResult.h"
+#include "game/slot/Reel.h"
+#include "game/slot/Reelvane.h"
+
+namespace {
+
+constexpr int kSpinsBetweenSaves = 5;
+constexpr char kBigWinSound[] = "BigWin.wav";
+constexpr char kSmallWinSound[] = "SmallWin.wav";
+
+User* user() { return Game::sharedGame()->getUser(); }
+
+ShowDialogType dialogOfBooster(BoosterType type) {
+    switch (type) {
+        case BoosterType2x:
+            return DialogBooster2x;
+        case BoosterType3x:
+            return DialogBooster3x;
+        case BoosterType5x:
+            return DialogBooster5x;
+        default:
+            return DialogBooster10x;
+    }
+}
+
+bool isKnownBooster(BoosterType type) { return type >= BoosterType2x && type <= BoosterType10x; }
+
+int boosterBalance(BoosterType type) {
+    switch (type) {
+        case BoosterType2x:
+            return user()->getBooster2x();
+        case BoosterType3x:
+            return user()->getBooster3x();
+        case BoosterType5x:
+            return user()->getBooster5x();
+        case BoosterType10x:
+            return user()->getBooster10x();
+        default:
+            return 0;
+    }
+}
+
+void consumeBooster(BoosterType type) {
+    switch (type) {
+        case BoosterType2x:
+            user()->consumeBooster2x(1);
+            break;
+        case BoosterType3x:
+            user()->consumeBooster3x(1);
+            break;
+        case BoosterType5x:
+            user()->consumeBooster5x(1);
+            break;
+        case BoosterType10x:
+            user()->consumeBooster10x(1);
+            break;
+        default:
+            break;
+    }
+}
+
+float boosterMultiplier(BoosterType type) {
+    switch (type) {
+        case BoosterType2x:
+            return 2;
+        case BoosterType3x:
+            return 3;
+        case BoosterType5x:
+            return 5;
+        case BoosterType10x:
+            return 10;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+bool Reelvane::isMatchMode() const { return layer_ && layer_->getGameMode() == GameModeMatch; }
+
+SlotController* Reelvane::controller() const {
+    SlotController* controls = layer_ ? layer_->getUIController() : nullptr;
+    return controls ? controls : &SlotController::none();
+}
+
+void Reelvane::playSlotSound(engine::String* name, bool asMusic) {
+    if (!name) return;
+    const char* path = GameUtility::slotFilePath(name->getCString(), slotId_);
+    ResourcesManager* resources = ResourcesManager::sharedResourcesManager();
+    if (asMusic) {
+        resources->playBackgroundMusic(path, false);
+    } else {
+        resources->playEffect(path);
+    }
+}
+
+void Reelvane::spinWithType(SpinType type) {
+    // A machine that has been left spins no more (a delayed free spin may still be on its way).
+    if (state_ == ReelvaneStateLeft) return;
+    SlotController* ui = controller();
+    User* player = user();
+
+    if (isMatchMode() && !enableMatchModeCountDown_) {
+        if (CountdownClock* clock = ui->getClick()) clock->setPause(false);
+        setEnableMatchModeCountDown(true);
+    }
+    if (linesActionArray_) linesActionArray_->removeAllObjects();
+
+    int totalBet = getTotalBet();
+    if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
+        ui->buyButton(nullptr);
+        return;
+    }
+    spinsSinceSave_ += 1;
+    if (layer_) layer_->stopAllActions();
+    ui->setAllLineHidden();
+    if (type == SpinTypeFree) {
+        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
+        freeSpinCount_ -= 1;
+    }
+    currentSpinType_ = type;
+    state_ = ReelvaneStateSpinning;
+    ui->setAllLineHidden();
+    ui->spinOnSetBottomButtons(false);
+    for (engine::RefPtr<engine::Ref> object : *reels_) {
+        if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
+    }
+
+    engine::audioEngine().stopBackgroundMusic();
+    playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound(), true);
+
+    winCoins_ = 0;
+    if (!isMatchMode()) ui->updateWinCoinLabel(0);
+    player->addExp(totalBet);
+    ui->setLevel(player->getUserLevel(), static_cast<float>(player->curLevelExp()),
+                 static_cast<float>(player->curLevelTotalExp()));
+    if (type == SpinTypePaid) player->payCoins(totalBet);
+    ui->updateUserCoinLabel();
+}
+
+void Reelvane::reelSpinEndCallback() {
+    if (state_ == ReelvaneStateLeft || !reels_) return;
+    int reelCount = static_cast<int>(reels_->count());
+    if (stoppedReelCount_ < reelCount) {
+        stoppedReelCount_ += 1;
+        playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound(), false);
+    }
+    if (stoppedReelCount_ < reelCount) return;
+    stoppedReelCount_ = 0;
+
+    // The call-backs below may drop the last other reference to this model.
+    engine::RefPtr<Reelvane> self = this;
+    readSpinResultMatrix();
+    processingSpinResult();
+    if (currentSpinType_ == SpinTypePaid) {
+        if (!(isMatchMode() && isMatchOver())) controller()->spinOnSetBottomButtons(true);
+        changeStateTo(ReelvaneStateIdle);
+    }
+    SpinResult* result = getSpinResultData();
+    if (result && (result->getScatterCount() >= kFeatureSymbolCount ||
+                   result->getBonusCount() >= kFeatureSymbolCount)) {
+        controller()->spinOnSetBottomButtons(false);
+    }
+}
+
+void Reelvane::readSpinResultMatrix() {
+    for (int i = 0; i < kReels; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        if (!reel) continue;
+        int a = reel->getIndexOfResult();
+        // symbolAt wraps: a - 1 at a = 0 is the strip's last entry, a + 1 at the last is the first.
+        spinResultMatrix_[0][i] = reel->symbolAt(a - 1);
+        spinResultMatrix_[1][i] = reel->symbolAt(a);
+        spinResultMatrix_[2][i] = reel->symbolAt(a + 1);
+    }
+}
+
+void Reelvane::processingSpinResult() {
+    engine::Array* lines = engine::Array::create();
+    for (int lineId = 1; lineId <= lines_; ++lineId) {
+        int symbols[kReelCount] = {kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol};
+        getLineArrayFromSpinResultWithLineId(lineId, symbols);
+        LineResult* result = processingLine(symbols, lineId);
+        bool counts =
+            result->getWinCoins() != 0 || (result->getResultType() == LineResultBonus &&
+                                           result->getSymbolCount() >= kFeatureSymbolCount);
+        if (!counts || lineId > curBetLinesCount_) continue;
+        lines->addObject(result);
+        winCoins_ += static_cast<float>(result->getWinCoins());
+    }
+
+    SpinResult::ReelColumns columns{};
+    for (int i = 0; i < kReels; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        columns[static_cast<size_t>(i)] = reel ? reel->getSymbolArray() : nullptr;
+    }
+    setSpinResultData(SpinResult::makeWithLineResults(lines, spinResultMatrix_, this, columns));
+
+    spinEndUpdateData();
+    if (lines->empty() && getSpinResultData()->getScatterCount() < kFeatureSymbolCount) {
+        spinAndShowResultEnd();
+    } else {
+        showSpinResult(lines);
+    }
+}
+
+float Reelvane::useBooster() {
+    if (!boosterEnable_) return 1;
+    SlotController* ui = controller();
+    float multiplier = 1;
+    int remaining = 0;
+    if (isKnownBooster(boosterType_)) {
+        // A booster whose balance is already gone (spent or refunded elsewhere) multiplies
+        // nothing; it is switched off below.
+        if (boosterBalance(boosterType_) >= 1) {
+            consumeBooster(boosterType_);
+            multiplier = boosterMultiplier(boosterType_);
+        }
+        remaining = boosterBalance(boosterType_);
+        ui->showDialogWith(dialogOfBooster(boosterType_), remaining);
+    }
+    if (remaining <= 0) {
+        setBoosterEnable(false);
+        ui->showDialogMoveOut();
+    }
+    Game::sharedGame()->save();
+    return multiplier;
+}
+
+void Reelvane::startWinAnimation(float ratio) {
+    if (ratio > 3) {
+        if (bigWinAnimation_) bigWinAnimation_->animationStart();
+        return;
+    }
+    int coins = ratio <= 0.5f ? 3 : ratio <= 1 ? 6 : 10;
+    if (winCoinsAnimation_) winCoinsAnimation_->startAnimation(coins);
+}
+
+void Reelvane::spinEndUpdateData() {
+    SlotController* ui = controller();
+    User* player = user();
+    float multiplier = useBooster();
+    winCoins_ = winCoins_ * static_cast<float>(bet_) * multiplier;
+
+    if (isMatchMode()) {
+        bookMatchSpin();
+    } else {
+        ui->updateWinCoinLabel(static_cast<int>(winCoins_));
+    }
+    float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
+    player->setTotalWinCoins(static_cast<int64_t>(total));
+
+    if (winCoins_ > 0) {
+        int totalBet = curBetLinesCount_ * bet_;
+        float ratio = totalBet > 0 ? winCoins_ / static_cast<float>(totalBet) : winCoins_;
+        startWinAnimation(ratio);
+        ResourcesManager::sharedResourcesManager()->playEffect(ratio >= 2 ? kBigWinSound
+                                                                          : kSmallWinSound);
+        player->winCoins(winCoins_);
+        ui->updateUserCoinLabel();
+    }
+    if (spinsSinceSave_ >= kSpinsBetweenSaves) {
+        Game::sharedGame()->save();
+        spinsSinceSave_ = 0;
+    }
+    if (isMatchTimeUp_) matchModeExit();
+}
+
+void Reelvane::changeStateTo(ReelvaneState state) {
+    state_ = state;
+    if (state == ReelvaneStateIdle) {
+        if (!(isMatchMode() && isMatchOver())) controller()->changeBoosterBtnState(true);
+    } else if (state == ReelvaneStateLeft) {
+        ResourcesManager::sharedResourcesManager()->unloadSoundResourcesWithSlotID(slotId_);
+        if (reels_) {
+            for (engine::RefPtr<engine::Ref> object : *reels_) {
+                if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->unscheduleUpdate();
+            }
+            reels_->removeAllObjects();
+        }
+        if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
+        if (linesActionArray_) linesActionArray_->removeAllObjects();
+        // A presentation or a delayed free spin must not run on in the moment before the
+        // lobby replaces the scene.
+        if (layer_) layer_->stopAllActions();
+    }
+}
+
+void Reelvane::showBoosterDialog() {
+    if (!isKnownBooster(boosterType_)) return;
+    controller()->showDialogWith(dialogOfBooster(boosterType_), boosterBalance(boosterType_));
+}
+
+void Reelvane::spinAndShowResultEnd() {
+    if (currentSpinType_ == SpinTypePaid) return;
+    SlotController* ui = controller();
+    if (freeSpinCount_ >= 1) {
+        if (layer_) {
+            layer_->runAction(engine::Sequence::create(
+                engine::DelayTime::create(kFreeSpinDelay),
+                engine::CallFunc::create(this, &Reelvane::delayFreeSpinCallback)));
+        }
+        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
+        return;
+    }
+    if (!(isMatchMode() && isMatchOver())) ui->spinOnSetBottomButtons(true);
+    changeStateTo(ReelvaneStateIdle);
+    if (!boosterEnable_) {
+        ui->showDialogMoveOut();
+    } else {
+        showBoosterDialog();
+    }
+}
+
+void Reelvane::enterFreeSpinMode(int scatterCount) {
+    // Free spins are not played once a match is over: its score has been booked.
+    if (isMatchMode() && isMatchOver()) {
+        freeSpinCount_ = 0;
+        spinAndShowResultEnd();
+        return;
+    }
+    SlotController* ui = controller();
+    freeSpinCount_ += freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
+    if (ui->isDialogAlreadyShow()) {
+        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
+    } else {
+        ui->showDialogMoveInWith(DialogFreeSpin, freeSpinCount_);
+    }
+    spinWithType(SpinTypeFree);
+    ui->spinOnSetBottomButtons(false);
+}
+
+void Reelvane::delayFreeSpinCallback() { spinWithType(SpinTypeFree); }
