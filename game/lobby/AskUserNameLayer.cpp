@@ -1,0 +1,61 @@
+#include "game/lobby/AskUserNameLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/lobby/ScreenParts.h"
+#include "game/player/VantorConfig.h"
+#include "game/tournament/MatchSteps.h"
+
+namespace {
+constexpr float kRemoveDelaySeconds = 0.2f;
+}
+
+AskUserNameLayer* AskUserNameLayer::create() {
+    return engine::createAutoreleased<AskUserNameLayer>();
+}
+
+bool AskUserNameLayer::init() {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
+    ScreenParts::setUpDialog(this);
+
+    engine::Sprite* picture = engine::Sprite::create("NameBG@2x.png");
+    ScreenParts::placeTopLeft(picture, {240, 540});
+    addChild(picture);
+
+    editBox_ = engine::EditBox::create({420, 84}, "inputBk.png");
+    if (!editBox_) return false;
+    editBox_->setPosition(480, 422);
+    editBox_->setFontColor(engine::colors::kBlack);
+    editBox_->setMaxLength(kMaxNameLength);
+    editBox_->setReturnType(engine::KeyboardReturnType::Done);
+    editBox_->setDelegate(this);
+    // Placed on the dialog, over the picture's upper half: measured from the picture's own
+    // corner the box would sit above the screen.
+    addChild(editBox_, 2);
+    return true;
+}
+
+void AskUserNameLayer::onEnter() {
+    LayerColor::onEnter();
+    if (!nameTaken_) editBox_->beginEditing();
+}
+
+void AskUserNameLayer::editBoxEditingDidEnd(engine::EditBox* editBox) {
+    // Editing may end again (a second touch on the box): the name is taken once.
+    if (nameTaken_ || !editBox) return;
+    nameTaken_ = true;
+    VantorConfig* config = VantorConfig::sharedConfig();
+    config->setUserName(engine::String::create(editBox->getText()));
+    config->saveState();
+    MatchSteps::uploadFromCurrentSlot();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kRemoveDelaySeconds),
+        engine::CallFunc::create(this, &AskUserNameLayer::removeCallback)));
+}
+
+void AskUserNameLayer::removeCallback() {
+    editBox_->setDelegate(nullptr);
+    removeFromParent();
+}

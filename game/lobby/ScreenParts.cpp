@@ -1,0 +1,82 @@
+#include "game/lobby/ScreenParts.h"
+
+#include <cstdio>
+
+using engine::Menu;
+using engine::MenuItemSprite;
+using engine::Node;
+using engine::Point;
+using engine::Sprite;
+
+Sprite* ScreenParts::tintedSprite(const std::string& file) {
+    Sprite* sprite = Sprite::create(file);
+    sprite->setColor(kPressedTint);
+    return sprite;
+}
+
+Sprite* ScreenParts::tintedFrameSprite(const std::string& frameName) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
+    sprite->setColor(kPressedTint);
+    return sprite;
+}
+
+Menu* ScreenParts::imageButton(const std::string& normalFile, const std::string& selectedFile,
+                               const std::string& disabledFile, engine::MenuHandler handler,
+                               Point position, Point itemAnchor) {
+    Sprite* normal = Sprite::create(normalFile);
+    Sprite* selected =
+        selectedFile.empty() ? tintedSprite(normalFile) : Sprite::create(selectedFile);
+    Sprite* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
+    return spriteButton(normal, selected, disabled, std::move(handler), position, itemAnchor);
+}
+
+Menu* ScreenParts::tintedButton(const std::string& file, engine::MenuHandler handler,
+                                Point position, Point itemAnchor) {
+    return spriteButton(Sprite::create(file), tintedSprite(file), tintedSprite(file),
+                        std::move(handler), position, itemAnchor);
+}
+
+Menu* ScreenParts::spriteButton(Node* normal, Node* selected, Node* disabled,
+                                engine::MenuHandler handler, Point position, Point itemAnchor) {
+    MenuItemSprite* item = MenuItemSprite::create(normal, selected, disabled, std::move(handler));
+    item->setAnchorPoint(itemAnchor);
+    item->setPosition(0, 0);
+    Menu* menu = Menu::create(item);
+    menu->setPosition(position);
+    return menu;
+}
+
+engine::MenuItem* ScreenParts::itemOf(const Menu* menu) {
+    if (!menu || menu->getChildren().empty()) return nullptr;
+    return dynamic_cast<engine::MenuItem*>(menu->getChildren().front().get());
+}
+
+engine::Label* ScreenParts::label(const std::string& text, float fontSize, engine::Size box,
+                                  engine::HAlign hAlign, engine::VAlign vAlign) {
+    return engine::Label::create(text, "Arial", fontSize, box, hAlign, vAlign);
+}
+
+engine::Label* ScreenParts::label(const std::string& text, float fontSize) {
+    return engine::Label::create(text, "Arial", fontSize);
+}
+
+std::string ScreenParts::wholeNumber(double value) {
+    const int length = std::snprintf(nullptr, 0, "%.0f", value);
+    if (length <= 0) return "0";
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.0f", value);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void ScreenParts::setUpDialog(engine::LayerColor* layer) {
+    layer->setCascadeColorEnabled(false);
+    layer->setCascadeOpacityEnabled(false);
+    layer->setTouchMode(engine::TouchMode::OneByOne);
+    layer->setTouchEnabled(true);
+}
+
+void ScreenParts::placeTopLeft(Node* node, Point position) {
+    node->setAnchorPoint({0, 1});
+    node->setPosition(position);
+}

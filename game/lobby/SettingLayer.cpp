@@ -1,0 +1,108 @@
+#include "game/lobby/SettingLayer.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Switch.h"
+#include "game/app/ResourcesManager.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/lobby/ScreenParts.h"
+#include "game/player/VantorConfig.h"
+
+using engine::Point;
+
+namespace {
+
+engine::ControlSwitch* makeSwitch(bool on) {
+    auto image = [](const char* file) { return engine::Sprite::create(file); };
+    engine::ControlSwitch* control = engine::ControlSwitch::create(
+        image("switch-mask.png"), image("switch-on.png"), image("switch-off.png"),
+        image("switch-thumb.png"), engine::Label::create("ON", "Arial", 22),
+        engine::Label::create("OFF", "Arial", 22));
+    if (control) control->setOn(on);
+    return control;
+}
+
+}  // namespace
+
+SettingLayer* SettingLayer::create() { return engine::createAutoreleased<SettingLayer>(); }
+
+bool SettingLayer::init() {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
+    ScreenParts::setUpDialog(this);
+
+    engine::Sprite* frame = engine::Sprite::create("BuyViewFrame@2x.png");
+    frame->setScaleX(35.0f / 48.0f);
+    frame->setScaleY(0.625f);
+    ScreenParts::placeTopLeft(frame, {130, 520});
+    addChild(frame, -1);
+
+    addChild(ScreenParts::tintedButton(
+                 "close@2x.png", [this](engine::Ref* sender) { closeView(sender); }, {800, 550}),
+             3);
+
+    VantorConfig* config = VantorConfig::sharedConfig();
+    struct Row {
+        const char* caption;
+        float captionY;
+        float switchY;
+        int tag;
+        bool on;
+    };
+    for (const Row& row :
+         {Row{"Background Music", 404, 358, kMusicSwitchTag, !config->getMusicOff()},
+          Row{"Sound Effect", 296, 250, kEffectSwitchTag, !config->getEffectOff()}}) {
+        engine::Label* caption =
+            ScreenParts::label(row.caption, 34, {450, 44}, engine::HAlign::Left);
+        ScreenParts::placeTopLeft(caption, {204, row.captionY});
+        addChild(caption);
+
+        engine::ControlSwitch* control = makeSwitch(row.on);
+        if (!control) return false;
+        control->setAnchorPoint({0, 0.1f});
+        control->setPosition(580, row.switchY);
+        control->addTargetWithValueChanged(this, &SettingLayer::switchValueChanged);
+        addChild(control, 0, row.tag);
+    }
+    return true;
+}
+
+HomeLayer* SettingLayer::getHomeLayer() const { return homeLayer_.get(); }
+
+void SettingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+
+void SettingLayer::switchValueChanged(engine::Ref* sender) {
+    auto* control = dynamic_cast<engine::ControlSwitch*>(sender);
+    if (!control) return;
+    // The click obeys the effect switch as it was before this change.
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    VantorConfig* config = VantorConfig::sharedConfig();
+    if (control->getTag() == kEffectSwitchTag) config->setEffectOff(!control->isOn());
+    if (control->getTag() == kMusicSwitchTag) {
+        config->setMusicOff(!control->isOn());
+        if (control->isOn()) {
+            ResourcesManager::sharedResourcesManager()->playBackgroundMusic("GameHallMusic.mp3",
+                                                                            true);
+        } else {
+            engine::audioEngine().stopBackgroundMusic();
+        }
+    }
+    config->saveState();
+}
+
+void SettingLayer::closeView(engine::Ref*) {
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    removeFromParent();
+}
+
+void SettingLayer::onEnter() {
+    LayerColor::onEnter();
+    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(false);
+}
+
+void SettingLayer::onExit() {
+    LayerColor::onExit();
+    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+}

@@ -1,0 +1,50 @@
+#include "game/tournament/MatchRewardLayer.h"
+
+#include <cstdio>
+
+#include "engine/core/Director.h"
+#include "game/app/ResourcesManager.h"
+#include "game/lobby/ScreenParts.h"
+#include "game/tournament/MatchWinLayer.h"
+
+MatchRewardLayer* MatchRewardLayer::makeWithLayer(double prize) {
+    auto* layer = new MatchRewardLayer();
+    if (!layer->initWithLayer(prize)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool MatchRewardLayer::initWithLayer(double prize) {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
+    setWinCoins(prize);
+    ScreenParts::setUpDialog(this);
+
+    MatchWinLayer::addResultFrame(this, [this](engine::Ref* sender) { ok(sender); });
+
+    engine::Label* title = ScreenParts::label("IN THE TOURNAMENT", 40);
+    title->setColor({128, 128, 128});
+    title->setPosition(486, 412);
+    addChild(title);
+
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.f", prize);
+    MatchWinLayer::addShadowedNumber(this, text, 120, {484, 336});
+    return true;
+}
+
+void MatchRewardLayer::onBecameVisible() {
+    LayerColor::onBecameVisible();
+    ResourcesManager::sharedResourcesManager()->playEffect("Levelup.wav");
+}
+
+void MatchRewardLayer::ok(engine::Ref*) {
+    // A second press before the pop has happened would pop the screen below as well.
+    if (closing_) return;
+    closing_ = true;
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    engine::Director::shared().popScene();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The tournament's side of a match: the screens it installs into the slot model (the result
+// dialog when a match ends, the upload overlay), and the few calls its screens make into the
+// machine that is open (the last match's totals, replay, leaving for the lobby).
+
+class MatchSteps {
+  public:
+    /// Installs the result dialog and the upload overlay into the slot model's hooks. The lobby
+    /// calls it when it is built, before any machine is opened; calling it again changes nothing.
+    static void installHooks();
+
+    /// The totals of the last finished match, as uploaded.
+    struct MatchResult {
+        double betTotal = 0;
+        double winTotal = 0;
+    };
+    static MatchResult lastMatchResult();
+    /// A finished match waits to be uploaded.
+    static bool isMatchWaitingForUpload();
+
+    /// The upload of the finished match through the open machine's slot layer.
+    static void uploadFromCurrentSlot();
+    /// A new match on the open machine.
+    static void replayCurrentMatch();
+    /// Leaves the open machine for a new lobby through the slot screen's home button.
+    static void leaveMachineForLobby();
+};

@@ -1,0 +1,252 @@
+#include "game/tournament/RankingLayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ResourcesManager.h"
+#include "game/host/HostItems.h"
+#include "game/host/HostStore.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/lobby/ScreenParts.h"
+#include "game/tournament/Click.h"
+#include "game/tournament/MatchModeHelpLayer.h"
+#include "game/tournament/MatchSteps.h"
+#include "game/tournament/ScoreService.h"
+
+using engine::HAlign;
+using engine::Label;
+using engine::Point;
+using engine::Size;
+
+namespace {
+
+constexpr float kTopY = ScreenParts::kDesignHeight;
+constexpr int kVisibleRows = 7;
+
+Label* addLabel(engine::Node* parent, const char* name, const std::string& text, float fontSize,
+                Size box, HAlign align, Point topLeft) {
+    Label* label = ScreenParts::label(text, fontSize, box, align);
+    label->setName(name);
+    ScreenParts::placeTopLeft(label, topLeft);
+    parent->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+RankingLayer* RankingLayer::create4Home() {
+    auto* layer = new RankingLayer();
+    if (!layer->init4Home()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+RankingLayer* RankingLayer::create4Replay() {
+    auto* layer = new RankingLayer();
+    if (!layer->init4Replay()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+RankingLayer::~RankingLayer() {
+    if (tableView_) tableView_->setDataSource(nullptr);
+    setRankDict(nullptr);
+    setRankString(nullptr);
+    clock_ = nullptr;
+}
+
+bool RankingLayer::init() {
+    const Size win = engine::Director::shared().getWinSize();
+    if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
+    ScreenParts::setUpDialog(this);
+
+    engine::Sprite* left = engine::Sprite::create("LeftBG@2x.png");
+    ScreenParts::placeTopLeft(left, {10, kTopY - 8});
+    addChild(left);
+    engine::Sprite* jackpot = engine::Sprite::create("Jackpot@2x.png");
+    ScreenParts::placeTopLeft(jackpot, {272, kTopY - 4});
+    addChild(jackpot);
+
+    addButton("HelpButton@2x.png", &RankingLayer::helpButton, {814, kTopY - 506});
+
+    bestScoreLabel_ =
+        addLabel(this, "bestScore", "0", 34, {195, 44}, HAlign::Right, {36, kTopY - 112});
+    bestScoreLabel_->setColor({147, 30, 0});
+    rankLabel_ = addLabel(this, "rank", "0", 28, {120, 39.6f}, HAlign::Right, {90, kTopY - 230});
+    bonusLabel_ = addLabel(this, "bonus", "0", 34, {300, 44}, HAlign::Right, {-76, kTopY - 374});
+    prizePoolLabel_ =
+        addLabel(this, "prizePool", "0", 30, {330, 44}, HAlign::Left, {498, kTopY - 22});
+    timeLabel_ = addLabel(this, "time", "00:00", 34, {225, 44}, HAlign::Right, {678, kTopY - 22});
+    addLabel(this, "hint", "Play more to win a big prize!", 30, {600, 44}, HAlign::Right,
+             {120, kTopY - 514});
+
+    clock_ = Click::makeWithStyle(ClickStyleNormal, timeLabel_, nullptr);
+
+    setCellNum(0);
+    tableView_ = engine::TableView::create(this, {kCellWidth, 370});
+    if (!tableView_) return false;
+    tableView_->setDirection(engine::ScrollDirection::Vertical);
+    tableView_->setVerticalFillOrder(engine::VerticalFillOrder::TopDown);
+    tableView_->setPosition(292, 145);
+    addChild(tableView_);
+    tableView_->reloadData();
+    return true;
+}
+
+bool RankingLayer::init4Home() {
+    if (!init()) return false;
+    addButton("OKButton@2x.png", &RankingLayer::okButton, {498, kTopY - 578});
+    return true;
+}
+
+bool RankingLayer::init4Replay() {
+    if (!init()) return false;
+    addButton("DreamHome@2x.png", &RankingLayer::homeButton, {200, kTopY - 570});
+    addButton("ReplayButton@2x.png", &RankingLayer::replayButton, {548, kTopY - 570});
+    return true;
+}
+
+void RankingLayer::addButton(const char* file, void (RankingLayer::*handler)(engine::Ref*),
+                             Point topLeft) {
+    engine::Menu* menu = ScreenParts::imageButton(
+        file, "", "", [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, topLeft);
+    menu->setName(file);
+    addChild(menu);
+}
+
+HomeLayer* RankingLayer::getHomeLayer() const { return homeLayer_.get(); }
+
+void RankingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+
+engine::Size RankingLayer::cellSizeForTable(engine::TableView*) {
+    return {kCellWidth, kCellHeight};
+}
+
+unsigned RankingLayer::numberOfCellsInTableView(engine::TableView*) {
+    return cellNum_ > 0 ? static_cast<unsigned>(cellNum_) : 0;
+}
+
+engine::TableViewCell* RankingLayer::tableCellAtIndex(engine::TableView* table, unsigned idx) {
+    engine::TableViewCell* cell = table ? table->dequeueCell() : nullptr;
+    if (!cell) {
+        cell = engine::TableViewCell::create();
+        engine::Sprite* bar = engine::Sprite::create("RankCellBar@2x.png");
+        bar->setPosition(320, 0);
+        cell->addChild(bar);
+        struct Column {
+            int tag;
+            float width;
+            float x;
+        };
+        for (const Column& column : {Column{kRankTag, 78, 50}, Column{kNameTag, 195, 210},
+                                     Column{kScoreTag, 150, 410}, Column{kBonusTag, 150, 590}}) {
+            Label* label = ScreenParts::label("", 30, {column.width, 44}, HAlign::Left);
+            label->setPosition(column.x, -1);
+            cell->addChild(label, 0, column.tag);
+        }
+        static_cast<Label*>(cell->getChildByTag(kBonusTag))->setColor({147, 30, 0});
+    }
+    const int row = static_cast<int>(idx);
+    static_cast<Label*>(cell->getChildByTag(kRankTag))
+        ->setString(std::to_string(rankingForRankingListIndex(row)));
+    static_cast<Label*>(cell->getChildByTag(kNameTag))->setString(nameForRankingListIndex(row));
+    static_cast<Label*>(cell->getChildByTag(kScoreTag))
+        ->setString(ScreenParts::wholeNumber(scoreForRankingListIndex(row)));
+    static_cast<Label*>(cell->getChildByTag(kBonusTag))
+        ->setString(ScreenParts::wholeNumber(bonusForRankingListIndex(row)));
+    return cell;
+}
+
+bool RankingLayer::refreshWithData(const std::string& text) {
+    RankReply reply = ScoreService::readRankReply(text);
+    if (!reply.readable()) return false;
+    setRankString(engine::String::create(text));
+    setRankDict(reply.root);
+    rankingList_ = reply.rankingList;
+    userTodayBestScore_ = reply.userTodayBestScore;
+    userBonus_ = reply.userBonus;
+    userRanking_ = reply.userRanking;
+    remainTime_ = reply.remainTime;
+    prizePool_ = reply.prizePool;
+
+    setCellNum(static_cast<int>(std::min<size_t>(rankingList_->count(), 1u << 20)));
+    tableView_->reloadData();
+
+    bestScoreLabel_->setString(ScreenParts::wholeNumber(userTodayBestScore_));
+    rankLabel_->setString(std::to_string(userRanking_));
+    bonusLabel_->setString(ScreenParts::wholeNumber(userBonus_));
+    prizePoolLabel_->setString(ScreenParts::wholeNumber(prizePool_));
+    clock_->startCountDown(static_cast<float>(remainTime_));
+    return true;
+}
+
+engine::Dictionary* RankingLayer::rowAt(int i) const {
+    if (!rankingList_ || i < 0) return nullptr;
+    return rankingList_->at<engine::Dictionary>(static_cast<size_t>(i));
+}
+
+std::string RankingLayer::nameForRankingListIndex(int i) const {
+    engine::Dictionary* row = rowAt(i);
+    return row ? ScoreService::textValue(row->objectForKey("name")) : std::string();
+}
+
+double RankingLayer::scoreForRankingListIndex(int i) const {
+    engine::Dictionary* row = rowAt(i);
+    return row ? ScoreService::numberValue(row->objectForKey("score")) : 0;
+}
+
+double RankingLayer::bonusForRankingListIndex(int i) const {
+    engine::Dictionary* row = rowAt(i);
+    return row ? ScoreService::numberValue(row->objectForKey("Bonus")) : 0;
+}
+
+int RankingLayer::rankingForRankingListIndex(int i) const {
+    engine::Dictionary* row = rowAt(i);
+    return row ? ScoreService::intValue(row->objectForKey("Ranking")) : 0;
+}
+
+void RankingLayer::onBecameVisible() {
+    LayerColor::onBecameVisible();
+    tableView_->setContentOffset({0, static_cast<float>(kVisibleRows - cellNum_) * kCellHeight},
+                                 false);
+    HostStore::easyJavaCall(HostAction::kHideBannerAds);
+}
+
+void RankingLayer::onExit() {
+    LayerColor::onExit();
+    clock_->endCountDown();
+    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+    HostStore::easyJavaCall(HostAction::kShowBannerAds);
+}
+
+void RankingLayer::helpButton(engine::Ref*) {
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    engine::Director::shared().pushScene(MatchModeHelpLayer::scene());
+}
+
+void RankingLayer::okButton(engine::Ref*) {
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    removeFromParent();
+}
+
+void RankingLayer::homeButton(engine::Ref*) {
+    engine::RefPtr<RankingLayer> keepAlive(this);
+    removeFromParent();
+    MatchSteps::leaveMachineForLobby();
+}
+
+void RankingLayer::replayButton(engine::Ref*) {
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    engine::RefPtr<RankingLayer> keepAlive(this);
+    removeFromParent();
+    MatchSteps::replayCurrentMatch();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The wire format of the score service: three HTTPS form POSTs (report a match, fetch the
+// leaderboard, ask for a waiting prize) and their XML property-list replies. The base address
+// and access key are installation settings; every form value is percent-encoded; nothing secret
+// (the key, the player's name) goes into a log line. WaitingLayer and GameNetworking drive the
+// requests; this file only builds them, sends them and reads the replies.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Values.h"
+#include "engine/net/HttpClient.h"
+
+/// The fields of a request in wire order: name, value (not yet encoded).
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+/// The leaderboard reply as the game reads it; absent values are 0 and an absent list is empty.
+struct RankReply {
+    engine::RefPtr<engine::Dictionary> root;  ///< the whole reply; null when it was unreadable
+    double userTodayBestScore = 0;
+    double userBonus = 0;
+    int userRanking = 0;
+    int remainTime = 0;
+    double prizePool = 0;
+    engine::RefPtr<engine::Array> rankingList;  ///< never null when root is set
+
+    bool readable() const { return root != nullptr; }
+};
+
+class ScoreService {
+  public:
+    static constexpr char kReportScorePath[] = "/androidslot/contest/reportscore.php";
+    static constexpr char kGetRankPath[] = "/androidslot/contest/getrank.php";
+    static constexpr char kGetWinPath[] = "/androidslot/contest/getwin.php";
+    static constexpr char kAppId[] = "100001";
+
+    /// Limits of every request to the service; tests shorten them.
+    struct Limits {
+        double connectTimeoutSeconds = 10;
+        double totalTimeoutSeconds = 20;
+        std::size_t maxReplyBytes = 512 * 1024;
+    };
+    static Limits& limits();
+
+    /// Who asks: the access key, the device identifier and the player's name.
+    struct Identity {
+        std::string key;
+        std::string deviceId;
+        std::string name;
+    };
+    /// The key from the settings, the host's device identifier and the configured name.
+    static Identity currentIdentity();
+
+    /// key, uniqid, name, openid, appid, curbet, curwin.
+    static FormFields reportScoreFields(const Identity& who, double matchBet, double matchWin);
+    /// key, uniqid, openid, appid (the leaderboard and the prize requests).
+    static FormFields standingFields(const Identity& who);
+    /// "name=value&..." with every name and value percent-encoded.
+    static std::string formBody(const FormFields& fields);
+    /// Coins toward zero as a 32-bit signed integer; out-of-range values saturate, NaN is 0.
+    static int truncatedCoins(double coins);
+
+    /// The request for path under baseUrl, or an empty url when baseUrl is not an https address.
+    static engine::HttpRequest makeRequest(const std::string& baseUrl, const std::string& path,
+                                           const FormFields& fields, const std::string& tag);
+    /// Sends fields to path of the configured service; handler runs on the main thread, with
+    /// target kept alive until then. false (one log line) when nothing could be sent: no HTTP
+    /// client, or no usable base address; the handler then never runs.
+    static bool send(const std::string& path, const FormFields& fields, const std::string& tag,
+                     engine::HttpHandler handler, engine::Ref* target);
+    /// A reply counts only with status 200 after a complete transfer.
+    static bool isReceived(const engine::HttpResponse& response);
+
+    /// Reads a leaderboard reply; not readable unless it is a plist with a "RankData" dictionary.
+    static RankReply readRankReply(const std::string& body);
+    /// The waiting prize of a prize reply, 0 when there is none or the body cannot be read.
+    static double readPrizeReply(const std::string& body);
+
+    /// A reply's number (text, integer or real); 0 when absent, not a number or not finite.
+    static double numberValue(const engine::Ref* value);
+    /// numberValue truncated toward zero into int range (saturating).
+    static int intValue(const engine::Ref* value);
+    /// A reply's text; empty when absent or not a text.
+    static std::string textValue(const engine::Ref* value);
+};

@@ -1,0 +1,132 @@
+#include "game/tournament/WaitingLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/lobby/ScreenParts.h"
+#include "game/tournament/MatchSteps.h"
+#include "game/tournament/RankingLayer.h"
+#include "game/tournament/ScoreService.h"
+
+namespace {
+constexpr int kLeaderboardZ = 4;
+}
+
+WaitingLayer* WaitingLayer::create(int kind) {
+    auto* layer = new WaitingLayer();
+    if (!layer->initWithKind(kind)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool WaitingLayer::initWithKind(int kind) {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    if (kind != kFetchRanking && kind != kUploadThenFetch) {
+        engine::log("waiting overlay: unknown kind %d", kind);
+        return false;
+    }
+    if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
+    ScreenParts::setUpDialog(this);
+    kind_ = kind;
+
+    engine::Sprite* frame = engine::Sprite::create("WaitingViewFrame@2x.png");
+    frame->setPosition(480, win.height - 320);
+    addChild(frame);
+    engine::Label* text =
+        ScreenParts::label("Connecting to service...", 38, {500, 55}, engine::HAlign::Left);
+    ScreenParts::placeTopLeft(text, {260, win.height - 160});
+    addChild(text);
+
+    rankingLayer_ =
+        kind == kFetchRanking ? RankingLayer::create4Home() : RankingLayer::create4Replay();
+    return rankingLayer_ != nullptr;
+}
+
+HomeLayer* WaitingLayer::getHomeLayer() const { return homeLayer_.get(); }
+
+void WaitingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+
+void WaitingLayer::onEnter() {
+    LayerColor::onEnter();
+    // Entering again (uncovered after a pushed scene) must not send the requests twice.
+    if (started_) return;
+    started_ = true;
+    if (rankingLayer_) rankingLayer_->setHomeLayer(getHomeLayer());
+    if (kind_ == kUploadThenFetch && MatchSteps::isMatchWaitingForUpload()) {
+        uploadMatchScore();
+    } else {
+        getRankDataFromService();
+    }
+}
+
+void WaitingLayer::cleanup() {
+    cancelled_ = true;
+    LayerColor::cleanup();
+}
+
+bool WaitingLayer::stillWaiting() const { return !cancelled_ && getParent() != nullptr; }
+
+void WaitingLayer::uploadMatchScore() {
+    const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
+    const FormFields fields = ScoreService::reportScoreFields(ScoreService::currentIdentity(),
+                                                              result.betTotal, result.winTotal);
+    const bool sent = ScoreService::send(
+        ScoreService::kReportScorePath, fields, "score upload",
+        [this](const engine::HttpResponse& response) {
+            onUploadScoreHttpRequestCompleted(response);
+        },
+        this);
+    if (!sent) scheduleOnce([this](float) { fail(); }, 0, "score-service-failed");
+}
+
+void WaitingLayer::getRankDataFromService() {
+    const FormFields fields = ScoreService::standingFields(ScoreService::currentIdentity());
+    const bool sent = ScoreService::send(
+        ScoreService::kGetRankPath, fields, "score leaderboard",
+        [this](const engine::HttpResponse& response) { onGetRankHttpRequestCompleted(response); },
+        this);
+    if (!sent) scheduleOnce([this](float) { fail(); }, 0, "score-service-failed");
+}
+
+void WaitingLayer::onUploadScoreHttpRequestCompleted(const engine::HttpResponse& response) {
+    if (!stillWaiting()) return;
+    if (!ScoreService::isReceived(response)) {
+        fail();
+        return;
+    }
+    getRankDataFromService();
+}
+
+void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& response) {
+    if (!stillWaiting()) return;
+    if (!ScoreService::isReceived(response) || !rankingLayer_ ||
+        !rankingLayer_->refreshWithData(response.body)) {
+        fail();
+        return;
+    }
+    getParent()->addChild(rankingLayer_, kLeaderboardZ);
+    rankingLayer_ = nullptr;
+    leave();
+}
+
+void WaitingLayer::fail() {
+    if (!stillWaiting()) return;
+    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+    // After a match the slot controls stay disabled: the replay leaderboard, unfilled, offers
+    // Home and Replay all the same.
+    if (kind_ == kUploadThenFetch && rankingLayer_)
+        getParent()->addChild(rankingLayer_, kLeaderboardZ);
+    rankingLayer_ = nullptr;
+    leave();
+}
+
+void WaitingLayer::leave() {
+    engine::RefPtr<WaitingLayer> keepAlive(this);
+    removeFromParent();
+}

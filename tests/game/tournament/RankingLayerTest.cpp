@@ -1,0 +1,228 @@
+// The leaderboard screen over the lobby: what a reply fills in, the list, the running clock, the
+// steps of showing and leaving it, and the rules screen pushed over it.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "game/lobby/AskUserNameLayer.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/tournament/Click.h"
+#include "game/tournament/MatchModeHelpLayer.h"
+#include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/MatchWinLayer.h"
+#include "game/tournament/RankingLayer.h"
+#include "game/tournament/WaitingLayer.h"
+#include "tests/game/lobby/LobbyFixture.h"
+
+namespace {
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>";
+}
+
+std::string reply(const std::string& userData, const std::string& list,
+                  const std::string& remain = "90", const std::string& pool = "5000") {
+    return plist("<dict><key>RankData</key><dict><key>UserData</key>" + userData +
+                 "<key>RemainTime</key><string>" + remain +
+                 "</string><key>PrizePool</key><string>" + pool +
+                 "</string><key>RankingList</key><array>" + list + "</array></dict></dict>");
+}
+
+std::string row(const std::string& name, const std::string& score, const std::string& bonus,
+                const std::string& rank) {
+    return "<dict><key>name</key><string>" + name + "</string><key>score</key><string>" + score +
+           "</string><key>Bonus</key><string>" + bonus + "</string><key>Ranking</key><string>" +
+           rank + "</string></dict>";
+}
+
+class RankingLayerTest : public lobbytest::LobbyTest {
+  protected:
+    /// The lobby on screen, its menus disabled as by its ranking button, and the lobby
+    /// leaderboard filled from text and shown over it.
+    RankingLayer* showBoard(const std::string& text) {
+        stage.run(HomeLayer::scene());
+        lobby = stage.findByType<HomeLayer>();
+        lobby->changeAllMenuState(false);
+        RankingLayer* board = RankingLayer::create4Home();
+        board->setHomeLayer(lobby);
+        EXPECT_TRUE(board->refreshWithData(text));
+        lobby->addChild(board, 4);
+        return board;
+    }
+    std::string text(RankingLayer* board, const char* name) const {
+        auto* label = dynamic_cast<engine::Label*>(board->getChildByName(name));
+        return label ? label->getString() : "<none>";
+    }
+    std::string cellText(RankingLayer* board, unsigned index, int tag) const {
+        engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), index);
+        return dynamic_cast<engine::Label*>(cell->getChildByTag(tag))->getString();
+    }
+    bool lobbyMenusEnabled() const {
+        for (const auto& child : lobby->getChildren()) {
+            auto* menu = dynamic_cast<engine::Menu*>(child.get());
+            if (menu && !menu->isEnabled()) return false;
+        }
+        return true;
+    }
+
+    HomeLayer* lobby = nullptr;
+};
+
+TEST_F(RankingLayerTest, AnEmptyListAndAnEmptyStandingShowZerosAndNoRows) {
+    RankingLayer* board = showBoard(reply("<dict/>", ""));
+    EXPECT_EQ(board->getCellNum(), 0);
+    EXPECT_EQ(board->numberOfCellsInTableView(board->getTableView()), 0u);
+    EXPECT_EQ(text(board, "bestScore"), "0");
+    EXPECT_EQ(text(board, "rank"), "0");
+    EXPECT_EQ(text(board, "bonus"), "0");
+    EXPECT_EQ(text(board, "prizePool"), "5000");
+    EXPECT_EQ(text(board, "hint"), "Play more to win a big prize!");
+}
+
+TEST_F(RankingLayerTest, ScoresAndPrizesAreRoundedToWholeNumbersWithoutSeparators) {
+    RankingLayer* board = showBoard(reply(
+        "<dict><key>UserTodayBestScore</key><real>1234567.6</real><key>UserBonus</key>"
+        "<string>0.4</string><key>UserRanking</key><integer>12</integer></dict>",
+        row("Ann", "99.5", "1000000.7", "1") + row("Bob", "-3.6", "2.5", "2"), "90", "12345678.9"));
+    EXPECT_EQ(text(board, "bestScore"), "1234568");
+    EXPECT_EQ(text(board, "bonus"), "0");
+    EXPECT_EQ(text(board, "rank"), "12");
+    EXPECT_EQ(text(board, "prizePool"), "12345679");
+    ASSERT_EQ(board->getCellNum(), 2);
+    EXPECT_EQ(cellText(board, 0, RankingLayer::kRankTag), "1");
+    EXPECT_EQ(cellText(board, 0, RankingLayer::kNameTag), "Ann");
+    EXPECT_EQ(cellText(board, 0, RankingLayer::kScoreTag), "100");
+    EXPECT_EQ(cellText(board, 0, RankingLayer::kBonusTag), "1000001");
+    EXPECT_EQ(cellText(board, 1, RankingLayer::kScoreTag), "-4");
+    EXPECT_EQ(cellText(board, 1, RankingLayer::kBonusTag), "2");
+}
+
+TEST_F(RankingLayerTest, RowsMissingTheirValuesShowEmptyTextAndZeros) {
+    RankingLayer* board = showBoard(reply("<dict/>", "<dict/><string>not a row</string>"));
+    ASSERT_EQ(board->getCellNum(), 2);
+    for (unsigned i = 0; i < 2; ++i) {
+        EXPECT_EQ(cellText(board, i, RankingLayer::kNameTag), "");
+        EXPECT_EQ(cellText(board, i, RankingLayer::kScoreTag), "0");
+        EXPECT_EQ(cellText(board, i, RankingLayer::kRankTag), "0");
+    }
+    EXPECT_EQ(board->nameForRankingListIndex(7), "");
+    EXPECT_EQ(board->rankingForRankingListIndex(-1), 0);
+}
+
+TEST_F(RankingLayerTest, AnUnreadableReplyLeavesTheScreenAsItWas) {
+    RankingLayer* board = RankingLayer::create4Home();
+    EXPECT_FALSE(board->refreshWithData("not a plist"));
+    EXPECT_EQ(board->getRankDict(), nullptr);
+    EXPECT_EQ(board->getCellNum(), 0);
+}
+
+TEST_F(RankingLayerTest, TheTimeLeftRunsOnTheClockWithHoursFromAnHourUp) {
+    RankingLayer* board = showBoard(reply("<dict/>", "", "3600"));
+    EXPECT_EQ(text(board, "time"), "01:00:00");
+    stage.advance(1);
+    EXPECT_EQ(text(board, "time"), "59:59");
+    stage.advance(2);
+    EXPECT_EQ(text(board, "time"), "59:57");
+}
+
+TEST_F(RankingLayerTest, ShowingItScrollsToTheFirstRowAndHidesTheBanner) {
+    host->clearCalls();
+    RankingLayer* board =
+        showBoard(reply("<dict/>", row("A", "1", "1", "1") + row("B", "1", "1", "2")));
+    EXPECT_FLOAT_EQ(board->getTableView()->getContentOffset().y, (7 - 2) * 55);
+    EXPECT_EQ(host->count("easyJavaCall", "hidebannerads"), 1u);
+}
+
+TEST_F(RankingLayerTest, LeavingItStopsTheClockGivesTheMenusBackAndShowsTheBanner) {
+    engine::RefPtr<RankingLayer> board = showBoard(reply("<dict/>", "", "100"));
+    host->clearCalls();
+    ASSERT_FALSE(lobbyMenusEnabled());
+    board->okButton(nullptr);
+    EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u);
+    stage.advanceFrames(1);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_TRUE(lobbyMenusEnabled());
+    EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
+    EXPECT_TRUE(board->getClock()->isPaused());
+}
+
+TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartTheClock) {
+    RankingLayer* board = showBoard(reply("<dict/>", row("A", "1", "1", "1"), "100"));
+    stage.advance(2);
+    ASSERT_EQ(text(board, "time"), "01:38");
+    host->clearCalls();
+
+    board->helpButton(nullptr);
+    stage.advanceFrames(1);
+    ASSERT_NE(stage.findByType<MatchModeHelpLayer>(), nullptr);
+    // The board's leave steps (the lobby below leaves too, and hides the banner on its own).
+    EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
+    EXPECT_TRUE(lobbyMenusEnabled());
+    stage.advance(3);
+    EXPECT_EQ(text(board, "time"), "01:38") << "the clock stopped when the screen was left";
+
+    board->getTableView()->setContentOffset({0, -200});
+    host->clearCalls();
+    stage.findByType<MatchModeHelpLayer>()->closeView();
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<MatchModeHelpLayer>(), nullptr);
+    ASSERT_FALSE(host->calls().empty());
+    EXPECT_EQ(host->calls().back(), (testhost::HostCall{"easyJavaCall", "hidebannerads"}))
+        << "the board, shown again, hides the banner last";
+    EXPECT_FLOAT_EQ(board->getTableView()->getContentOffset().y, 6 * 55);
+    stage.advance(3);
+    EXPECT_EQ(text(board, "time"), "01:38") << "only a reply starts the clock";
+}
+
+TEST_F(RankingLayerTest, TheBoardTakesTheTapsItsButtonsLeave) {
+    showBoard(reply("<dict/>", ""));
+    lobby->changeAllMenuState(true);  // as after the rules screen
+    // A machine button lies under the board: a tap there must not open the machine.
+    tapOn(lobbytest::itemOf(stage.findByTag(906)));
+    stage.advance(1);
+    EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
+    EXPECT_NE(stage.findByType<RankingLayer>(), nullptr);
+}
+
+TEST_F(RankingLayerTest, EveryImageOfTheTournamentScreensIsInTheAssets) {
+    showBoard(reply("<dict/>", row("A", "1", "1", "1")));
+    lobby->addChild(RankingLayer::create4Replay());
+    lobby->addChild(MatchRewardLayer::makeWithLayer(100));
+    lobby->addChild(MatchWinLayer::makeWithLayer(nullptr, 100));
+    lobby->addChild(WaitingLayer::create(WaitingLayer::kFetchRanking));
+    lobby->addChild(AskUserNameLayer::create());
+    engine::Director::shared().pushScene(MatchModeHelpLayer::scene());
+    stage.advanceFrames(1);
+    EXPECT_TRUE(stage.missingAssets().empty()) << stage.missingAssets().front();
+}
+
+TEST_F(RankingLayerTest, TheRulesAreFixedTexts) {
+    stage.run(MatchModeHelpLayer::scene());
+    const char* lines[] = {"Help",
+                           "\u2022 You have 3 minutes to play in Lucky Mode",
+                           "to attend daily tournament",
+                           "\u2022 Your total win in Lucky Mode would be your  ",
+                           "score in tournament leaderboard",
+                           "\u2022 You can check your position in tournament",
+                           "leaderboard and win big prize every 24 hours",
+                           "\u2022 The more people play in the Lucky mode,",
+                           "the more coins that jackpot would have"};
+    for (const char* line : lines) {
+        auto* label = stage.findIf<engine::Label>(
+            [line](engine::Label* l) { return l->getString() == line; });
+        ASSERT_NE(label, nullptr) << line;
+    }
+    auto* bullet = stage.findIf<engine::Label>(
+        [](engine::Label* l) { return l->getString().rfind("\u2022", 0) == 0; });
+    auto* follow = stage.findIf<engine::Label>(
+        [](engine::Label* l) { return l->getString() == "to attend daily tournament"; });
+    EXPECT_FLOAT_EQ(bullet->getPositionX(), 144);
+    EXPECT_FLOAT_EQ(follow->getPositionX(), 170);
+    EXPECT_FLOAT_EQ(follow->getPositionY(), 640 - 204);
+}
+
+}  // namespace

@@ -1,0 +1,487 @@
+// The score service protocol over a real socket: the curl client against a loopback HTTPS server
+// of the test's own, driven by the waiting overlay, the leaderboard and the prize check as the
+// player meets them. The frames are stepped while waiting for the network; the only real time is
+// the bound on that wait and the time-out one case runs into on purpose.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/io/Settings.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/slot/GameLayer.h"
+#include "game/tournament/Click.h"
+#include "game/tournament/GameNetworking.h"
+#include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/MatchWinLayer.h"
+#include "game/tournament/RankingLayer.h"
+#include "game/tournament/ScoreService.h"
+#include "game/tournament/WaitingLayer.h"
+#include "tests/game/lobby/LobbyFixture.h"
+#include "tests/support/net/LoopbackHttpsServer.h"
+
+namespace {
+
+using testnet::ServerReply;
+using testnet::ServerRequest;
+
+constexpr char kAccessKey[] = "0123456789ab";
+constexpr char kPlayerName[] = "Ann & Bob = #1";
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>";
+}
+
+std::string rankReply() {
+    return plist(R"(<dict><key>RankData</key><dict>
+      <key>UserData</key><dict>
+        <key>UserTodayBestScore</key><real>1234.6</real>
+        <key>UserBonus</key><string>2500</string>
+        <key>UserRanking</key><integer>3</integer>
+      </dict>
+      <key>RemainTime</key><integer>3725</integer>
+      <key>PrizePool</key><string>880000.4</string>
+      <key>RankingList</key><array>
+        <dict><key>name</key><string>Cat</string><key>score</key><real>9000.5</real>
+              <key>Bonus</key><integer>50000</integer><key>Ranking</key><integer>1</integer></dict>
+        <dict><key>name</key><string>Dan</string><key>score</key><string>8000</string>
+              <key>Bonus</key><string>20000</string><key>Ranking</key><string>2</string></dict>
+      </array>
+    </dict></dict>)");
+}
+
+std::string prizeReply(const std::string& bonus) {
+    return plist("<dict><key>UserData</key><dict><key>UserBonus</key><string>" + bonus +
+                 "</string></dict></dict>");
+}
+
+// name=value&... back into values, as the service reads a form.
+std::map<std::string, std::string> decodeForm(const std::string& body) {
+    auto decode = [](const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size()) {
+                out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+                i += 2;
+            } else {
+                out.push_back(text[i] == '+' ? ' ' : text[i]);
+            }
+        }
+        return out;
+    };
+    std::map<std::string, std::string> fields;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return fields;
+}
+
+class ScoreProtocolTest : public lobbytest::LobbyTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        savedSettings_ = engine::Settings::current();
+        savedLimits_ = ScoreService::limits();
+        engine::Settings::current().scoreUrl = server.url("");
+        engine::Settings::current().scoreKey = kAccessKey;
+        ScoreService::limits().connectTimeoutSeconds = 5;
+        ScoreService::limits().totalTimeoutSeconds = 5;
+        engine::HttpClientOptions options;
+        options.caFile = server.caFile();
+        client_ = engine::createCurlHttpClient(options);
+        engine::setHttpClient(client_);
+        VantorConfig::sharedConfig()->setUserName(engine::String::create(kPlayerName));
+        host->setStringReply("deviceid", "device-42");
+    }
+    void TearDown() override {
+        engine::setHttpClient(nullptr);
+        client_.reset();
+        engine::Settings::current() = savedSettings_;
+        ScoreService::limits() = savedLimits_;
+    }
+
+    /// Steps frames, waiting on the network in between, until done() holds; false after 20 s.
+    bool pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            client_->waitForCompletions(0.05);
+            stage.advanceFrames(1);
+        }
+        return true;
+    }
+    /// Until every request has been answered and its handler has run.
+    bool settle() {
+        const bool done = pumpUntil([this] { return client_->pendingCount() == 0; });
+        stage.advanceFrames(2);
+        return done;
+    }
+
+    /// A plain slot-like layer on screen, with a finished match waiting to be uploaded.
+    engine::Layer* openMatchEnd(double bet, double win) {
+        Game::sharedGame()->setIsNeedUploadMatchScore(true);
+        user()->setMatchModeBetCoins(bet);
+        user()->setMatchModeWinCoins(win);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* slot = engine::Layer::create();
+        scene->addChild(slot);
+        stage.run(scene);
+        return slot;
+    }
+    /// The lobby on screen with its leaderboard button pressed.
+    HomeLayer* openLobbyLeaderboard() {
+        stage.run(HomeLayer::scene());
+        auto* lobby = stage.findByType<HomeLayer>();
+        if (lobby) lobby->rankingListButton(nullptr);
+        return lobby;
+    }
+    static bool allMenusEnabled(HomeLayer* lobby) {
+        for (const auto& child : lobby->getChildren()) {
+            auto* menu = dynamic_cast<engine::Menu*>(child.get());
+            if (menu && !menu->isEnabled()) return false;
+        }
+        return true;
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> all;
+        for (const ServerRequest& r : server.requests()) all.push_back(r.path);
+        return all;
+    }
+
+    testnet::LoopbackHttpsServer server;
+    std::shared_ptr<engine::HttpClient> client_;
+
+  private:
+    engine::Settings savedSettings_;
+    ScoreService::Limits savedLimits_;
+};
+
+std::string labelOf(RankingLayer* board, const char* name) {
+    auto* label = dynamic_cast<engine::Label*>(board->getChildByName(name));
+    return label ? label->getString() : "<none>";
+}
+
+std::string rowText(RankingLayer* board, unsigned row, int tag) {
+    engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), row);
+    auto* label = dynamic_cast<engine::Label*>(cell->getChildByTag(tag));
+    return label ? label->getString() : "<none>";
+}
+
+TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
+    server.route(ScoreService::kReportScorePath,
+                 ServerReply{.body = "ok", .contentType = "text/plain"});
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    engine::Layer* slot = openMatchEnd(4000.7, 1234.9);
+    WaitingLayer* waiting = WaitingLayer::create(WaitingLayer::kUploadThenFetch);
+    slot->addChild(waiting, 4);
+
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath,
+                                                 ScoreService::kGetRankPath}));
+    const auto requests = server.requests();
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].body,
+              "key=0123456789ab&uniqid=device-42&name=Ann%20%26%20Bob%20%3D%20%231&openid=device-42"
+              "&appid=100001&curbet=4000&curwin=1234");
+    EXPECT_EQ(decodeForm(requests[0].body)["name"], kPlayerName)
+        << "the name reaches the service unchanged";
+    EXPECT_EQ(requests[1].body, "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
+
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), slot);
+    EXPECT_EQ(board->getZOrder(), 4);
+    EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr) << "the replay variant";
+    EXPECT_NE(board->getChildByName("DreamHome@2x.png"), nullptr);
+    EXPECT_EQ(labelOf(board, "bestScore"), "1235");
+    EXPECT_EQ(labelOf(board, "rank"), "3");
+    EXPECT_EQ(labelOf(board, "bonus"), "2500");
+    EXPECT_EQ(labelOf(board, "prizePool"), "880000");
+    EXPECT_EQ(labelOf(board, "time"), "01:02:05");
+    EXPECT_EQ(board->getCellNum(), 2);
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kNameTag), "Cat");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "9000");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kRankTag), "2");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "20000");
+    EXPECT_EQ(board->getRankString()->text(), rankReply());
+}
+
+TEST_F(ScoreProtocolTest, ALeaderboardFailureAfterTheUploadStillOffersHomeAndReplay) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+    server.route(ScoreService::kGetRankPath, ServerReply{.status = 500, .body = "oops"});
+    engine::Layer* slot = openMatchEnd(100, 0);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    EXPECT_EQ(paths().size(), 2u);
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr) << "the player is not left behind the disabled controls";
+    EXPECT_EQ(board->getParent(), slot);
+    EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr);
+    EXPECT_EQ(board->getCellNum(), 0);
+    EXPECT_EQ(labelOf(board, "bestScore"), "0");
+    EXPECT_EQ(labelOf(board, "rank"), "0");
+    EXPECT_EQ(labelOf(board, "bonus"), "0");
+}
+
+TEST_F(ScoreProtocolTest, AFailedUploadIsNotRepeatedAndFetchesNothing) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.status = 503});
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    engine::Layer* slot = openMatchEnd(100, 50);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath}));
+    ASSERT_NE(stage.findByType<RankingLayer>(), nullptr);
+    EXPECT_EQ(stage.findByType<RankingLayer>()->getCellNum(), 0);
+}
+
+TEST_F(ScoreProtocolTest, WithoutAFinishedMatchNothingIsUploaded) {
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    engine::Layer* slot = openMatchEnd(100, 50);
+    Game::sharedGame()->setIsNeedUploadMatchScore(false);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetRankPath}));
+}
+
+TEST_F(ScoreProtocolTest, TheLobbyLeaderboardHoldsTheMenusUntilOk) {
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    HomeLayer* lobby = openLobbyLeaderboard();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_FALSE(allMenusEnabled(lobby));
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetRankPath}));
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), lobby);
+    EXPECT_EQ(board->getHomeLayer(), lobby);
+    EXPECT_NE(board->getChildByName("OKButton@2x.png"), nullptr) << "the lobby variant";
+    EXPECT_FALSE(allMenusEnabled(lobby));
+    EXPECT_EQ(host->count("easyJavaCall", "hidebannerads"), 1u);
+
+    host->clearCalls();
+    board->okButton(nullptr);
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr);
+    EXPECT_TRUE(allMenusEnabled(lobby));
+    EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
+}
+
+TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
+    struct Case {
+        const char* what;
+        ServerReply reply;
+        bool closedPort = false;
+    };
+    std::string oversized = plist("<dict><key>RankData</key><dict><key>Pad</key><string>" +
+                                  std::string(64 * 1024, 'x') + "</string></dict></dict>");
+    const Case cases[] = {
+        {"status 500", ServerReply{.status = 500, .body = rankReply()}},
+        {"status 404", ServerReply{.status = 404}},
+        {"a closed port", ServerReply{}, true},
+        {"a reply slower than the time-out", ServerReply{.body = rankReply(), .delaySeconds = 5}},
+        {"a body that is not a plist", ServerReply{.body = "<html>busy</html>"}},
+        {"a plist without RankData", ServerReply{.body = plist("<dict/>")}},
+        {"a reply over the size cap", ServerReply{.body = oversized}},
+        {"a chunked reply over the size cap", ServerReply{.body = oversized, .chunked = true}},
+    };
+    ScoreService::limits().totalTimeoutSeconds = 1;
+    ScoreService::limits().maxReplyBytes = 16 * 1024;
+    for (const Case& c : cases) {
+        server.route(ScoreService::kGetRankPath, c.reply);
+        engine::Settings::current().scoreUrl =
+            c.closedPort ? "https://127.0.0.1:" + std::to_string(testnet::closedLoopbackPort())
+                         : server.url("");
+        HomeLayer* lobby = openLobbyLeaderboard();
+        ASSERT_NE(lobby, nullptr) << c.what;
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
+            << c.what;
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr) << c.what;
+        EXPECT_TRUE(allMenusEnabled(lobby)) << c.what;
+        EXPECT_EQ(engine::Director::shared().sceneCount(), 1u) << c.what;
+    }
+}
+
+TEST_F(ScoreProtocolTest, ABaseAddressThatIsNotHttpsSendsNothing) {
+    engine::Settings::current().scoreUrl = "http://127.0.0.1:" + std::to_string(server.port());
+    HomeLayer* lobby = openLobbyLeaderboard();
+    ASSERT_NE(lobby, nullptr);
+    stage.advanceFrames(2);
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    EXPECT_TRUE(allMenusEnabled(lobby));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(stage.logs().contains("not an https address"));
+}
+
+TEST_F(ScoreProtocolTest, NoLogLineCarriesTheKeyOrTheName) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.status = 500});
+    engine::Layer* slot = openMatchEnd(10, 10);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    ASSERT_FALSE(stage.logs().lines().empty());
+    for (const std::string& line : stage.logs().lines()) {
+        EXPECT_EQ(line.find(kAccessKey), std::string::npos) << line;
+        EXPECT_EQ(line.find("Ann"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ScoreProtocolTest, AReplyForAnOverlayThatIsGoneIsIgnored) {
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply(), .delaySeconds = 0.3});
+    HomeLayer* lobby = openLobbyLeaderboard();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(server.waitForRequests(1, 10));
+    stage.run(engine::Scene::create());  // the lobby goes while the reply is on its way
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr);
+    EXPECT_EQ(stage.findByType<HomeLayer>(), nullptr);
+}
+
+TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    host->setBalance(HostItem::kCoins, 1000000);
+    stage.run(HomeLayer::scene());
+    tapOn(lobbytest::itemOf(stage.findByTag(HomeLayer::kTournamentTag)));
+    stage.advance(1);
+    auto* slot = stage.findByType<GameLayer>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->getGameMode(), GameModeMatch);
+    auto* clock = dynamic_cast<Click*>(slot->getUIController()->getClick());
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->getNormalLabel()->getString(), "03:00");
+
+    slot->getReelvane()->spin();
+    stage.advance(3);
+    ASSERT_EQ(engine::Director::shared().sceneCount(), 1u) << "the seeded spin opens no bonus game";
+    EXPECT_EQ(clock->getNormalLabel()->getString(), "02:57");
+    stage.advance(178.5);
+    auto* result = stage.findByType<MatchWinLayer>();
+    ASSERT_NE(result, nullptr);
+    stage.advance(0.8);
+    result->ok(nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    ASSERT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath,
+                                                 ScoreService::kGetRankPath}));
+    EXPECT_NE(decodeForm(server.requests()[0].body)["curbet"], "0");
+
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), slot);
+    host->clearCalls();
+    tapOn(lobbytest::itemOf(board->getChildByName("DreamHome@2x.png")));
+    EXPECT_EQ(Game::sharedGame()->getCurSlot(), nullptr);
+    EXPECT_EQ(host->count("easyJavaCall", "on_single_slot_backhome"), 1u);
+    stage.advance(1);
+    EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
+    EXPECT_EQ(stage.findByType<GameLayer>(), nullptr);
+}
+
+TEST_F(ScoreProtocolTest, TheApplicationStartsInTheLobbyAndAsksForAPrizeOnReturn) {
+    server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
+    GameApp::resetHooks();
+    engine::Scene* first = GameApp::hooks().firstScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getChildren().empty());
+    EXPECT_NE(dynamic_cast<HomeLayer*>(first->getChildren().front().get()), nullptr);
+    stage.run(first);
+    GameApp::hooks().askForMatchPrize();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetWinPath}));
+}
+
+class PrizeTest : public ScoreProtocolTest {
+  protected:
+    /// Returns to the foreground once: the prize check runs to its end.
+    void askForPrize() {
+        GameNetworking::sharedNetworking()->getMatchWinData();
+        ASSERT_TRUE(settle());
+    }
+    size_t rewardScreens() const {
+        size_t n = 0;
+        for (const auto& scene : engine::Director::shared().sceneStack())
+            if (!scene->getChildren().empty() &&
+                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
+    server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("2500")});
+    stage.run(HomeLayer::scene());
+    askForPrize();
+    EXPECT_EQ(coins(), 3500);
+    EXPECT_EQ(rewardScreens(), 1u);
+    auto* reward = stage.findByType<MatchRewardLayer>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_DOUBLE_EQ(reward->getWinCoins(), 2500);
+    EXPECT_NE(
+        stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "2500"; }),
+        nullptr);
+    EXPECT_EQ(stage.audio().count("playEffect", "Levelup.wav"), 1u);
+    EXPECT_EQ(server.requests().at(0).path, ScoreService::kGetWinPath);
+    EXPECT_EQ(server.requests().at(0).body,
+              "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
+
+    reward->ok(nullptr);
+    reward->ok(nullptr);  // a second press while it leaves pops nothing more
+    stage.advanceFrames(2);
+    EXPECT_EQ(engine::Director::shared().sceneCount(), 1u);
+    EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
+    EXPECT_EQ(stage.findByType<HomeLayer>()->getCoinLabel()->getString(), "3500");
+}
+
+TEST_F(PrizeTest, NoPrizeAndFailuresPayNothingAndShowNothing) {
+    struct Case {
+        const char* what;
+        ServerReply reply;
+    };
+    const Case cases[] = {
+        {"a prize of 0", ServerReply{.body = prizeReply("0")}},
+        {"a negative prize", ServerReply{.body = prizeReply("-500")}},
+        {"an empty UserData",
+         ServerReply{.body = plist("<dict><key>UserData</key><dict/></dict>")}},
+        {"an unreadable body", ServerReply{.body = "{\"UserBonus\": 100}"}},
+        {"status 500 with a prize", ServerReply{.status = 500, .body = prizeReply("100")}},
+    };
+    stage.run(HomeLayer::scene());
+    for (const Case& c : cases) {
+        server.route(ScoreService::kGetWinPath, c.reply);
+        askForPrize();
+        EXPECT_EQ(coins(), 1000) << c.what;
+        EXPECT_EQ(rewardScreens(), 0u) << c.what;
+    }
+}
+
+TEST_F(PrizeTest, TheSamePrizeReportedTwiceIsPaidTwice) {
+    server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("300")});
+    stage.run(HomeLayer::scene());
+    askForPrize();
+    askForPrize();
+    EXPECT_EQ(coins(), 1600);
+    EXPECT_EQ(rewardScreens(), 2u);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+}  // namespace
