@@ -38,9 +38,11 @@ constexpr char kFeatureSound[] = "BigWin.wav";
 using Actions = std::vector<engine::FiniteTimeAction*>;
 
 /// The symbol animation "<prefix><kind>1.png" ... played once.
-engine::Animate* symbolAnimation(const engine::String* prefix, const char* kind, int frames, float frameTime) {
+engine::Animate* symbolAnimation(const engine::String* prefix, const char* kind, int frames,
+                                 float frameTime) {
     const std::string name = std::string(prefix ? prefix->getCString() : "") + kind;
-    return engine::Animate::create(GameUtility::createAnimationWithFrameName(name.c_str(), frames, frameTime));
+    return engine::Animate::create(
+        GameUtility::createAnimationWithFrameName(name.c_str(), frames, frameTime));
 }
 
 }  // namespace
@@ -67,11 +69,13 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         ui->spinOnSetBottomButtons(false);
         const float wait = bonusFrameTime_ * static_cast<float>(bonusFrame_) + 1;
         layer_->runAction(engine::Spawn::create(
-            engine::Sequence::create(engine::DelayTime::create(kBonusEffectDelay),
-                                     engine::CallFuncO::create(this, &Reelvane::playEffectBlockFunc, nullptr)),
-            engine::Sequence::create(blink(), engine::CallFuncO::create(this, &Reelvane::bonusBlockFunc, nullptr),
-                                     engine::DelayTime::create(wait),
-                                     engine::CallFuncO::create(this, &Reelvane::enterBonusGameFunc, nullptr))));
+            engine::Sequence::create(
+                engine::DelayTime::create(kBonusEffectDelay),
+                engine::CallFuncO::create(this, &Reelvane::playEffectBlockFunc, nullptr)),
+            engine::Sequence::create(
+                blink(), engine::CallFuncO::create(this, &Reelvane::bonusBlockFunc, nullptr),
+                engine::DelayTime::create(wait),
+                engine::CallFuncO::create(this, &Reelvane::enterBonusGameFunc, nullptr))));
         return;
     }
     if (result && result->getScatterCount() >= kFeatureSymbolCount) {
@@ -87,7 +91,8 @@ void Reelvane::showSpinResult(engine::Array* lines) {
     }
     if (lines->empty()) return;
     for (engine::RefPtr<engine::Ref> line : *lines) {
-        linesActionArray_->addObject(engine::CallFuncO::create(this, &Reelvane::normalLineBlockFunc, line.get()));
+        linesActionArray_->addObject(
+            engine::CallFuncO::create(this, &Reelvane::normalLineBlockFunc, line.get()));
     }
     lineActionIndex_ = 0;
     layer_->runAction(
@@ -99,7 +104,8 @@ void Reelvane::showLinesOnFunc(engine::Ref* lines) {
     if (!results) return;
     SlotController* ui = controller();
     for (engine::RefPtr<engine::Ref> object : *results) {
-        if (auto* line = dynamic_cast<LineResult*>(object.get())) ui->setLineHidden(false, line->getLineId());
+        if (auto* line = dynamic_cast<LineResult*>(object.get()))
+            ui->setLineHidden(false, line->getLineId());
     }
 }
 
@@ -123,7 +129,8 @@ void Reelvane::normalLineBlockFunc(engine::Ref* lineResult) {
         // The end of the last symbol's actions moves on to the next line; it carries the line it
         // belongs to, so an end left over from an interrupted presentation is recognised.
         engine::FiniteTimeAction* end =
-            last ? engine::CallFuncO::create(this, &Reelvane::normalLineActionEndCallbackFunc, line) : nullptr;
+            last ? engine::CallFuncO::create(this, &Reelvane::normalLineActionEndCallbackFunc, line)
+                 : nullptr;
         if (line->getSymbolTypeAt(i) == kWildSymbol) {
             sprite->runAction(engine::Sequence::create(
                 symbolAnimation(reelvaneType_, "Wild", wildFrame_, wildFrameTime_),
@@ -187,7 +194,8 @@ void Reelvane::scatterBlockFunc(engine::Ref*) {
     for (engine::RefPtr<engine::Ref> object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
-        sprite->runAction(symbolAnimation(reelvaneType_, "Scatter", scatterFrame_, scatterFrameTime_));
+        sprite->runAction(
+            symbolAnimation(reelvaneType_, "Scatter", scatterFrame_, scatterFrameTime_));
         playSlotSound(ResourcesManager::sharedResourcesManager()->getScatterSound(), false);
     }
 }

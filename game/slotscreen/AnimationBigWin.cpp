@@ -1,0 +1,151 @@
+#include "game/slotscreen/AnimationBigWin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ResourcesManager.h"
+
+namespace {
+constexpr double kDesignWidth = 960;
+constexpr double kDesignHeight = 640;
+constexpr char kBannerImage[] = "bigwin@2x.png";
+constexpr char kShineImage[] = "shine@2x.png";
+constexpr char kCoinImage[] = "Coin@2x.png";
+constexpr char kClinkSound[] = "getcoin.wav";
+// Angles are drawn in hundredths of a radian over one turn.
+constexpr uint32_t kAngleSteps = 628;
+// About one landing in five clinks.
+constexpr uint32_t kClinkOneIn = 5;
+}  // namespace
+
+AnimationBigWin* AnimationBigWin::animationOnLayer(engine::Layer* layer) {
+    auto* animation = new AnimationBigWin();
+    if (!animation->initWithLayer(layer)) {
+        animation->release();
+        return nullptr;
+    }
+    animation->autorelease();
+    return animation;
+}
+
+AnimationBigWin::~AnimationBigWin() = default;
+
+engine::Point AnimationBigWin::centre() const {
+    // Computed in double precision, as the banner's place always was: (480, 384).
+    return engine::Point(static_cast<float>(kDesignWidth * 0.5),
+                         static_cast<float>(kDesignHeight * 1.2 * 0.5));
+}
+
+bool AnimationBigWin::initWithLayer(engine::Layer* layer) {
+    if (!engine::Node::init()) return false;
+    layer_ = layer;
+    setShineImg(engine::Sprite::create(kShineImage));
+    setBigWinImg(engine::Sprite::create(kBannerImage));
+    shineImg_->setPosition(centre());
+    bigWinImg_->setPosition(centre());
+    return true;
+}
+
+engine::Sprite* AnimationBigWin::getBigWinImg() const { return bigWinImg_; }
+void AnimationBigWin::setBigWinImg(engine::Sprite* banner) { bigWinImg_ = banner; }
+engine::Sprite* AnimationBigWin::getShineImg() const { return shineImg_; }
+void AnimationBigWin::setShineImg(engine::Sprite* shine) { shineImg_ = shine; }
+
+void AnimationBigWin::animationStart() {
+    engine::Layer* layer = layer_.get();
+    if (!layer || !bigWinImg_ || !shineImg_) return;
+    endRunNow();
+    layer->addChild(shineImg_, kBannerZOrder);
+    bigWinImg_->setScale(0.1f);
+    layer->addChild(bigWinImg_, kBannerZOrder);
+    bigWinImg_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
+    coinsFly();
+}
+
+void AnimationBigWin::coinsFly() {
+    engine::Layer* layer = layer_.get();
+    flown_ = 0;
+    total_ = kCoinCount;
+    if (!layer) return;
+    const engine::Point c = centre();
+    for (int i = 0; i < kCoinCount; ++i) {
+        const uint32_t r = engine::random32();
+        const float angle = static_cast<float>(r % kAngleSteps) / 100.0f;
+        const engine::Point target(c.x + kRingRadius * std::cos(angle),
+                                   c.y + kRingRadius * std::sin(angle));
+        engine::Sprite* coin = engine::Sprite::create(kCoinImage);
+        coin->setPosition(c);
+        layer->addChild(coin, kCoinZOrder);
+        flying_.emplace_back(coin);
+        coin->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kCoinInterval * static_cast<float>(i)),
+            engine::MoveTo::create(kCoinFlightTime, target),
+            engine::CallFuncN::create(this, &AnimationBigWin::flytoEndCallback)));
+    }
+}
+
+void AnimationBigWin::flytoEndCallback(engine::Node* coin) {
+    if (coin) {
+        coin->removeFromParentAndCleanup(false);
+        auto it = std::find(flying_.begin(), flying_.end(), coin);
+        if (it != flying_.end()) flying_.erase(it);
+    }
+    oneCoinFlyEnd();
+    if (engine::random32() % kClinkOneIn == 0) {
+        ResourcesManager::sharedResourcesManager()->playEffect(kClinkSound);
+    }
+}
+
+void AnimationBigWin::oneCoinFlyEnd() {
+    flown_ += 1;
+    if (flown_ == total_ && !bannerEnding_) shrinkBanner();
+}
+
+void AnimationBigWin::shrinkBanner() {
+    bannerEnding_ = true;
+    if (shineImg_) {
+        shineImg_->stopAllActions();
+        shineImg_->removeFromParentAndCleanup(true);
+    }
+    if (!bigWinImg_) return;
+    bigWinImg_->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kShrinkTime, 0.01f),
+        engine::CallFunc::create(this, &AnimationBigWin::hideBigWinCallback)));
+}
+
+void AnimationBigWin::hideBigWinCallback() {
+    if (!bigWinImg_) return;
+    bigWinImg_->removeFromParentAndCleanup(true);
+    bigWinImg_->setScale(1.0f);
+}
+
+void AnimationBigWin::animationEnd() {
+    if (bannerEnding_ || !bigWinImg_ || !bigWinImg_->getParent()) return;
+    shrinkBanner();
+}
+
+void AnimationBigWin::endRunNow() {
+    for (const auto& coin : flying_) {
+        coin->stopAllActions();
+        coin->removeFromParentAndCleanup(true);
+    }
+    flying_.clear();
+    flown_ = 0;
+    total_ = 0;
+    bannerEnding_ = false;
+    if (shineImg_) {
+        shineImg_->stopAllActions();
+        shineImg_->removeFromParentAndCleanup(true);
+    }
+    if (bigWinImg_) {
+        bigWinImg_->stopAllActions();
+        bigWinImg_->removeFromParentAndCleanup(true);
+        bigWinImg_->setScale(1.0f);
+    }
+}

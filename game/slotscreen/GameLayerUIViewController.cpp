@@ -1,0 +1,431 @@
+#include "game/slotscreen/GameLayerUIViewController.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ResourcesManager.h"
+#include "game/host/HostItems.h"
+#include "game/host/HostStore.h"
+#include "game/player/Game.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
+#include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/PayTableLayer.h"
+#include "game/slotscreen/ScreenLinks.h"
+#include "game/tournament/Click.h"
+
+using engine::Point;
+using engine::Size;
+
+namespace {
+
+constexpr float H = GameLayerUIViewController::kDesignHeight;
+constexpr Point kTopLeft{0, 1};
+constexpr Point kCentre{0.5f, 0.5f};
+constexpr float kLabelFontSize = 32;
+constexpr float kClockFontSize = 36;
+constexpr char kFont[] = "Arial";
+constexpr char kButtonSound[] = "ButtonNormal.wav";
+constexpr char kLinesBetSound[] = "ButtonLinesBet.wav";
+constexpr float kHomeTransitionTime = 0.6f;
+constexpr int kShopCoinPage = 0;
+
+// The experience stars: five of them leave the spin button 0.15 s apart on one curve that ends
+// next to the experience bar, turning counter-clockwise at 450 degrees per second.
+constexpr int kStarCount = 5;
+constexpr char kStarImage[] = "expstar@2x.png";
+constexpr Point kSpinButtonCentre{885, 68};
+constexpr float kStarStartScale = 3;
+constexpr float kStarStagger = 0.15f;
+constexpr float kStarFlightTime = 0.8f;
+constexpr float kStarTurnRate = -450;
+constexpr float kStarFadeTime = 0.1f;
+constexpr engine::BezierConfig kStarCurve{{884, 66}, {800, 520}, {455, 595}};
+
+constexpr engine::Color3B kLevelColour{245, 0, 0};
+
+std::string formatted(const char* format, long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string wholeText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+ResourcesManager* resources() { return ResourcesManager::sharedResourcesManager(); }
+User* player() { return Game::sharedGame()->getUser(); }
+
+}  // namespace
+
+GameLayerUIViewController* GameLayerUIViewController::makeWithLayer(GameLayer* layer) {
+    auto* controller = new GameLayerUIViewController();
+    if (!controller->initWithLayer(layer)) {
+        controller->release();
+        return nullptr;
+    }
+    controller->autorelease();
+    return controller;
+}
+
+GameLayerUIViewController::~GameLayerUIViewController() = default;
+
+GameLayer* GameLayerUIViewController::getGameLayer() const { return gameLayer_.get(); }
+void GameLayerUIViewController::setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
+engine::Sprite* GameLayerUIViewController::getNoticeView() const { return noticeView_; }
+void GameLayerUIViewController::setNoticeView(engine::Sprite* banner) { noticeView_ = banner; }
+Click* GameLayerUIViewController::getClick() const { return click_; }
+void GameLayerUIViewController::setClick(Click* click) { click_ = click; }
+
+Reelvane* GameLayerUIViewController::reelvane() const {
+    GameLayer* layer = getGameLayer();
+    return layer ? layer->getReelvane() : nullptr;
+}
+
+bool GameLayerUIViewController::initWithLayer(GameLayer* layer) {
+    if (!layer || !layer->getReelvane()) return false;
+    setGameLayer(layer);
+    buildLayout();
+    buildClock();
+    createLinesView();
+    setAllLineHidden();
+    return true;
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+engine::Menu* GameLayerUIViewController::addImageButton(
+    const char* name, const char* normal, const char* gray,
+    void (GameLayerUIViewController::*handler)(engine::Ref*), Point position, Point itemAnchor) {
+    auto* item =
+        engine::MenuItemSprite::create(engine::Sprite::create(normal), engine::Sprite::create(gray),
+                                       engine::Sprite::create(gray), this, handler);
+    item->setAnchorPoint(itemAnchor);
+    item->setPosition(0, 0);
+    engine::Menu* menu = engine::Menu::create(item);
+    menu->setName(name);
+    menu->setPosition(position);
+    getGameLayer()->addChild(menu, kControlsZOrder);
+    return menu;
+}
+
+engine::Menu* GameLayerUIViewController::createTextBtn(
+    const char* normal, const char* selected, const char* disabled, const char* word,
+    void (GameLayerUIViewController::*handler)(engine::Ref*)) {
+    // The caption is a child of every state's image, so it shows whatever the state.
+    auto withWord = [word](const char* file) {
+        engine::Sprite* image = engine::Sprite::create(file);
+        engine::Sprite* caption = engine::Sprite::create(word);
+        caption->setAnchorPoint(Point(0, 0));
+        caption->setPosition(0, 0);
+        image->addChild(caption);
+        return image;
+    };
+    auto* item = engine::MenuItemSprite::create(withWord(normal), withWord(selected),
+                                                withWord(disabled), this, handler);
+    item->setAnchorPoint(kTopLeft);
+    item->setPosition(0, 0);
+    return engine::Menu::create(item);
+}
+
+engine::Menu* GameLayerUIViewController::addTextButton(
+    const char* name, const char* normal, const char* gray, const char* word,
+    void (GameLayerUIViewController::*handler)(engine::Ref*), Point topLeft) {
+    engine::Menu* menu = createTextBtn(normal, gray, gray, word, handler);
+    menu->setName(name);
+    menu->setPosition(topLeft);
+    getGameLayer()->addChild(menu, kControlsZOrder);
+    return menu;
+}
+
+engine::Sprite* GameLayerUIViewController::addImage(const char* name, const char* file,
+                                                    Point topLeft) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setName(name);
+    sprite->setAnchorPoint(kTopLeft);
+    sprite->setPosition(topLeft);
+    getGameLayer()->addChild(sprite, kControlsZOrder);
+    return sprite;
+}
+
+engine::Label* GameLayerUIViewController::addLabel(const char* name, const char* initialText,
+                                                   float fontSize, Size box, Point topLeft) {
+    engine::Label* label = engine::Label::create(initialText, kFont, fontSize, box,
+                                                 engine::HAlign::Center, engine::VAlign::Center);
+    label->setName(name);
+    label->setAnchorPoint(kTopLeft);
+    label->setPosition(topLeft);
+    getGameLayer()->addChild(label, kControlsZOrder);
+    return label;
+}
+
+void GameLayerUIViewController::setLabelNumber(engine::Label* label, long long value) {
+    if (label) label->setString(formatted("%lld", value));
+}
+
+void GameLayerUIViewController::buildLayout() {
+    using Self = GameLayerUIViewController;
+    Reelvane* model = reelvane();
+    User* user = player();
+
+    spinMenu_ = addImageButton("spinButton", "SpinButton@2x.png", "SpinButtonGray@2x.png",
+                               &Self::spinButton, kSpinButtonCentre, kCentre);
+    homeMenu_ = addImageButton("homeButton", "HomeButton@2x.png", "HomeButtonGray@2x.png",
+                               &Self::homeButton, Point(43, H - 39), kCentre);
+    payTableMenu_ =
+        addTextButton("payTableButton", "PayTableButton@2x.png", "PayTableButtonGray@2x.png",
+                      "PayTableWord@2x.png", &Self::payTableButton, Point(2, H - 530));
+
+    addImage("linesFrame", "LinesBorder@2x.png", Point(112, H - 526));
+    linesLabel_ = addLabel("linesLabel", "18", kLabelFontSize, Size(84, 42), Point(128, H - 538));
+    setLabelNumber(linesLabel_, model->getCurBetLinesCount());
+    linesMenu_ = addTextButton("linesButton", "LinesButton@2x.png", "LinesButtonGray@2x.png",
+                               "LinesWord@2x.png", &Self::linesButton, Point(112, H - 578));
+
+    addImage("betFrame", "LinesBorder@2x.png", Point(234, H - 526));
+    betLabel_ = addLabel("betLabel", "10", kLabelFontSize, Size(84, 42), Point(250, H - 538));
+    setLabelNumber(betLabel_, model->getBet());
+    betMenu_ = addTextButton("betButton", "BetButton@2x.png", "BetButtonGray@2x.png",
+                             "BetWord@2x.png", &Self::betButton, Point(234, H - 578));
+
+    addImage("totalBetFrame", "TotalBet@2x.png", Point(360, H - 530));
+    totalBetLabel_ =
+        addLabel("totalBetLabel", "25000", kLabelFontSize, Size(166, 42), Point(416, H - 540));
+    setLabelNumber(totalBetLabel_, model->getTotalBet());
+    maxBetMenu_ = addTextButton("maxBetButton", "MaxBetButton@2x.png", "MaxBetButtonGray@2x.png",
+                                "MaxBetWord@2x.png", &Self::maxBetButton, Point(360, H - 580));
+
+    addImage("winFrame", "Win@2x.png", Point(596, H - 530));
+    addImage("winCaption", "winlabel@2x.png", Point(608, H - 552));
+    winLabel_ = addLabel("winLabel", "0", kLabelFontSize, Size(160, 42), Point(634, H - 540));
+    boosterMenu_ =
+        addTextButton("boosterButton", "BoosterButton@2x.png", "BoosterButtonGray@2x.png",
+                      "BoosterWord@2x.png", &Self::boosterButton, Point(596, H - 580));
+
+    addImage("coinIcon", "Money@2x.png", Point(88, H - 12));
+    coinsLabel_ =
+        addLabel("coinsLabel", "2589000", kLabelFontSize, Size(170, 68), Point(144, H - 8));
+    setLabelNumber(coinsLabel_, static_cast<long long>(user->getUserCoins()));
+    buyMenu_ = addImageButton("buyButton", "BuyButton@2x.png", "BuyButtonGray@2x.png",
+                              &Self::buyButton, Point(314, H - 18), kTopLeft);
+
+    addImage("expFrame", "ExpBottom@2x.png", Point(434, H - 16));
+    expBar_ = engine::ProgressTimer::create(engine::Sprite::create("ExpProgressBar296@2x.png"));
+    expBar_->setName("expBar");
+    expBar_->setType(engine::ProgressType::Bar);
+    expBar_->setMidpoint(Point(0, 0));
+    expBar_->setBarChangeRate(Point(1, 0));
+    expBar_->setPercentage(0);
+    expBar_->setAnchorPoint(kTopLeft);
+    expBar_->setPosition(434, H - 16);
+    getGameLayer()->addChild(expBar_, kControlsZOrder);
+    expLabel_ = addLabel("expLabel", "0000", kLabelFontSize, Size(232, 68), Point(480, H - 8));
+    setLabelNumber(expLabel_, static_cast<long long>(user->getUserExp()));
+
+    addImage("levelIcon", "LevelIcon@2x.png", Point(414, H - 2));
+    levelLabel_ = addLabel("levelLabel", "99", kLabelFontSize, Size(58, 58), Point(420, H - 14));
+    levelLabel_->setColor(kLevelColour);
+    setLabelNumber(levelLabel_, user->getUserLevel());
+}
+
+void GameLayerUIViewController::buildClock() {
+    engine::Sprite* frame = addImage("clockFrame", "BoosterBorder@2x.png", Point(732, H - 4));
+    frame->setScaleY(0.96f);
+    engine::Sprite* icon = addImage("clockIcon", "Click@2x.png", Point(744, H - 12));
+    engine::Label* label = engine::Label::create("15:00", kFont, kClockFontSize, Size(110, 68),
+                                                 engine::HAlign::Left, engine::VAlign::Center);
+    label->setName("clockLabel");
+    label->setAnchorPoint(kTopLeft);
+    label->setPosition(816, H - 8);
+    getGameLayer()->addChild(label, kControlsZOrder);
+
+    setClick(Click::makeWithStyle(ClickStyleNormal, label, nullptr));
+    // The clock shows only in tournament play.
+    const bool tournament = getGameLayer()->getGameMode() == GameModeMatch;
+    frame->setVisible(tournament);
+    icon->setVisible(tournament);
+    label->setVisible(tournament);
+}
+
+// --- buttons -----------------------------------------------------------------------------------
+
+void GameLayerUIViewController::spinButton(engine::Ref*) {
+    // The press is kept alive through the spin: a refused spin opens the shop.
+    engine::RefPtr<GameLayerUIViewController> self = this;
+    if (Reelvane* model = reelvane()) model->spin();
+    expAnimation();
+    spinPressCount_ += 1;
+    if (spinPressCount_ % kPressesPerAdvert == 0)
+        HostStore::easyJavaCall(HostAction::kShowChartboost);
+}
+
+void GameLayerUIViewController::homeButton(engine::Ref*) {
+    resources()->playEffect(kButtonSound);
+    if (Reelvane* model = reelvane()) model->slotExit();
+    Game::sharedGame()->setCurSlot(nullptr);
+    engine::Scene* lobby = makeLobbyScene();
+    if (lobby) {
+        engine::Director::shared().replaceScene(
+            engine::TransitionFadeTR::create(kHomeTransitionTime, lobby));
+    }
+    HostStore::easyJavaCall(HostAction::kSingleSlotBackHome);
+}
+
+void GameLayerUIViewController::payTableButton(engine::Ref*) {
+    resources()->playEffect(kButtonSound);
+    if (engine::Scene* scene = PayTableLayer::scene(reelvane()))
+        engine::Director::shared().pushScene(scene);
+}
+
+void GameLayerUIViewController::refreshBetLabels() {
+    Reelvane* model = reelvane();
+    if (!model) return;
+    setLabelNumber(betLabel_, model->getBet());
+    setLabelNumber(totalBetLabel_, model->getTotalBet());
+}
+
+int GameLayerUIViewController::lineSpriteCount() const {
+    return lineSpriteDict_ ? static_cast<int>(lineSpriteDict_->count()) : 0;
+}
+
+void GameLayerUIViewController::showFirstLines(int count) {
+    setAllLineHidden();
+    for (int i = 1; i <= count; ++i) {
+        if (lineSpriteCount() >= i) setLineHidden(false, i);
+    }
+}
+
+void GameLayerUIViewController::linesButton(engine::Ref*) {
+    resources()->playEffect(kLinesBetSound);
+    Reelvane* model = reelvane();
+    if (!model) return;
+    const int lines = model->nextLineId();
+    setLabelNumber(linesLabel_, lines);
+    setLabelNumber(totalBetLabel_, model->getTotalBet());
+    // The chosen lines stay lit until the next spin hides them.
+    showFirstLines(lines);
+}
+
+void GameLayerUIViewController::betButton(engine::Ref*) {
+    resources()->playEffect(kLinesBetSound);
+    Reelvane* model = reelvane();
+    if (!model) return;
+    setLabelNumber(betLabel_, model->nextBet());
+    setLabelNumber(totalBetLabel_, model->getTotalBet());
+}
+
+void GameLayerUIViewController::maxBetButton(engine::Ref*) {
+    Reelvane* model = reelvane();
+    if (!model) return;
+    model->setMaxBet();
+    refreshBetLabels();
+    setLabelNumber(linesLabel_, model->getLines());
+    setAllLineHidden();
+    spinButton(nullptr);
+}
+
+void GameLayerUIViewController::boosterButton(engine::Ref*) {
+    resources()->playEffect(kButtonSound);
+    if (engine::Scene* scene = BoosterUseLayer::scene(getGameLayer()))
+        engine::Director::shared().pushScene(scene);
+}
+
+void GameLayerUIViewController::buyButton(engine::Ref*) {
+    resources()->playEffect(kButtonSound);
+    openShop(kShopCoinPage);
+}
+
+// --- enabled states and read-outs --------------------------------------------------------------
+
+void GameLayerUIViewController::changeMenuBtnState(engine::Menu* menu, bool enabled) {
+    if (!menu || menu->getChildren().empty()) return;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildren().front().get()))
+        item->setEnabled(enabled);
+}
+
+void GameLayerUIViewController::spinOnSetBottomButtons(bool enabled) {
+    for (engine::Menu* menu : {payTableMenu_, linesMenu_, betMenu_, maxBetMenu_, boosterMenu_,
+                               spinMenu_, homeMenu_, buyMenu_}) {
+        changeMenuBtnState(menu, enabled);
+    }
+    if (!lineIconButtonDict_) return;
+    for (intptr_t lineId : lineIconButtonDict_->allIntKeys()) {
+        changeMenuBtnState(lineIconButtonDict_->get<engine::Menu>(lineId), enabled);
+    }
+}
+
+void GameLayerUIViewController::changeBoosterBtnState(bool enabled) {
+    changeMenuBtnState(boosterMenu_, enabled);
+}
+
+void GameLayerUIViewController::updateUserCoinLabel() {
+    setLabelNumber(coinsLabel_, static_cast<long long>(player()->getUserCoins()));
+}
+
+void GameLayerUIViewController::updateWinCoinLabel(int coins) {
+    if (winLabel_) winLabel_->setString(formatted("%lld", coins));
+}
+
+void GameLayerUIViewController::setLevel(int level, float levelExp, float levelTotalExp) {
+    const float percentage = levelExp == 0 ? 0.0f : levelExp * 100 / levelTotalExp;
+    if (expBar_) expBar_->setPercentage(percentage);
+    setLabelNumber(levelLabel_, level);
+    // The label shows the player's whole experience, not the part inside the level.
+    if (expLabel_) expLabel_->setString(wholeText(player()->getUserExp()));
+}
+
+void GameLayerUIViewController::viewEnterForeground() {
+    User* user = player();
+    if (coinsLabel_) coinsLabel_->setString(wholeText(user->getUserCoins()));
+    setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
+             static_cast<float>(user->curLevelTotalExp()));
+}
+
+void GameLayerUIViewController::matchModePauseCountDown() {
+    if (click_) click_->setPause(true);
+}
+
+void GameLayerUIViewController::matchModeResumeCountDown() {
+    if (click_) click_->setPause(false);
+}
+
+// --- experience stars --------------------------------------------------------------------------
+
+void GameLayerUIViewController::expAnimation() {
+    GameLayer* layer = getGameLayer();
+    if (!layer) return;
+    for (int i = 0; i < kStarCount; ++i) {
+        const float d = kStarStagger * static_cast<float>(i);
+        engine::Sprite* star = engine::Sprite::create(kStarImage);
+        star->setPosition(kSpinButtonCentre);
+        star->setScale(kStarStartScale);
+        layer->addChild(star, kControlsZOrder);
+        auto* flight = engine::Spawn::create(
+            engine::RotateBy::create(d + kStarFlightTime, kStarTurnRate * (d + kStarFlightTime)),
+            engine::ScaleTo::create(kStarFlightTime, 1.0f),
+            engine::Sequence::create(engine::DelayTime::create(d),
+                                     engine::BezierTo::create(kStarFlightTime, kStarCurve)));
+        star->runAction(engine::Sequence::create(
+            flight, engine::FadeOut::create(kStarFadeTime),
+            engine::CallFuncN::create(this, &GameLayerUIViewController::expAnimationDoneCallback)));
+    }
+}
+
+void GameLayerUIViewController::expAnimationDoneCallback(engine::Node* star) {
+    if (!star) return;
+    star->stopAllActions();
+    star->removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,149 @@
+// GameLayerUIViewController: the notice banner, a small dialog that slides down under the top bar
+// to show the active booster and its balance or the free spins left. A banner that has moved out
+// stays parked under the top bar until isDialogAlreadyShow takes it off the layer.
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/player/Game.h"
+#include "game/slot/GameLayer.h"
+#include "game/slotscreen/GameLayerUIViewController.h"
+
+namespace {
+
+constexpr float W = GameLayerUIViewController::kDesignWidth;
+constexpr float H = GameLayerUIViewController::kDesignHeight;
+/// The banner's lower edge rests this far below the top of the screen.
+constexpr float kRestingDepth = 80;
+constexpr float kSlideTime = 0.6f;
+constexpr engine::Point kIconAlonePosition{170, 24};
+constexpr engine::Point kIconWithCountPosition{150, 24};
+constexpr engine::Point kCountPosition{258, 22};
+constexpr int kNoCount = -1;
+
+const char* backgroundOf(ShowDialogType type) {
+    return type == DialogDreamTime ? "Dialog2@2x.png" : "Dialog@2x.png";
+}
+
+/// The icon image of a banner kind; none for a value outside the six kinds.
+const char* iconOf(ShowDialogType type) {
+    switch (type) {
+        case DialogBooster2x:
+            return "DialogBoosterX2@2x.png";
+        case DialogBooster3x:
+            return "DialogBoosterx3@2x.png";
+        case DialogBooster5x:
+            return "DialogBoosterX5@2x.png";
+        case DialogBooster10x:
+            return "DialogBoosterX10@2x.png";
+        case DialogDreamTime:
+            return "DialogDreamTime@2x.png";
+        case DialogFreeSpin:
+            return "DialogFreeSpin@2x.png";
+    }
+    return nullptr;
+}
+
+std::string countText(int count) {
+    if (count == kNoCount) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    return text;
+}
+
+/// Shows an image file on an existing sprite (nothing for no image).
+void showImage(engine::Sprite* sprite, const char* file) {
+    if (!sprite) return;
+    if (file) {
+        sprite->initWithFile(file);
+    } else {
+        sprite->setDisplayFrame(nullptr);
+    }
+}
+
+int boosterBalance(ShowDialogType type) {
+    User* user = Game::sharedGame()->getUser();
+    switch (type) {
+        case DialogBooster2x:
+            return user->getBooster2x();
+        case DialogBooster3x:
+            return user->getBooster3x();
+        case DialogBooster5x:
+            return user->getBooster5x();
+        case DialogBooster10x:
+            return user->getBooster10x();
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool GameLayerUIViewController::isDialogAlreadyShow() {
+    if (dialogShown_) return true;
+    // A parked banner leaves the layer; the next move-in replaces it.
+    if (noticeView_) noticeView_->removeFromParentAndCleanup(true);
+    return false;
+}
+
+void GameLayerUIViewController::showDialogMoveInWith(ShowDialogType type, int count) {
+    GameLayer* layer = getGameLayer();
+    if (!layer) return;
+    // Callers ask isDialogAlreadyShow first; a banner still on the layer would otherwise stay
+    // there with nothing to move it out.
+    if (noticeView_) noticeView_->removeFromParentAndCleanup(true);
+
+    engine::Sprite* banner = engine::Sprite::create(backgroundOf(type));
+    banner->setName("noticeBanner");
+    setNoticeView(banner);
+    dialogType_ = type;
+
+    engine::Label* label = engine::Label::create("90", "Arial", 28, engine::Size(120, 40),
+                                                 engine::HAlign::Center, engine::VAlign::Center);
+    label->setString(countText(count));
+    label->setColor(engine::Color3B{255, 255, 255});
+    const char* iconImage = iconOf(type);
+    engine::Sprite* icon = iconImage ? engine::Sprite::create(iconImage) : engine::Sprite::create();
+
+    const float h = banner->getContentSize().height;
+    banner->setPosition(W * 0.5f, H - (kRestingDepth - h * 0.5f));
+    layer->addChild(banner, kBannerZOrder);
+    icon->setPosition(count == kNoCount ? kIconAlonePosition : kIconWithCountPosition);
+    banner->addChild(icon, 0, kBannerIconTag);
+    label->setPosition(kCountPosition);
+    banner->addChild(label, 0, kBannerCountTag);
+
+    banner->runAction(engine::MoveBy::create(kSlideTime, engine::Point(0, -h)));
+    dialogShown_ = true;
+}
+
+void GameLayerUIViewController::showDialogWith(ShowDialogType type, int count) {
+    engine::Sprite* banner = noticeView_;
+    if (!banner) return;
+    showImage(banner, backgroundOf(type));
+    auto* icon = dynamic_cast<engine::Sprite*>(banner->getChildByTag(kBannerIconTag));
+    if (icon && type == DialogDreamTime) icon->setPosition(kIconAlonePosition);
+    if (icon && type == DialogFreeSpin) icon->setPosition(kIconWithCountPosition);
+    if (auto* label = dynamic_cast<engine::Label*>(banner->getChildByTag(kBannerCountTag))) {
+        label->setString(countText(count));
+    }
+    showImage(icon, iconOf(type));
+}
+
+void GameLayerUIViewController::showDialogMoveOut() {
+    // A parked banner stays where it is: moving it again would only take it further up.
+    if (!noticeView_ || !dialogShown_) return;
+    const float h = noticeView_->getContentSize().height;
+    noticeView_->runAction(engine::MoveBy::create(kSlideTime, engine::Point(0, h)));
+    dialogShown_ = false;
+}
+
+void GameLayerUIViewController::refreshShowDialog() {
+    if (!noticeView_ || dialogType_ < DialogBooster2x || dialogType_ > DialogBooster10x) return;
+    if (auto* label = dynamic_cast<engine::Label*>(noticeView_->getChildByTag(kBannerCountTag))) {
+        label->setString(countText(boosterBalance(dialogType_)));
+    }
+}
