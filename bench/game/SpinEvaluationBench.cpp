@@ -44,17 +44,22 @@ const par::MachineMath& benchMachine() {
     return machine;
 }
 
-// Windows drawn once, so the benchmark measures the evaluation alone.
-std::vector<std::array<std::array<int, kReelCount>, kRowCount>> randomWindows(size_t count) {
+// Windows (window[row][reel]) drawn once, so the benchmarks measure the evaluation alone.
+struct Window {
+    int cells[kRowCount][kReelCount];
+};
+constexpr size_t kWindowCount = 4096;  // a power of two: the benchmarks cycle through them
+
+std::vector<Window> randomWindows() {
     const par::MachineMath& machine = benchMachine();
     par::FastRandom random(11);
-    std::vector<std::array<std::array<int, kReelCount>, kRowCount>> windows(count);
-    for (auto& window : windows) {
+    std::vector<Window> windows(kWindowCount);
+    for (Window& window : windows) {
         for (int reel = 0; reel < kReelCount; ++reel) {
             auto column = machine.column(
                 reel,
                 static_cast<int>(random.below(static_cast<uint32_t>(machine.strips[reel].size()))));
-            for (int row = 0; row < kRowCount; ++row) window[row][reel] = column[row];
+            for (int row = 0; row < kRowCount; ++row) window.cells[row][reel] = column[row];
         }
     }
     return windows;
@@ -62,13 +67,10 @@ std::vector<std::array<std::array<int, kReelCount>, kRowCount>> randomWindows(si
 
 void BM_EvaluateSpin(benchmark::State& state) {
     const par::MachineMath& machine = benchMachine();
-    auto windows = randomWindows(4096);
+    const std::vector<Window> windows = randomWindows();
     size_t i = 0;
     for (auto _ : state) {
-        const auto& w = windows[i++ & 4095];
-        int window[kRowCount][kReelCount];
-        for (int row = 0; row < kRowCount; ++row)
-            for (int reel = 0; reel < kReelCount; ++reel) window[row][reel] = w[row][reel];
+        const auto& window = windows[i++ & (kWindowCount - 1)].cells;
         SpinOutcome outcome = evaluateSpin(window, machine.payTable, kMaxLineCount, kMaxLineCount);
         benchmark::DoNotOptimize(outcome.linePay);
     }
@@ -80,13 +82,10 @@ BENCHMARK(BM_EvaluateSpin);
 // their symbols, and the SpinResult.
 void BM_SpinResultObjects(benchmark::State& state) {
     const par::MachineMath& machine = benchMachine();
-    auto windows = randomWindows(4096);
+    const std::vector<Window> windows = randomWindows();
     size_t i = 0;
     for (auto _ : state) {
-        const auto& w = windows[i++ & 4095];
-        int window[kRowCount][kReelCount];
-        for (int row = 0; row < kRowCount; ++row)
-            for (int reel = 0; reel < kReelCount; ++reel) window[row][reel] = w[row][reel];
+        const auto& window = windows[i++ & (kWindowCount - 1)].cells;
         auto* kept = engine::Array::create();
         for (int lineId = 1; lineId <= kMaxLineCount; ++lineId) {
             int symbols[kReelCount];

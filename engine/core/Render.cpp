@@ -1,6 +1,24 @@
 #include "engine/core/Render.h"
 
+#include <algorithm>
+
 namespace engine {
+
+Size estimateTextSize(const std::string& text, float fontSize) {
+    std::size_t lines = 1, longest = 0, current = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            ++lines;
+            longest = std::max(longest, current);
+            current = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            ++current;  // count code points, not UTF-8 continuation bytes
+        }
+    }
+    longest = std::max(longest, current);
+    return {static_cast<float>(longest) * fontSize * 0.55f,
+            static_cast<float>(lines) * fontSize * 1.2f};
+}
 
 void RenderContext::drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
                                   BlendFunc blend) {

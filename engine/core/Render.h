@@ -44,6 +44,10 @@ struct TextStyle {
     VAlign vAlign = VAlign::Top;
 };
 
+/// A size for text where nothing can measure it: lines of about 0.55 em per code point, 1.2 em
+/// high each.
+Size estimateTextSize(const std::string& text, float fontSize);
+
 /// What the director tells the backend at the start of each frame.
 struct FrameSetup {
     Size designSize;      ///< the design resolution (points)

@@ -1,30 +1,9 @@
 #include "engine/scene/Label.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
-
-namespace {
-// A size for text when no backend can measure it: an average glyph is about 0.55 em wide.
-Size estimateText(const std::string& text, float fontSize) {
-    std::size_t lines = 1, longest = 0, current = 0;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            ++lines;
-            longest = std::max(longest, current);
-            current = 0;
-        } else if ((c & 0xC0) != 0x80) {
-            ++current;  // count code points, not UTF-8 continuation bytes
-        }
-    }
-    longest = std::max(longest, current);
-    return {static_cast<float>(longest) * fontSize * 0.55f,
-            static_cast<float>(lines) * fontSize * 1.2f};
-}
-}  // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), HAlign::Center, VAlign::Top);
@@ -56,7 +35,7 @@ void Label::textChanged() {
     } else if (RenderBackend* backend = Director::shared().getRenderBackend()) {
         setContentSize(backend->measureText(text_, style_));
     } else {
-        setContentSize(estimateText(text_, style_.fontSize));
+        setContentSize(estimateTextSize(text_, style_.fontSize));
     }
 }
 

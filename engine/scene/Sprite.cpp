@@ -150,25 +150,21 @@ bool Sprite::quadGeometry(Rect* drawn, Point uv[4]) const {
                   rect_.size.height);
 
     // Texture coordinates (v = 0 at the image's top row); a rotated frame lies turned 90°
-    // clockwise in the atlas.
+    // clockwise in the atlas, so its width runs down the atlas and its flips trade axes.
+    const float across = rotated_ ? rect_.size.height : rect_.size.width;
+    const float down = rotated_ ? rect_.size.width : rect_.size.height;
+    float left = rect_.origin.x / atlas.width;
+    float right = (rect_.origin.x + across) / atlas.width;
+    float top = rect_.origin.y / atlas.height;
+    float bottom = (rect_.origin.y + down) / atlas.height;
+    if (rotated_ ? flipY_ : flipX_) std::swap(left, right);
+    if (rotated_ ? flipX_ : flipY_) std::swap(top, bottom);
     if (rotated_) {
-        float left = rect_.origin.x / atlas.width;
-        float right = (rect_.origin.x + rect_.size.height) / atlas.width;
-        float top = rect_.origin.y / atlas.height;
-        float bottom = (rect_.origin.y + rect_.size.width) / atlas.height;
-        if (flipX_) std::swap(top, bottom);
-        if (flipY_) std::swap(left, right);
         uv[0] = {left, top};
         uv[1] = {left, bottom};
         uv[2] = {right, top};
         uv[3] = {right, bottom};
     } else {
-        float left = rect_.origin.x / atlas.width;
-        float right = (rect_.origin.x + rect_.size.width) / atlas.width;
-        float top = rect_.origin.y / atlas.height;
-        float bottom = (rect_.origin.y + rect_.size.height) / atlas.height;
-        if (flipX_) std::swap(left, right);
-        if (flipY_) std::swap(top, bottom);
         uv[0] = {left, bottom};
         uv[1] = {right, bottom};
         uv[2] = {left, top};

@@ -272,9 +272,11 @@ void GameLayerUIViewController::spinButton(engine::Ref*) {
         HostStore::easyJavaCall(HostAction::kShowChartboost);
 }
 
-void GameLayerUIViewController::homeButton(engine::Ref*) {
+void GameLayerUIViewController::homeButton(engine::Ref*) { leaveForLobby(reelvane()); }
+
+void GameLayerUIViewController::leaveForLobby(Reelvane* model) {
     resources()->playEffect(kButtonSound);
-    if (Reelvane* model = reelvane()) model->slotExit();
+    if (model) model->slotExit();
     Game::sharedGame()->setCurSlot(nullptr);
     engine::Scene* lobby = makeLobbyScene();
     if (lobby) {

@@ -66,6 +66,9 @@ class GameLayerUIViewController : public SlotController {
     // --- button handlers (sender: the pressed item, or nullptr) ----------------------------
     void spinButton(engine::Ref* sender);
     void homeButton(engine::Ref* sender);
+    /// What the home button does: leaves `model` (may be none) and the machine for a new lobby.
+    /// The leaderboard's home button takes the same way out of whatever controls are open.
+    static void leaveForLobby(Reelvane* model);
     void payTableButton(engine::Ref* sender);
     void linesButton(engine::Ref* sender);
     void betButton(engine::Ref* sender);

@@ -1,12 +1,6 @@
 #include "game/tournament/MatchSteps.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Transition.h"
-#include "game/app/ResourcesManager.h"
-#include "game/host/HostItems.h"
-#include "game/host/HostStore.h"
-#include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
@@ -16,8 +10,6 @@
 #include "game/tournament/WaitingLayer.h"
 
 namespace {
-
-constexpr float kBackHomeSeconds = 0.6f;
 
 GameLayer* currentSlotLayer() {
     Reelvane* slot = Game::sharedGame()->getCurSlot();
@@ -58,17 +50,5 @@ void MatchSteps::replayCurrentMatch() {
 }
 
 void MatchSteps::leaveMachineForLobby() {
-    GameLayer* layer = currentSlotLayer();
-    if (auto* controls =
-            layer ? dynamic_cast<GameLayerUIViewController*>(layer->getUIController()) : nullptr) {
-        controls->homeButton(nullptr);
-        return;
-    }
-    // Other controls (a stand-in screen): the same steps as the slot screen's home button.
-    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-    if (Reelvane* slot = Game::sharedGame()->getCurSlot()) slot->slotExit();
-    Game::sharedGame()->setCurSlot(nullptr);
-    engine::Director::shared().replaceScene(
-        engine::TransitionFadeTR::create(kBackHomeSeconds, HomeLayer::scene()));
-    HostStore::easyJavaCall(HostAction::kSingleSlotBackHome);
+    GameLayerUIViewController::leaveForLobby(Game::sharedGame()->getCurSlot());
 }

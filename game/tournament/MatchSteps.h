@@ -22,6 +22,6 @@ class MatchSteps {
     static void uploadFromCurrentSlot();
     /// A new match on the open machine.
     static void replayCurrentMatch();
-    /// Leaves the open machine for a new lobby through the slot screen's home button.
+    /// Leaves the open machine for a new lobby the way the slot screen's home button does.
     static void leaveMachineForLobby();
 };

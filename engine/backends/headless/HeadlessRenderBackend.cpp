@@ -56,19 +56,7 @@ Size HeadlessRenderBackend::textureSize(TextureHandle texture) const {
 }
 
 Size HeadlessRenderBackend::measureText(const std::string& text, const TextStyle& style) {
-    std::size_t lines = 1, longest = 0, current = 0;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            ++lines;
-            longest = std::max(longest, current);
-            current = 0;
-        } else if ((c & 0xC0) != 0x80) {
-            ++current;
-        }
-    }
-    longest = std::max(longest, current);
-    return {static_cast<float>(longest) * style.fontSize * 0.55f,
-            static_cast<float>(lines) * style.fontSize * 1.2f};
+    return estimateTextSize(text, style.fontSize);
 }
 
 TextureHandle HeadlessRenderBackend::renderText(const std::string& text, const TextStyle& style,

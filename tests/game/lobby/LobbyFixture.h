@@ -24,6 +24,7 @@
 #include "game/slot/MatchHooks.h"
 #include "game/slot/SlotController.h"
 #include "tests/support/host/RecordingHost.h"
+#include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace lobbytest {
@@ -31,17 +32,7 @@ namespace lobbytest {
 inline std::string assetRoot() { return std::string(LB_SOURCE_DIR) + "/assets"; }
 
 /// Forgets the game's process-wide objects, as a new process would.
-inline void forgetGame() {
-    Game::resetForTests();
-    SlotScreenFactory::setCurrent(nullptr);
-    ResourcesManager::resetForTests();
-    VantorConfig::resetForTests();
-    GameApp::resetHooks();
-    HostStoreEvents::setBalancesChangedHandler(nullptr);
-    matchHooks() = MatchHooks{};
-    PurchaseLayer::isStoreOpened = false;
-    engine::setUserDefaults(engine::makeMemoryStore());
-}
+using testhost::forgetGame;
 
 /// The centre of a node in design points, where a tap lands on it.
 inline engine::Point centreOf(const engine::Node* node) {

@@ -37,6 +37,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/slot/SlotController.h"
 #include "tests/support/host/RecordingHost.h"
+#include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace slotmodel {
@@ -213,15 +214,7 @@ class RecordingScreen : public SlotScreenFactory {
 };
 
 /// Forgets the game's process-wide objects, as a new process would.
-inline void forgetGame() {
-    Game::resetForTests();
-    SlotScreenFactory::setCurrent(nullptr);
-    ResourcesManager::resetForTests();
-    VantorConfig::resetForTests();
-    GameApp::resetHooks();
-    HostStoreEvents::setBalancesChangedHandler(nullptr);
-    engine::setUserDefaults(engine::makeMemoryStore());
-}
+using testhost::forgetGame;
 
 class SlotModelTest : public ::testing::Test {
   protected:

@@ -49,6 +49,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "tests/support/host/RecordingHost.h"
+#include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace slotscreen {
@@ -102,15 +103,7 @@ inline const std::vector<std::string>& bottomButtons() {
 }
 
 /// Forgets the game's process-wide objects, as a new process would.
-inline void forgetGame() {
-    Game::resetForTests();
-    SlotScreenFactory::setCurrent(nullptr);
-    ResourcesManager::resetForTests();
-    VantorConfig::resetForTests();
-    GameApp::resetHooks();
-    HostStoreEvents::setBalancesChangedHandler(nullptr);
-    engine::setUserDefaults(engine::makeMemoryStore());
-}
+using testhost::forgetGame;
 
 class SlotScreenTest : public ::testing::Test {
   protected:

@@ -16,13 +16,13 @@
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
+#include "tests/game/tournament/LeaderboardText.h"
 
 namespace {
 
-std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
-           "</plist>";
-}
+using leaderboardtest::labelText;
+using leaderboardtest::plist;
+using leaderboardtest::rowText;
 
 std::string reply(const std::string& userData, const std::string& list,
                   const std::string& remain = "90", const std::string& pool = "5000") {
@@ -53,14 +53,6 @@ class RankingLayerTest : public lobbytest::LobbyTest {
         lobby->addChild(board, 4);
         return board;
     }
-    std::string text(RankingLayer* board, const char* name) const {
-        auto* label = dynamic_cast<engine::Label*>(board->getChildByName(name));
-        return label ? label->getString() : "<none>";
-    }
-    std::string cellText(RankingLayer* board, unsigned index, int tag) const {
-        engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), index);
-        return dynamic_cast<engine::Label*>(cell->getChildByTag(tag))->getString();
-    }
     bool lobbyMenusEnabled() const {
         for (const auto& child : lobby->getChildren()) {
             auto* menu = dynamic_cast<engine::Menu*>(child.get());
@@ -76,11 +68,11 @@ TEST_F(RankingLayerTest, AnEmptyListAndAnEmptyStandingShowZerosAndNoRows) {
     RankingLayer* board = showBoard(reply("<dict/>", ""));
     EXPECT_EQ(board->getCellNum(), 0);
     EXPECT_EQ(board->numberOfCellsInTableView(board->getTableView()), 0u);
-    EXPECT_EQ(text(board, "bestScore"), "0");
-    EXPECT_EQ(text(board, "rank"), "0");
-    EXPECT_EQ(text(board, "bonus"), "0");
-    EXPECT_EQ(text(board, "prizePool"), "5000");
-    EXPECT_EQ(text(board, "hint"), "Play more to win a big prize!");
+    EXPECT_EQ(labelText(board, "bestScore"), "0");
+    EXPECT_EQ(labelText(board, "rank"), "0");
+    EXPECT_EQ(labelText(board, "bonus"), "0");
+    EXPECT_EQ(labelText(board, "prizePool"), "5000");
+    EXPECT_EQ(labelText(board, "hint"), "Play more to win a big prize!");
 }
 
 TEST_F(RankingLayerTest, ScoresAndPrizesAreRoundedToWholeNumbersWithoutSeparators) {
@@ -88,26 +80,26 @@ TEST_F(RankingLayerTest, ScoresAndPrizesAreRoundedToWholeNumbersWithoutSeparator
         "<dict><key>UserTodayBestScore</key><real>1234567.6</real><key>UserBonus</key>"
         "<string>0.4</string><key>UserRanking</key><integer>12</integer></dict>",
         row("Ann", "99.5", "1000000.7", "1") + row("Bob", "-3.6", "2.5", "2"), "90", "12345678.9"));
-    EXPECT_EQ(text(board, "bestScore"), "1234568");
-    EXPECT_EQ(text(board, "bonus"), "0");
-    EXPECT_EQ(text(board, "rank"), "12");
-    EXPECT_EQ(text(board, "prizePool"), "12345679");
+    EXPECT_EQ(labelText(board, "bestScore"), "1234568");
+    EXPECT_EQ(labelText(board, "bonus"), "0");
+    EXPECT_EQ(labelText(board, "rank"), "12");
+    EXPECT_EQ(labelText(board, "prizePool"), "12345679");
     ASSERT_EQ(board->getCellNum(), 2);
-    EXPECT_EQ(cellText(board, 0, RankingLayer::kRankTag), "1");
-    EXPECT_EQ(cellText(board, 0, RankingLayer::kNameTag), "Ann");
-    EXPECT_EQ(cellText(board, 0, RankingLayer::kScoreTag), "100");
-    EXPECT_EQ(cellText(board, 0, RankingLayer::kBonusTag), "1000001");
-    EXPECT_EQ(cellText(board, 1, RankingLayer::kScoreTag), "-4");
-    EXPECT_EQ(cellText(board, 1, RankingLayer::kBonusTag), "2");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kRankTag), "1");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kNameTag), "Ann");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "100");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kBonusTag), "1000001");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kScoreTag), "-4");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "2");
 }
 
 TEST_F(RankingLayerTest, RowsMissingTheirValuesShowEmptyTextAndZeros) {
     RankingLayer* board = showBoard(reply("<dict/>", "<dict/><string>not a row</string>"));
     ASSERT_EQ(board->getCellNum(), 2);
     for (unsigned i = 0; i < 2; ++i) {
-        EXPECT_EQ(cellText(board, i, RankingLayer::kNameTag), "");
-        EXPECT_EQ(cellText(board, i, RankingLayer::kScoreTag), "0");
-        EXPECT_EQ(cellText(board, i, RankingLayer::kRankTag), "0");
+        EXPECT_EQ(rowText(board, i, RankingLayer::kNameTag), "");
+        EXPECT_EQ(rowText(board, i, RankingLayer::kScoreTag), "0");
+        EXPECT_EQ(rowText(board, i, RankingLayer::kRankTag), "0");
     }
     EXPECT_EQ(board->nameForRankingListIndex(7), "");
     EXPECT_EQ(board->rankingForRankingListIndex(-1), 0);
@@ -122,11 +114,11 @@ TEST_F(RankingLayerTest, AnUnreadableReplyLeavesTheScreenAsItWas) {
 
 TEST_F(RankingLayerTest, TheTimeLeftRunsOnTheClockWithHoursFromAnHourUp) {
     RankingLayer* board = showBoard(reply("<dict/>", "", "3600"));
-    EXPECT_EQ(text(board, "time"), "01:00:00");
+    EXPECT_EQ(labelText(board, "time"), "01:00:00");
     stage.advance(1);
-    EXPECT_EQ(text(board, "time"), "59:59");
+    EXPECT_EQ(labelText(board, "time"), "59:59");
     stage.advance(2);
-    EXPECT_EQ(text(board, "time"), "59:57");
+    EXPECT_EQ(labelText(board, "time"), "59:57");
 }
 
 TEST_F(RankingLayerTest, ShowingItScrollsToTheFirstRowAndHidesTheBanner) {
@@ -153,7 +145,7 @@ TEST_F(RankingLayerTest, LeavingItStopsTheClockGivesTheMenusBackAndShowsTheBanne
 TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartTheClock) {
     RankingLayer* board = showBoard(reply("<dict/>", row("A", "1", "1", "1"), "100"));
     stage.advance(2);
-    ASSERT_EQ(text(board, "time"), "01:38");
+    ASSERT_EQ(labelText(board, "time"), "01:38");
     host->clearCalls();
 
     board->helpButton(nullptr);
@@ -163,7 +155,7 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
     EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
     EXPECT_TRUE(lobbyMenusEnabled());
     stage.advance(3);
-    EXPECT_EQ(text(board, "time"), "01:38") << "the clock stopped when the screen was left";
+    EXPECT_EQ(labelText(board, "time"), "01:38") << "the clock stopped when the screen was left";
 
     board->getTableView()->setContentOffset({0, -200});
     host->clearCalls();
@@ -175,7 +167,7 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
         << "the board, shown again, hides the banner last";
     EXPECT_FLOAT_EQ(board->getTableView()->getContentOffset().y, 6 * 55);
     stage.advance(3);
-    EXPECT_EQ(text(board, "time"), "01:38") << "only a reply starts the clock";
+    EXPECT_EQ(labelText(board, "time"), "01:38") << "only a reply starts the clock";
 }
 
 TEST_F(RankingLayerTest, TheBoardTakesTheTapsItsButtonsLeave) {

@@ -28,6 +28,7 @@
 #include "game/tournament/ScoreService.h"
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
+#include "tests/game/tournament/LeaderboardText.h"
 #include "tests/support/net/LoopbackHttpsServer.h"
 
 namespace {
@@ -38,10 +39,9 @@ using testnet::ServerRequest;
 constexpr char kAccessKey[] = "0123456789ab";
 constexpr char kPlayerName[] = "Ann & Bob = #1";
 
-std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
-           "</plist>";
-}
+using leaderboardtest::labelText;
+using leaderboardtest::plist;
+using leaderboardtest::rowText;
 
 std::string rankReply() {
     return plist(R"(<dict><key>RankData</key><dict>
@@ -174,17 +174,6 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
     ScoreService::Limits savedLimits_;
 };
 
-std::string labelOf(RankingLayer* board, const char* name) {
-    auto* label = dynamic_cast<engine::Label*>(board->getChildByName(name));
-    return label ? label->getString() : "<none>";
-}
-
-std::string rowText(RankingLayer* board, unsigned row, int tag) {
-    engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), row);
-    auto* label = dynamic_cast<engine::Label*>(cell->getChildByTag(tag));
-    return label ? label->getString() : "<none>";
-}
-
 TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
     server.route(ScoreService::kReportScorePath,
                  ServerReply{.body = "ok", .contentType = "text/plain"});
@@ -212,11 +201,11 @@ TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
     EXPECT_EQ(board->getZOrder(), 4);
     EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr) << "the replay variant";
     EXPECT_NE(board->getChildByName("DreamHome@2x.png"), nullptr);
-    EXPECT_EQ(labelOf(board, "bestScore"), "1235");
-    EXPECT_EQ(labelOf(board, "rank"), "3");
-    EXPECT_EQ(labelOf(board, "bonus"), "2500");
-    EXPECT_EQ(labelOf(board, "prizePool"), "880000");
-    EXPECT_EQ(labelOf(board, "time"), "01:02:05");
+    EXPECT_EQ(labelText(board, "bestScore"), "1235");
+    EXPECT_EQ(labelText(board, "rank"), "3");
+    EXPECT_EQ(labelText(board, "bonus"), "2500");
+    EXPECT_EQ(labelText(board, "prizePool"), "880000");
+    EXPECT_EQ(labelText(board, "time"), "01:02:05");
     EXPECT_EQ(board->getCellNum(), 2);
     EXPECT_EQ(rowText(board, 0, RankingLayer::kNameTag), "Cat");
     EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "9000");
@@ -238,9 +227,9 @@ TEST_F(ScoreProtocolTest, ALeaderboardFailureAfterTheUploadStillOffersHomeAndRep
     EXPECT_EQ(board->getParent(), slot);
     EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr);
     EXPECT_EQ(board->getCellNum(), 0);
-    EXPECT_EQ(labelOf(board, "bestScore"), "0");
-    EXPECT_EQ(labelOf(board, "rank"), "0");
-    EXPECT_EQ(labelOf(board, "bonus"), "0");
+    EXPECT_EQ(labelText(board, "bestScore"), "0");
+    EXPECT_EQ(labelText(board, "rank"), "0");
+    EXPECT_EQ(labelText(board, "bonus"), "0");
 }
 
 TEST_F(ScoreProtocolTest, AFailedUploadIsNotRepeatedAndFetchesNothing) {

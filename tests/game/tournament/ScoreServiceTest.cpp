@@ -7,16 +7,14 @@
 #include <string>
 
 #include "game/tournament/ScoreService.h"
+#include "tests/game/tournament/LeaderboardText.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace {
 
 const ScoreService::Identity kPlayer{"0123456789ab", "device-7", "Ann & Bob = 1"};
 
-std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
-           "</plist>";
-}
+using leaderboardtest::plist;
 
 TEST(ScoreServiceForm, TheUploadSendsItsSevenFieldsInOrderEncoded) {
     const FormFields fields = ScoreService::reportScoreFields(kPlayer, 4200.9, -15.5);

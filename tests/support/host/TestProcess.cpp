@@ -12,6 +12,9 @@
 #include "game/host/HostStoreEvents.h"
 #include "game/player/Game.h"
 #include "game/player/VantorConfig.h"
+#include "game/shop/PurchaseLayer.h"
+#include "game/slot/MatchHooks.h"
+#include "game/slot/SlotController.h"
 
 namespace testhost {
 
@@ -51,6 +54,18 @@ void startProcess(const std::string& dataDir) {
 
 void endProcess() {
     forgetSingletons();
+    engine::setUserDefaults(engine::makeMemoryStore());
+}
+
+void forgetGame() {
+    Game::resetForTests();
+    SlotScreenFactory::setCurrent(nullptr);
+    ResourcesManager::resetForTests();
+    VantorConfig::resetForTests();
+    GameApp::resetHooks();
+    HostStoreEvents::setBalancesChangedHandler(nullptr);
+    matchHooks() = MatchHooks{};
+    PurchaseLayer::isStoreOpened = false;
     engine::setUserDefaults(engine::makeMemoryStore());
 }
 

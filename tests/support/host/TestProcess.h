@@ -37,4 +37,11 @@ void startProcess(const std::string& dataDir);
 /// Forgets the singletons and puts an in-memory user defaults store back (end of a test).
 void endProcess();
 
+/// For fixtures that run one "process" per test, before and after it: forgets the game's
+/// process-wide objects (the game object, the slot screen factory, the resources manager, the
+/// configuration, the application's hooks, the host's event handler, the match hooks, the shop's
+/// open flag) and puts an empty in-memory user defaults store in place. The director is left as
+/// it is.
+void forgetGame();
+
 }  // namespace testhost

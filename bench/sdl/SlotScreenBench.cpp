@@ -1,0 +1,84 @@
+// The slot screen of machine 18 during a big win (the banner, its shine and 133 flying coins over
+// the reels and controls): frames per second of the software renderer, and the cost of one frame
+// step of it without drawing. The big win starts again whenever it has played out.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/backends/sdl/SdlRenderBackend.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "game/app/ResourcesManager.h"
+#include "game/slot/GameLayer.h"
+#include "game/slotscreen/AnimationBigWin.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kMachine = 18;
+constexpr int kFramesPerBigWin = 240;
+
+class SlotScreen {
+  public:
+    SlotScreen() {
+        FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
+        backend_ = SdlRenderBackend::createOffscreen(960, 640);
+        Director& director = Director::shared();
+        director.setRenderBackend(backend_);
+        director.setFrameSize(960, 640);
+        director.setDesignResolution(960, 640, ResolutionPolicy::ShowAll);
+        ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+        Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
+        for (const RefPtr<Node>& child : scene->getChildren())
+            if (auto* game = dynamic_cast<GameLayer*>(child.get())) layer_ = game;
+        director.runWithScene(scene);
+        for (int i = 0; i < 10; ++i) director.step(1.0f / 60);
+    }
+    ~SlotScreen() {
+        Director::shared().purge();
+        Director::shared().setRenderBackend(nullptr);
+        ResourcesManager::resetForTests();
+    }
+    bool ready() const {
+        return layer_ && layer_->getReelvane() && layer_->getReelvane()->getBigWinAnimation();
+    }
+    void step() {
+        if (frame_++ % kFramesPerBigWin == 0)
+            layer_->getReelvane()->getBigWinAnimation()->animationStart();
+        Director::shared().step(1.0f / 60);
+    }
+    SdlRenderBackend& backend() { return *backend_; }
+
+  private:
+    std::shared_ptr<SdlRenderBackend> backend_;
+    GameLayer* layer_ = nullptr;
+    long frame_ = 0;
+};
+
+void run(benchmark::State& state, bool draw) {
+    SlotScreen screen;
+    if (!screen.ready()) {
+        state.SkipWithError("the slot screen of machine 18 could not be built");
+        return;
+    }
+    screen.backend().setFrameDrawingSuspended(!draw);
+    for (int i = 0; i < 60; ++i) screen.step();  // the big win under way
+    const std::uint64_t before = screen.backend().trianglesDrawn();
+    for (auto _ : state) screen.step();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles/frame"] =
+        static_cast<double>(screen.backend().trianglesDrawn() - before) /
+        static_cast<double>(state.iterations());
+}
+
+void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, true); }
+void BM_SlotScreenBigWinStepWithoutDrawing(benchmark::State& state) { run(state, false); }
+
+BENCHMARK(BM_SlotScreenBigWinSoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlotScreenBigWinStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,590 @@
+#include "engine/backends/sdl/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/backends/sdl/GeometryClip.h"
+#include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/SdlSystem.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+struct SdlRenderBackend::Scratch {
+    std::vector<ClipVertex> pixels, clipped;
+    std::vector<SDL_Vertex> vertices;
+};
+
+namespace {
+
+constexpr int kMaxTargetPixels = 8192;
+
+// SDL's built-in modes are all the software renderer offers; the common blend functions map
+// exactly, the rare ones to the nearest.
+SDL_BlendMode blendModeFor(BlendFunc blend) {
+    using F = BlendFactor;
+    if (blend.dst == F::One) return SDL_BLENDMODE_ADD;  // (source alpha, one) and (one, one)
+    if (blend.src == F::DstColor && blend.dst == F::Zero) return SDL_BLENDMODE_MOD;
+    if (blend.src == F::DstColor && blend.dst == F::OneMinusSrcAlpha) return SDL_BLENDMODE_MUL;
+    if (blend.src == F::One && blend.dst == F::Zero) return SDL_BLENDMODE_NONE;
+    return SDL_BLENDMODE_BLEND;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+SDL_Rect toSdlRect(const Rect& r) {
+    return SDL_Rect{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
+                    static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+}
+
+std::optional<Image> imageFromSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return std::nullopt;
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+// Reads the renderer's current target (the whole of it) as RGBA.
+std::optional<Image> readPixels(SDL_Renderer* renderer, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width * 4) != 0) {
+        log("sdl: cannot read pixels: %s", SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
+// --- images --------------------------------------------------------------------------------------
+
+std::optional<Image> loadImageFile(const std::string& path) {
+    startSdl(SdlPart::Core);
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::optional<Image> image = imageFromSurface(surface);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    return image;
+}
+
+bool saveImagePng(const Image& image, const std::string& path) {
+    startSdl(SdlPart::Core);
+    if (image.width <= 0 || image.height <= 0) {
+        log("sdl: nothing to write to \"%s\"", path.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        log("sdl: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) log("sdl: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+// --- making
+// ----------------------------------------------------------------------------------------
+
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
+    if (!startSdl(SdlPart::Core)) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxTargetPixels || height > kMaxTargetPixels) {
+        log("sdl: an offscreen surface of %d x %d pixels cannot be made", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        log("sdl: cannot make the offscreen renderer: %s", SDL_GetError());
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::shared_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+}
+
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
+                                                                    bool vsync) {
+    if (window == nullptr || !startSdl(SdlPart::Core)) return nullptr;
+    const Uint32 presentFlags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | presentFlags);
+    if (renderer == nullptr) {
+        log("sdl: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | presentFlags);
+    }
+    if (renderer == nullptr) {
+        log("sdl: cannot make a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr));
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface),
+      fonts_(std::make_unique<SdlFonts>()),
+      scratch_(std::make_unique<Scratch>()) {}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [handle, record] : textures_)
+        if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
+    textures_.clear();
+    dropWhiteTexture();
+    fonts_.reset();
+    if (lastFrame_ != nullptr) SDL_FreeSurface(lastFrame_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+const char* SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+Size SdlRenderBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool SdlRenderBackend::resizeOffscreen(int width, int height) {
+    if (surface_ == nullptr) return false;
+    if (width <= 0 || height <= 0 || width > kMaxTargetPixels || height > kMaxTargetPixels) {
+        log("sdl: an offscreen surface of %d x %d pixels cannot be made", width, height);
+        return false;
+    }
+    if (surface_->w == width && surface_->h == height) return true;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        log("sdl: cannot resize the offscreen renderer: %s", SDL_GetError());
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        return false;
+    }
+    // Textures belong to a renderer: move every one to the new renderer.
+    for (auto& [handle, record] : textures_) {
+        if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
+        record.texture = nullptr;
+    }
+    dropWhiteTexture();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+    frameFinished_ = false;
+    recreateTextures();
+    return true;
+}
+
+// --- textures
+// -------------------------------------------------------------------------------------
+
+TextureHandle SdlRenderBackend::store(Record record) {
+    const TextureHandle handle = nextHandle_++;
+    textures_.emplace(handle, std::move(record));
+    return handle;
+}
+
+SdlRenderBackend::Record* SdlRenderBackend::find(TextureHandle texture) {
+    auto it = textures_.find(texture);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+SDL_Texture* SdlRenderBackend::makeTexture(const Record& record) {
+    SDL_Texture* texture = nullptr;
+    switch (record.kind) {
+        case Kind::File: {
+            SDL_Surface* surface = IMG_Load(record.path.c_str());
+            if (surface == nullptr) return nullptr;
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+            break;
+        }
+        case Kind::Text: {
+            Size size;
+            texture = textTexture(record.text, record.style, &size);
+            break;
+        }
+        case Kind::Target: {
+            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, record.width, record.height);
+            if (texture == nullptr) break;
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, texture);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderTarget(renderer_, previous);
+            break;
+        }
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Texture* SdlRenderBackend::textTexture(const std::string& text, const TextStyle& style,
+                                           Size* pixelSize) {
+    SDL_Surface* surface = fonts_->render(text, style, pixelSize);
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+SDL_Texture* SdlRenderBackend::whiteTexture() {
+    if (white_ != nullptr) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_ == nullptr) return nullptr;
+    const Uint32 texel = 0xffffffffu;
+    SDL_UpdateTexture(white_, nullptr, &texel, 4);
+    return white_;
+}
+
+TextureHandle SdlRenderBackend::loadTexture(const std::string& fullPath, Size* pixelSize) {
+    Record record;
+    record.kind = Kind::File;
+    record.path = fullPath;
+    record.texture = makeTexture(record);
+    if (record.texture == nullptr) return kNoTexture;
+    SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
+    if (pixelSize != nullptr)
+        *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
+    return store(std::move(record));
+}
+
+void SdlRenderBackend::releaseTexture(TextureHandle texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+TextureHandle SdlRenderBackend::renderText(const std::string& text, const TextStyle& style,
+                                           Size* pixelSize) {
+    Size size;
+    SDL_Texture* texture = textTexture(text, style, &size);
+    if (pixelSize != nullptr) *pixelSize = size;
+    if (texture == nullptr) return kNoTexture;
+    Record record;
+    record.kind = Kind::Text;
+    record.texture = texture;
+    record.text = text;
+    record.style = style;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_QueryTexture(texture, nullptr, nullptr, &record.width, &record.height);
+    return store(std::move(record));
+}
+
+Size SdlRenderBackend::measureText(const std::string& text, const TextStyle& style) {
+    return fonts_->measure(text, style);
+}
+
+TextureHandle SdlRenderBackend::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxTargetPixels || height > kMaxTargetPixels) {
+        log("sdl: a render target of %d x %d pixels cannot be made", width, height);
+        return kNoTexture;
+    }
+    Record record;
+    record.kind = Kind::Target;
+    record.width = width;
+    record.height = height;
+    record.texture = makeTexture(record);
+    if (record.texture == nullptr) {
+        log("sdl: cannot make a render target of %d x %d: %s", width, height, SDL_GetError());
+        return kNoTexture;
+    }
+    return store(std::move(record));
+}
+
+void SdlRenderBackend::dropWhiteTexture() {
+    if (white_ != nullptr) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
+
+void SdlRenderBackend::recreateTextures() {
+    dropWhiteTexture();
+    for (auto& [handle, record] : textures_) {
+        if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
+        record.texture = makeTexture(record);
+        if (record.texture == nullptr) {
+            log("sdl: cannot re-create a texture (%s)",
+                record.kind == Kind::File ? record.path.c_str() : "generated");
+        }
+    }
+    if (!targets_.empty()) bindTarget(targets_.back().handle);
+}
+
+// --- frames
+// ------------------------------------------------------------------------------------------
+
+void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
+    if (!targets_.empty()) {
+        log("sdl: a frame began inside a render target; the target is ended");
+        targets_.clear();
+    }
+    frame_ = setup;
+    inFrame_ = true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const Size output = outputSize();
+    const Rect viewport = intersect(
+        Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
+             std::round(setup.viewportPixels.size.width),
+             std::round(setup.viewportPixels.size.height)),
+        Rect(0, 0, output.width, output.height));
+    frameClips_.assign(1, viewport);
+    if (framesSuspended_) return;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the letterbox borders
+    SDL_RenderClear(renderer_);
+    const Color4B c = setup.clearColor;
+    if (!(c == Color4B{0, 0, 0, 255})) {
+        const SDL_Rect area = toSdlRect(viewport);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &area);
+    }
+}
+
+void SdlRenderBackend::endFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    if (!targets_.empty()) {
+        log("sdl: a frame ended inside a render target; the target is ended");
+        targets_.clear();
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (framesSuspended_) return;
+    if (surface_ == nullptr && keepLastFrame_) captureFrame();
+    SDL_RenderPresent(renderer_);
+    frameFinished_ = true;
+}
+
+void SdlRenderBackend::captureFrame() {
+    const Size output = outputSize();
+    const int w = static_cast<int>(output.width), h = static_cast<int>(output.height);
+    if (lastFrame_ == nullptr || lastFrame_->w != w || lastFrame_->h != h) {
+        if (lastFrame_ != nullptr) SDL_FreeSurface(lastFrame_);
+        lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (lastFrame_ == nullptr) return;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_->pixels,
+                             lastFrame_->pitch) != 0)
+        log("sdl: cannot keep the frame: %s", SDL_GetError());
+}
+
+std::optional<Image> SdlRenderBackend::readFrame() const {
+    if (!frameFinished_) return std::nullopt;
+    if (surface_ != nullptr) {
+        SDL_RenderFlush(renderer_);
+        return imageFromSurface(surface_);
+    }
+    return imageFromSurface(lastFrame_);
+}
+
+bool SdlRenderBackend::saveFramePng(const std::string& path) {
+    std::optional<Image> frame = readFrame();
+    if (!frame) {
+        log("sdl: no finished frame to write to \"%s\"", path.c_str());
+        return false;
+    }
+    return saveImagePng(*frame, path);
+}
+
+// --- drawing
+// ----------------------------------------------------------------------------------------
+
+bool SdlRenderBackend::drawingNow() const {
+    if (!targets_.empty()) return targets_.back().handle != kNoTexture;
+    return inFrame_ && !framesSuspended_;
+}
+
+void SdlRenderBackend::toPixels(float x, float y, float* px, float* py) const {
+    if (!targets_.empty()) {
+        *px = x;
+        *py = static_cast<float>(targets_.back().height) - y;
+        return;
+    }
+    const Rect& vp = frame_.viewportPixels;
+    const float sx = frame_.designSize.width > 0 ? vp.size.width / frame_.designSize.width : 1;
+    const float sy = frame_.designSize.height > 0 ? vp.size.height / frame_.designSize.height : 1;
+    *px = vp.minX() + x * sx;
+    *py = vp.minY() + (frame_.designSize.height - y) * sy;
+}
+
+std::vector<Rect>& SdlRenderBackend::currentClips() {
+    return targets_.empty() ? frameClips_ : targets_.back().clips;
+}
+
+Rect SdlRenderBackend::currentClip() const {
+    if (targets_.empty()) return frameClips_.empty() ? Rect() : frameClips_.back();
+    const TargetFrame& target = targets_.back();
+    if (!target.clips.empty()) return target.clips.back();
+    const Record* record = textures_.count(target.handle) ? &textures_.at(target.handle) : nullptr;
+    return record
+               ? Rect(0, 0, static_cast<float>(record->width), static_cast<float>(record->height))
+               : Rect();
+}
+
+void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
+                                     BlendFunc blend) {
+    if (count < 3 || vertices == nullptr || !drawingNow()) return;
+    // Solid colours are drawn from a white texel too: untextured geometry ignores the blend
+    // mode in the software renderer.
+    SDL_Texture* sdlTexture = whiteTexture();
+    if (texture != kNoTexture) {
+        Record* record = find(texture);
+        if (record == nullptr || record->texture == nullptr) return;
+        if (!targets_.empty() && targets_.back().handle == texture)
+            return;  // cannot draw into itself
+        sdlTexture = record->texture;
+    }
+    if (sdlTexture == nullptr) return;
+
+    Scratch& scratch = *scratch_;
+    const int usable = count - count % 3;
+    scratch.pixels.resize(static_cast<std::size_t>(usable));
+    for (int i = 0; i < usable; ++i) {
+        const Vertex& v = vertices[i];
+        ClipVertex& p = scratch.pixels[static_cast<std::size_t>(i)];
+        toPixels(v.x, v.y, &p.x, &p.y);
+        p.u = v.u;
+        p.v = v.v;
+        p.r = v.r;
+        p.g = v.g;
+        p.b = v.b;
+        p.a = v.a;
+    }
+    scratch.clipped.clear();
+    clipTriangles(scratch.pixels.data(), usable, currentClip(), scratch.clipped);
+    if (scratch.clipped.empty()) return;
+
+    auto channel = [](float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); };
+    scratch.vertices.resize(scratch.clipped.size());
+    for (std::size_t i = 0; i < scratch.clipped.size(); ++i) {
+        const ClipVertex& c = scratch.clipped[i];
+        scratch.vertices[i] = SDL_Vertex{
+            {c.x, c.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {c.u, c.v}};
+    }
+    SDL_SetTextureBlendMode(sdlTexture, blendModeFor(blend));
+    const int n = static_cast<int>(scratch.vertices.size());
+    if (SDL_RenderGeometry(renderer_, sdlTexture, scratch.vertices.data(), n, nullptr, 0) == 0)
+        trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+}
+
+void SdlRenderBackend::pushClip(const Rect& rect) {
+    std::vector<Rect>& clips = currentClips();
+    float x0, y0, x1, y1;
+    toPixels(rect.minX(), rect.maxY(), &x0, &y0);  // top left
+    toPixels(rect.maxX(), rect.minY(), &x1, &y1);  // bottom right
+    Rect pixels(std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), 0, 0);
+    pixels.size = Size(std::max(0.0f, std::round(std::max(x0, x1)) - pixels.minX()),
+                       std::max(0.0f, std::round(std::max(y0, y1)) - pixels.minY()));
+    clips.push_back(intersect(currentClip(), pixels));
+}
+
+void SdlRenderBackend::popClip() {
+    std::vector<Rect>& clips = currentClips();
+    // The frame's first clip is the viewport: it stays.
+    if (clips.size() > (targets_.empty() ? 1u : 0u)) clips.pop_back();
+}
+
+// --- render targets
+// -----------------------------------------------------------------------------------
+
+void SdlRenderBackend::bindTarget(TextureHandle target) {
+    Record* record = target != kNoTexture ? find(target) : nullptr;
+    SDL_SetRenderTarget(renderer_, record != nullptr ? record->texture : nullptr);
+}
+
+void SdlRenderBackend::beginTarget(TextureHandle target, bool clear, Color4B clearColor) {
+    Record* record = find(target);
+    TargetFrame frame;
+    if (record == nullptr || record->kind != Kind::Target || record->texture == nullptr) {
+        log("sdl: drawing into something that is not a render target; nothing is drawn");
+    } else {
+        frame.handle = target;
+        frame.height = record->height;
+    }
+    targets_.push_back(frame);
+    bindTarget(frame.handle);
+    if (clear && frame.handle != kNoTexture) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlRenderBackend::endTarget() {
+    if (targets_.empty()) return;
+    targets_.pop_back();
+    bindTarget(targets_.empty() ? kNoTexture : targets_.back().handle);
+}
+
+std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
+    Record* record = find(texture);
+    if (record == nullptr || record->texture == nullptr) return std::nullopt;
+    // Images and texts are read from what made them: exact, where drawing through a scratch
+    // target would resample them.
+    switch (record->kind) {
+        case Kind::File:
+            return loadImageFile(record->path);
+        case Kind::Text: {
+            Size size;
+            SDL_Surface* surface = fonts_->render(record->text, record->style, &size);
+            std::optional<Image> image = imageFromSurface(surface);
+            if (surface != nullptr) SDL_FreeSurface(surface);
+            return image;
+        }
+        case Kind::Target:
+            break;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, record->texture);
+    std::optional<Image> image = readPixels(renderer_, record->width, record->height);
+    SDL_SetRenderTarget(renderer_, previous);
+    return image;
+}
+
+bool SdlRenderBackend::savePng(TextureHandle texture, const std::string& path) {
+    std::optional<Image> image = readTexture(texture);
+    if (!image) {
+        log("sdl: no texture to write to \"%s\"", path.c_str());
+        return false;
+    }
+    return saveImagePng(*image, path);
+}
+
+}  // namespace engine

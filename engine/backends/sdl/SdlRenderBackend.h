@@ -1,0 +1,155 @@
+#pragma once
+// The rendering backend on SDL_Renderer. Everything is drawn as textured, vertex-coloured
+// triangles (SDL_RenderGeometry only: texture colour and alpha mods do not reach geometry, and
+// mixing SDL_RenderCopy with geometry on one texture loses its colour mod). Blend functions map
+// to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
+// serves a window's renderer and an offscreen software renderer on a surface, which gives the
+// same pixels without a display.
+//
+// Every texture remembers what made it (an image file, a text, an empty render target), so a
+// reset render device can re-create them all under the same handles and every scene is kept.
+// Depends on SDL2, SDL_image and SDL_ttf (through SdlFonts).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlFonts;
+
+/// Pixels as 8-bit RGBA rows, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Color4B pixel(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+/// Reads a PNG (or any image SDL_image knows); nothing when it cannot.
+std::optional<Image> loadImageFile(const std::string& path);
+/// Writes pixels as a PNG; false (with one log line) when it cannot.
+bool saveImagePng(const Image& image, const std::string& path);
+
+class SdlRenderBackend : public RenderBackend {
+  public:
+    /// A software renderer drawing into a surface of width × height pixels; no display needed.
+    /// nullptr (logged) when SDL cannot make it.
+    static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height);
+    /// The renderer of a window (accelerated when possible, else software), with vsync when
+    /// asked. nullptr (logged) when SDL cannot make it.
+    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // RenderBackend
+    TextureHandle loadTexture(const std::string& fullPath, Size* pixelSize) override;
+    void releaseTexture(TextureHandle texture) override;
+    TextureHandle renderText(const std::string& text, const TextStyle& style,
+                             Size* pixelSize) override;
+    Size measureText(const std::string& text, const TextStyle& style) override;
+    void beginFrame(const FrameSetup& setup) override;
+    void drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
+                       BlendFunc blend) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    void endFrame() override;
+    TextureHandle createRenderTarget(int width, int height) override;
+    void beginTarget(TextureHandle target, bool clear, Color4B clearColor) override;
+    void endTarget() override;
+    bool savePng(TextureHandle texture, const std::string& path) override;
+    bool saveFramePng(const std::string& path) override;
+
+    /// The drawing surface in pixels (the window's drawable size, or the offscreen surface).
+    Size outputSize() const;
+    /// Offscreen only: a new surface of width × height (the next frame draws into it).
+    bool resizeOffscreen(int width, int height);
+    bool isOffscreen() const { return surface_ != nullptr; }
+
+    /// Re-creates every texture from what made it, under the same handles: images are read
+    /// again, texts rendered again, render targets made anew (cleared). For a reset device.
+    void recreateTextures();
+    /// While suspended, frames draw nothing (render targets still do): for catch-up steps and
+    /// runs that only need pixels now and then. Visiting the scene still happens.
+    void setFrameDrawingSuspended(bool suspended) { framesSuspended_ = suspended; }
+    bool isFrameDrawingSuspended() const { return framesSuspended_; }
+    /// Window renderers: keep a copy of every finished frame so saveFramePng can write it (an
+    /// offscreen surface always holds the last frame).
+    void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+
+    /// The last finished frame, or nothing before the first.
+    std::optional<Image> readFrame() const;
+    /// A texture's pixels (drawn into a scratch target); nothing for an unknown handle.
+    std::optional<Image> readTexture(TextureHandle texture);
+    std::size_t textureCount() const { return textures_.size(); }
+    /// Triangles sent to SDL since the backend was made.
+    std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
+    const char* rendererName() const;
+
+  private:
+    enum class Kind { File, Text, Target };
+    struct Record {
+        Kind kind = Kind::File;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::string path;  // File
+        std::string text;  // Text
+        TextStyle style;   // Text
+    };
+    struct TargetFrame {
+        TextureHandle handle = kNoTexture;
+        int height = 0;
+        std::vector<Rect> clips;  // pixel rectangles (top-left origin), innermost last
+    };
+
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    TextureHandle store(Record record);
+    Record* find(TextureHandle texture);
+    SDL_Texture* makeTexture(const Record& record);
+    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize);
+    // Design points (or target pixels) to surface pixels for the current destination.
+    void toPixels(float x, float y, float* px, float* py) const;
+    std::vector<Rect>& currentClips();
+    // Where drawing may land now, in pixels of the current destination.
+    Rect currentClip() const;
+    bool drawingNow() const;
+    void bindTarget(TextureHandle target);
+    void captureFrame();
+    SDL_Texture* whiteTexture();
+    void dropWhiteTexture();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;    // offscreen only
+    SDL_Surface* lastFrame_ = nullptr;  // window renderers with keepLastFrame_
+    SDL_Texture* white_ = nullptr;      // one white texel: what solid colours are drawn with
+    std::unique_ptr<SdlFonts> fonts_;
+    std::unordered_map<TextureHandle, Record> textures_;
+    TextureHandle nextHandle_ = 1;
+
+    FrameSetup frame_;
+    bool inFrame_ = false;
+    bool frameFinished_ = false;
+    std::vector<Rect> frameClips_;  // pixel rectangles, the viewport first
+    std::vector<TargetFrame> targets_;
+    bool framesSuspended_ = false;
+    bool keepLastFrame_ = false;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;  // vertices converted for SDL
+    std::uint64_t trianglesDrawn_ = 0;
+};
+
+}  // namespace engine

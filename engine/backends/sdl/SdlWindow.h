@@ -1,0 +1,35 @@
+#pragma once
+// The desktop window: resizable, with a drawable surface that may be larger than its window
+// coordinates on high-density screens, and full screen on the desktop's resolution on request.
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlWindow {
+  public:
+    /// Opens a window of width × height window units; nullptr (logged) when there is no display.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    /// Switches between a window and full screen (F11).
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    /// The size in window coordinates (what mouse positions are in).
+    Size windowSize() const;
+    void setTitle(const std::string& title);
+
+  private:
+    explicit SdlWindow(SDL_Window* window) : window_(window) {}
+    SDL_Window* window_;
+};
+
+}  // namespace engine

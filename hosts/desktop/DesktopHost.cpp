@@ -1,0 +1,394 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/SdlAudioEngine.h"
+#include "engine/backends/sdl/SdlRenderBackend.h"
+#include "engine/backends/sdl/SdlSystem.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/TextInput.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/Settings.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Menu.h"
+#include "game/app/GameApp.h"
+#include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/store/DesktopHostStore.h"
+
+namespace {
+
+constexpr char kTitle[] = "Luck Burrow";
+/// The game's saved values, in the data folder.
+constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
+/// At most this many steps run to catch up after a stall; the rest of the time is dropped.
+constexpr int kMaxCatchUpSteps = 5;
+/// The touch id the Space key presses the spin button with.
+constexpr int kKeyTouchId = 2000;
+
+void say(const std::string& message) { std::fprintf(stderr, "luckburrow: %s\n", message.c_str()); }
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options, StartScenes scenes)
+    : options_(std::move(options)), scenes_(std::move(scenes)) {}
+
+DesktopHost::~DesktopHost() { shutdown(); }
+
+// --- start -------------------------------------------------------------------------------------
+
+int DesktopHost::run() {
+    if (options_.start == DesktopOptions::Start::Machine && !scenes_.machine) {
+        say("--start machine: the slot scene is not part of this build yet");
+        return kExitUnavailable;
+    }
+    ParsedScript parsed;
+    if (!options_.scriptPath.empty()) {
+        std::optional<std::string> text =
+            engine::FileUtils::shared().readFile(options_.scriptPath, 1u << 20);
+        if (!text) {
+            say("cannot read the script \"" + options_.scriptPath + "\"");
+            return kExitUsage;
+        }
+        parsed = parseScript(*text);
+        if (!parsed.error.empty()) {
+            say(options_.scriptPath + ": " + parsed.error);
+            return kExitUsage;
+        }
+    }
+    if (int status = prepareData(); status != kExitOk) return status;
+    if (int status = openGraphics(); status != kExitOk) return status;
+    openAudio();
+    if (int status = launch(); status != kExitOk) return status;
+
+    if (options_.scriptPath.empty()) {
+        const int status = runWindow();
+        enterBackground();  // leaving saves the player's progress, as the background does
+        return status;
+    }
+    const ScriptOutcome outcome = [&] {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const unsigned long long frames = engine::Director::shared().getTotalFrames();
+        ScriptOutcome result = ::runScript(parsed.commands, *this);
+        if (options_.showFps) {
+            const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency());
+            reportFps(static_cast<int>(engine::Director::shared().getTotalFrames() - frames),
+                      seconds);
+        }
+        return result;
+    }();
+    enterBackground();
+    if (outcome.status != ScriptOutcome::kFinished) {
+        say(options_.scriptPath + ": " + outcome.message);
+        return outcome.status == ScriptOutcome::kMissingAsset ? kExitMissingAsset : kExitUsage;
+    }
+    return kExitOk;
+}
+
+int DesktopHost::prepareData() {
+    // The settings file lives in the data folder, so the folder is chosen before they load.
+    if (!options_.dataDir.empty()) setenv("LUCKBURROW_DATA_DIR", options_.dataDir.c_str(), 1);
+    const engine::Settings& settings = engine::Settings::current();
+    if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
+        say("cannot make the data folder \"" + settings.dataDir + "\"");
+        return kExitFailure;
+    }
+    engine::FileUtils::shared().setAssetRoot(settings.assetRoot);
+    if (options_.seed)
+        engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*options_.seed));
+    engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
+    setHostBackend(std::make_shared<DesktopHostStore>(
+        settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName)));
+    engine::HttpClientOptions http;
+    http.caFile = settings.caFile;
+    engine::setHttpClient(engine::createCurlHttpClient(http));
+    return kExitOk;
+}
+
+int DesktopHost::openGraphics() {
+    if (options_.offscreen) {
+        // No display, no sound card: SDL's dummy drivers, and pixels from the software renderer.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        backend_ = engine::SdlRenderBackend::createOffscreen(options_.width, options_.height);
+        if (!backend_) return kExitFailure;
+        backend_->setFrameDrawingSuspended(true);  // frames are drawn for screenshots only
+    } else {
+        window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height);
+        if (!window_) {
+            say("no display to open a window on; to play without one, run a script offscreen:\n"
+                "  luckburrow --offscreen --script FILE");
+            return kExitFailure;
+        }
+        backend_ = engine::SdlRenderBackend::createForWindow(window_->handle(), true);
+        if (!backend_) return kExitFailure;
+        engine::log("window: drawing with SDL's %s renderer", backend_->rendererName());
+        backend_->setKeepLastFrame(!options_.scriptPath.empty());
+        translator_ = std::make_unique<engine::SdlEventTranslator>(
+            *this, [this](float x, float y) { return windowToDesign(x, y); });
+        const engine::Size size = window_->windowSize();
+        translator_->setWindowSize(size.width, size.height);
+    }
+    engine::Director& director = engine::Director::shared();
+    director.setRenderBackend(backend_);
+    const engine::Size output = backend_->outputSize();
+    director.setFrameSize(output.width, output.height);
+
+    if (window_) {
+        // The edit box's keyboard: SDL's text input, which opens the platform's on-screen
+        // keyboard where there is one; the desktop's keys stand in for it everywhere else.
+        SDL_StopTextInput();
+        engine::TextInput::shared().setKeyboardListener([](bool open) {
+            if (open)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        });
+    }
+    return kExitOk;
+}
+
+void DesktopHost::openAudio() {
+    audio_ = std::make_shared<engine::SdlAudioEngine>();
+    engine::setAudioEngine(audio_);
+}
+
+int DesktopHost::launch() {
+    if (options_.start == DesktopOptions::Start::Machine) {
+        const int bet = options_.betIndex;
+        const bool tournament = options_.tournament;
+        auto machine = scenes_.machine;
+        GameApp::hooks().firstScene = [machine, bet, tournament] {
+            return machine(bet, tournament);
+        };
+    }
+    app_ = std::make_unique<GameApp>();
+    if (app_->run() != 0) {
+        say("the game did not launch (see the log above)");
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+void DesktopHost::shutdown() {
+    engine::Director& director = engine::Director::shared();
+    if (app_) director.end();
+    engine::setHttpClient(nullptr);
+    engine::TextInput::shared().setKeyboardListener(nullptr);
+    director.purge();
+    director.setRenderBackend(nullptr);
+    app_.reset();
+    engine::setAudioEngine(nullptr);
+    audio_.reset();
+    translator_.reset();
+    backend_.reset();
+    window_.reset();
+    engine::userDefaults().flush();
+    engine::stopSdl();
+}
+
+// --- the window's loop
+// -----------------------------------------------------------------------------
+
+int DesktopHost::runWindow() {
+    engine::Director& director = engine::Director::shared();
+    FixedStepper stepper(director.getAnimationInterval(), kMaxCatchUpSteps);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter(), fpsStart = last;
+    int fpsFrames = 0;
+    while (!quit_ && !director.isEnded()) {
+        pumpEvents();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / frequency;
+        last = now;
+        if (inBackground_) {
+            stepper.reset();
+            SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw until the window is back
+            continue;
+        }
+        const int steps = stepper.advance(elapsed);
+        if (steps == 0) {
+            SDL_Delay(1);
+            continue;
+        }
+        // Catch-up steps tick the world without drawing; the last one draws (and waits for vsync).
+        for (int i = 0; i < steps; ++i) stepOnce(i + 1 == steps);
+        ++fpsFrames;
+        const double sinceReport = static_cast<double>(now - fpsStart) / frequency;
+        if (options_.showFps && sinceReport >= 1) {
+            reportFps(fpsFrames, sinceReport);
+            fpsFrames = 0;
+            fpsStart = now;
+        }
+    }
+    return kExitOk;
+}
+
+void DesktopHost::stepOnce(bool draw) {
+    backend_->setFrameDrawingSuspended(!draw);
+    engine::Director::shared().step(static_cast<float>(frameInterval()));
+}
+
+void DesktopHost::pumpEvents() {
+    if (!translator_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) translator_->handle(event);
+}
+
+void DesktopHost::reportFps(int frames, double seconds) {
+    const double fps = seconds > 0 ? frames / seconds : 0;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f frames per second", fps);
+    engine::log("fps: %s (%d frames in %.2f s)", line, frames, seconds);
+    if (window_) window_->setTitle(std::string(kTitle) + " - " + line);
+}
+
+engine::Point DesktopHost::windowToDesign(float x, float y) const {
+    // Mouse positions are in window units; the surface may have more pixels (high density).
+    const engine::Size window = window_ ? window_->windowSize() : engine::Size(1, 1);
+    const engine::Size output = backend_->outputSize();
+    const float sx = window.width > 0 ? output.width / window.width : 1;
+    const float sy = window.height > 0 ? output.height / window.height : 1;
+    return engine::Director::shared().convertToDesign(engine::Point(x * sx, y * sy));
+}
+
+// --- events --------------------------------------------------------------------------------------
+
+void DesktopHost::touchesBegan(const std::vector<engine::TouchPoint>& touches) {
+    engine::Director::shared().getTouchDispatcher().touchesBegan(touches);
+}
+
+void DesktopHost::touchesMoved(const std::vector<engine::TouchPoint>& touches) {
+    engine::Director::shared().getTouchDispatcher().touchesMoved(touches);
+}
+
+void DesktopHost::touchesEnded(const std::vector<engine::TouchPoint>& touches) {
+    engine::Director::shared().getTouchDispatcher().touchesEnded(touches);
+}
+
+void DesktopHost::touchesCancelled(const std::vector<engine::TouchPoint>& touches) {
+    engine::Director::shared().getTouchDispatcher().touchesCancelled(touches);
+}
+
+void DesktopHost::textTyped(const std::string& text) {
+    if (engine::TextInput::shared().isEditing()) engine::TextInput::shared().insertText(text);
+}
+
+void DesktopHost::keyPressed(engine::HostKey key) {
+    engine::TextInput& input = engine::TextInput::shared();
+    switch (key) {
+        case engine::HostKey::Space:
+            // While editing, the space arrives as text.
+            if (!input.isEditing()) pressSpinButton();
+            break;
+        case engine::HostKey::Return:
+            input.pressReturn();
+            break;
+        case engine::HostKey::Backspace:
+            input.deleteBackward();
+            break;
+        case engine::HostKey::Escape:
+            input.closeKeyboard();
+            break;
+        case engine::HostKey::FullScreen:
+            if (window_) window_->toggleFullScreen();
+            break;
+    }
+}
+
+void DesktopHost::pressSpinButton() {
+    engine::MenuItem* item = scenes_.spinButton ? scenes_.spinButton() : nullptr;
+    if (item == nullptr || !item->isEnabled() || !item->isVisibleInTree()) return;
+    // A tap on its centre, so whatever covers the button (a dialog) stops it as it stops a finger.
+    const engine::Size size = item->getContentSize();
+    const engine::Point centre =
+        item->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    engine::TouchDispatcher& touches = engine::Director::shared().getTouchDispatcher();
+    touches.touchBegan(kKeyTouchId, centre);
+    touches.touchEnded(kKeyTouchId, centre);
+}
+
+void DesktopHost::surfaceResized() {
+    const engine::Size output = backend_->outputSize();
+    engine::Director::shared().setFrameSize(output.width, output.height);
+    if (window_ && translator_) {
+        const engine::Size size = window_->windowSize();
+        translator_->setWindowSize(size.width, size.height);
+    }
+}
+
+void DesktopHost::surfaceExposed() {
+    // While the game is paused nothing steps, so the window is drawn from here.
+    if (!inBackground_) return;
+    backend_->setFrameDrawingSuspended(false);
+    engine::Director::shared().drawScene();
+}
+
+void DesktopHost::renderDeviceReset() {
+    engine::log("render device reset: re-creating every texture");
+    backend_->recreateTextures();
+}
+
+void DesktopHost::enterBackground() {
+    if (inBackground_ || !app_) return;
+    inBackground_ = true;
+    app_->applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+    if (!inBackground_ || !app_) return;
+    inBackground_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+// --- scripts
+// ---------------------------------------------------------------------------------------
+
+double DesktopHost::frameInterval() const {
+    return engine::Director::shared().getAnimationInterval();
+}
+
+bool DesktopHost::hasEnded() const { return quit_ || engine::Director::shared().isEnded(); }
+
+void DesktopHost::stepFrames(int frames) {
+    for (int i = 0; i < frames && !hasEnded(); ++i) {
+        pumpEvents();
+        // Offscreen, frames are drawn only for screenshots; a window shows every one.
+        stepOnce(!options_.offscreen);
+    }
+}
+
+void DesktopHost::touchBegan(int id, engine::Point at) { touchesBegan({{id, at}}); }
+void DesktopHost::touchMoved(int id, engine::Point at) { touchesMoved({{id, at}}); }
+void DesktopHost::touchEnded(int id, engine::Point at) { touchesEnded({{id, at}}); }
+
+bool DesktopHost::typeText(const std::string& text) {
+    if (!engine::TextInput::shared().isEditing()) return false;
+    engine::TextInput::shared().insertText(text);
+    return true;
+}
+
+void DesktopHost::pressKey(engine::HostKey key) { keyPressed(key); }
+
+bool DesktopHost::saveScreenshot(const std::string& path) {
+    const bool suspended = backend_->isFrameDrawingSuspended();
+    backend_->setFrameDrawingSuspended(false);
+    engine::Director::shared().drawScene();
+    backend_->setFrameDrawingSuspended(suspended);
+    return backend_->saveFramePng(path);
+}
+
+bool DesktopHost::saveDump(const std::string& path) {
+    return engine::FileUtils::writeFileAtomically(
+        path, dumpSceneGraph(engine::Director::shared()) + "\n");
+}

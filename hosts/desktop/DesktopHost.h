@@ -1,0 +1,93 @@
+#pragma once
+// The desktop host: sets up the player's data folder, the stores, the random source and the
+// HTTP client; opens a window (or an offscreen software renderer) and the audio; launches the
+// game; then runs the frame loop (fixed 1/60 s steps from an accumulator, vsync) or plays a
+// script. Window and input events reach the game as touches, text, keys and life-cycle events.
+// Depends on the SDL backend, the game and the desktop's local host store.
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/SdlEvents.h"
+#include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/StartScenes.h"
+
+namespace engine {
+class SdlAudioEngine;
+class SdlRenderBackend;
+class SdlWindow;
+}  // namespace engine
+
+class GameApp;
+
+/// The exit statuses of `luckburrow`.
+enum ExitStatus {
+    kExitOk = 0,
+    kExitFailure = 1,       ///< the game could not start, or crashed
+    kExitUsage = 2,         ///< a wrong command line or script
+    kExitMissingAsset = 3,  ///< a scripted run met a missing asset
+    kExitUnavailable = 77,  ///< what was asked for is not part of this build
+};
+
+class DesktopHost : public engine::SdlEventSink, public ScriptHost {
+  public:
+    DesktopHost(DesktopOptions options, StartScenes scenes);
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Runs the game to its end; returns the exit status (messages go to stderr).
+    int run();
+
+    // SdlEventSink
+    void touchesBegan(const std::vector<engine::TouchPoint>& touches) override;
+    void touchesMoved(const std::vector<engine::TouchPoint>& touches) override;
+    void touchesEnded(const std::vector<engine::TouchPoint>& touches) override;
+    void touchesCancelled(const std::vector<engine::TouchPoint>& touches) override;
+    void textTyped(const std::string& text) override;
+    void keyPressed(engine::HostKey key) override;
+    void enteredBackground() override { enterBackground(); }
+    void enteringForeground() override { enterForeground(); }
+    void surfaceResized() override;
+    void surfaceExposed() override;
+    void renderDeviceReset() override;
+    void quitRequested() override { quit_ = true; }
+
+    // ScriptHost
+    void stepFrames(int frames) override;
+    double frameInterval() const override;
+    void touchBegan(int id, engine::Point at) override;
+    void touchMoved(int id, engine::Point at) override;
+    void touchEnded(int id, engine::Point at) override;
+    bool typeText(const std::string& text) override;
+    void pressKey(engine::HostKey key) override;
+    bool saveScreenshot(const std::string& path) override;
+    bool saveDump(const std::string& path) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool hasEnded() const override;
+
+  private:
+    int prepareData();
+    int openGraphics();
+    void openAudio();
+    int launch();
+    int runWindow();
+    void shutdown();
+    void pumpEvents();
+    void stepOnce(bool draw);
+    void pressSpinButton();
+    engine::Point windowToDesign(float x, float y) const;
+    void reportFps(int frames, double seconds);
+
+    DesktopOptions options_;
+    StartScenes scenes_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::shared_ptr<engine::SdlRenderBackend> backend_;
+    std::shared_ptr<engine::SdlAudioEngine> audio_;
+    std::unique_ptr<engine::SdlEventTranslator> translator_;
+    std::unique_ptr<GameApp> app_;
+    bool inBackground_ = false;
+    bool quit_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The scripts `luckburrow --script FILE` plays, one command a line (coordinates in design
+// points, times in seconds; blank lines and lines starting with '#' are skipped):
+//   wait SECONDS                  let the game run
+//   tap X Y                       a touch down and up
+//   drag X1 Y1 X2 Y2 SECONDS      a touch moving from one point to another
+//   type TEXT                     text into the edit box being edited (the rest of the line)
+//   key NAME                      space, return, backspace, escape, f11
+//   shot FILE.png                 a screenshot of the frame
+//   dump FILE.json                the scene graph
+//   background, foreground        the application's life-cycle events
+//   quit                          the end (also the end of the file)
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/SdlEvents.h"
+#include "engine/base/Geometry.h"
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Drag, Type, Key, Shot, Dump, Background, Foreground, Quit };
+    Kind kind = Kind::Quit;
+    int line = 0;        ///< where it stands in the file (from 1)
+    double seconds = 0;  ///< wait, drag
+    engine::Point from;  ///< tap, drag
+    engine::Point to;    ///< drag
+    std::string text;    ///< type, shot, dump
+    engine::HostKey key = engine::HostKey::Space;
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  ///< "line N: ..." for the first wrong line; empty when the script is good
+};
+
+/// The longest wait or drag a script may ask for.
+inline constexpr double kMaxScriptSeconds = 3600;
+
+ParsedScript parseScript(const std::string& text);

@@ -1,0 +1,105 @@
+#include "hosts/desktop/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Assets.h"
+
+namespace {
+
+int framesFor(double seconds, double interval) {
+    if (interval <= 0) return 0;
+    return static_cast<int>(std::lround(seconds / interval));
+}
+
+engine::Point lerp(engine::Point a, engine::Point b, float t) { return a + (b - a) * t; }
+
+// One command; "" when it went well, else why not.
+std::string perform(const ScriptCommand& command, ScriptHost& host) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+            host.stepFrames(framesFor(command.seconds, host.frameInterval()));
+            return {};
+        case Kind::Tap:
+            host.touchBegan(kScriptTouchId, command.from);
+            host.stepFrames(1);
+            host.touchEnded(kScriptTouchId, command.from);
+            host.stepFrames(1);
+            return {};
+        case Kind::Drag: {
+            const int frames = std::max(1, framesFor(command.seconds, host.frameInterval()));
+            host.touchBegan(kScriptTouchId, command.from);
+            for (int i = 1; i <= frames; ++i) {
+                host.stepFrames(1);
+                host.touchMoved(kScriptTouchId,
+                                lerp(command.from, command.to, static_cast<float>(i) / frames));
+            }
+            host.touchEnded(kScriptTouchId, command.to);
+            host.stepFrames(1);
+            return {};
+        }
+        case Kind::Type:
+            return host.typeText(command.text) ? std::string()
+                                               : "type: no edit box is being edited";
+        case Kind::Key:
+            host.pressKey(command.key);
+            return {};
+        case Kind::Shot:
+            return host.saveScreenshot(command.text)
+                       ? std::string()
+                       : "shot: cannot write \"" + command.text + "\"";
+        case Kind::Dump:
+            return host.saveDump(command.text) ? std::string()
+                                               : "dump: cannot write \"" + command.text + "\"";
+        case Kind::Background:
+            host.enterBackground();
+            return {};
+        case Kind::Foreground:
+            host.enterForeground();
+            return {};
+        case Kind::Quit:
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string missingAssetMessage() {
+    const std::vector<std::string>& missing = engine::missingAssets();
+    if (missing.empty()) return {};
+    std::set<std::string> seen;
+    std::string names;
+    for (const std::string& name : missing) {
+        if (!seen.insert(name).second) continue;
+        if (!names.empty()) names += ", ";
+        names += "\"" + name + "\"";
+    }
+    return "missing asset" + std::string(seen.size() == 1 ? " " : "s ") + names;
+}
+
+ScriptOutcome runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host) {
+    ScriptOutcome outcome;
+    if (std::string missing = missingAssetMessage(); !missing.empty()) {
+        outcome.status = ScriptOutcome::kMissingAsset;
+        outcome.message = "before the script: " + missing;
+        return outcome;
+    }
+    for (const ScriptCommand& command : commands) {
+        if (command.kind == ScriptCommand::Kind::Quit || host.hasEnded()) break;
+        const std::string error = perform(command, host);
+        if (!error.empty()) {
+            outcome.status = ScriptOutcome::kFailed;
+            outcome.message = "line " + std::to_string(command.line) + ": " + error;
+            return outcome;
+        }
+        if (std::string missing = missingAssetMessage(); !missing.empty()) {
+            outcome.status = ScriptOutcome::kMissingAsset;
+            outcome.message = "line " + std::to_string(command.line) + ": " + missing;
+            return outcome;
+        }
+    }
+    return outcome;
+}

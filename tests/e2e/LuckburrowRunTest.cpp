@@ -1,0 +1,150 @@
+// `luckburrow` run offscreen as a program: scripts that play, take screenshots and dump the
+// scene; and the ways a run fails (a wrong command line or script, a missing asset).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/backends/sdl/SdlRenderBackend.h"
+#include "engine/io/FileUtils.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string errors;
+};
+
+std::string workDir() {
+    static const std::string dir = [] {
+        std::string path = std::string(LB_BINARY_DIR) + "/tests/e2e-output";
+        engine::FileUtils::makeDirectories(path);
+        return path;
+    }();
+    return dir;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs the program in the work folder with a fresh data folder; environment assignments go first.
+RunResult luckburrow(const std::string& arguments, const std::string& environment = "") {
+    const std::string data = workDir() + "/data";
+    const std::string errors = workDir() + "/stderr.txt";
+    const std::string command = "cd " + quoted(workDir()) + " && rm -rf " + quoted(data) + " && " +
+                                environment + " " + quoted(LB_LUCKBURROW) + " --data-dir " +
+                                quoted(data) + " " + arguments + " 2> " + quoted(errors) +
+                                " > /dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.errors = readAll(errors);
+    return run;
+}
+
+std::string writeScript(const std::string& name, const std::string& text) {
+    const std::string path = workDir() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(LuckburrowRunTest, AScriptPlaysOffscreenAndLeavesItsFiles) {
+    std::remove((workDir() + "/lobby.png").c_str());
+    const std::string script = writeScript("lobby.txt",
+                                           "# the game's own start\n"
+                                           "wait 1\n"
+                                           "tap 480 320\n"
+                                           "background\nwait 0.5\nforeground\n"
+                                           "shot lobby.png\n"
+                                           "dump lobby.json\n");
+    const RunResult run = luckburrow("--offscreen --seed 7 --fps --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::optional<engine::Image> shot = engine::loadImageFile(workDir() + "/lobby.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 960);
+    EXPECT_EQ(shot->height, 640);
+    const std::string dump = readAll(workDir() + "/lobby.json");
+    EXPECT_EQ(dump.rfind("{\"frame\":", 0), 0u) << dump.substr(0, 200);
+    EXPECT_NE(dump.find("\"scene\":{\"type\":"), std::string::npos);
+    EXPECT_NE(run.errors.find("frames per second"), std::string::npos) << run.errors;
+}
+
+TEST(LuckburrowRunTest, TheSurfaceSizeLetterboxesTheDesign) {
+    const std::string script = writeScript("wide.txt", "shot wide.png\n");
+    const RunResult run = luckburrow("--offscreen --size 1280x720 --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::optional<engine::Image> shot = engine::loadImageFile(workDir() + "/wide.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1280);
+    EXPECT_EQ(shot->pixel(20, 360), (engine::Color4B{0, 0, 0, 255}));  // the left border
+}
+
+TEST(LuckburrowRunTest, WrongCommandLinesAndScriptsFailWithAMessage) {
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const std::string bad = writeScript("bad.txt", "wait 1\njump 3\n");
+    const std::string typing = writeScript("typing.txt", "type nobody is editing\n");
+    const Case cases[] = {
+        {"--start machine:9", 2, "bet index"},
+        {"--offscreen", 2, "--offscreen needs --script"},
+        {"--offscreen --script " + quoted(bad), 2, "line 2: unknown command \"jump\""},
+        {"--offscreen --script " + quoted(typing), 2, "line 1: type: no edit box is being edited"},
+        {"--offscreen --script " + quoted(workDir() + "/none.txt"), 2, "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = luckburrow(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                 << run.errors;
+    }
+}
+
+// Whether the menu item whose normal image is the slot screen's spin button is enabled in a dump.
+std::optional<bool> spinButtonEnabled(const std::string& dump) {
+    const std::size_t image = dump.find("\"image\":\"SpinButton@2x.png\"");
+    if (image == std::string::npos) return std::nullopt;
+    const std::size_t item = dump.rfind("\"type\":\"MenuItemSprite\"", image);
+    const std::size_t enabled = dump.find("\"enabled\":", item);
+    if (item == std::string::npos || enabled > image) return std::nullopt;
+    return dump.compare(enabled + 10, 4, "true") == 0;
+}
+
+TEST(LuckburrowRunTest, SpacePressesTheSpinButton) {
+    const std::string pressed =
+        writeScript("space.txt", "wait 1\nkey space\nwait 0.5\ndump space.json\n");
+    const std::string idle = writeScript("idle.txt", "wait 1.5\ndump idle.json\n");
+    const RunResult run =
+        luckburrow("--offscreen --seed 3 --start machine:0 --script " + quoted(pressed));
+    if (run.status == 77) GTEST_SKIP() << "no slot scene in this build";
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(luckburrow("--offscreen --seed 3 --start machine:0 --script " + quoted(idle)).status,
+              0);
+
+    // A spin under way disables the button; without the key it stays enabled.
+    EXPECT_EQ(spinButtonEnabled(readAll(workDir() + "/space.json")), false);
+    EXPECT_EQ(spinButtonEnabled(readAll(workDir() + "/idle.json")), true);
+}
+
+TEST(LuckburrowRunTest, AMissingAssetEndsAScriptedRun) {
+    const std::string empty = workDir() + "/no-assets";
+    engine::FileUtils::makeDirectories(empty);
+    const std::string script = writeScript("short.txt", "wait 0.1\n");
+    const RunResult run = luckburrow("--offscreen --script " + quoted(script),
+                                     "LUCKBURROW_ASSET_ROOT=" + quoted(empty));
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("missing asset"), std::string::npos) << run.errors;
+}
+
+}  // namespace
