@@ -22,6 +22,14 @@ struct ActionManager::Entry {
         return std::none_of(actions.begin(), actions.end(),
                             [](const Slot& s) { return !s.removed; });
     }
+    /// Halts every action still on the target and marks the entry for removal.
+    void removeAll() {
+        for (auto& slot : actions) {
+            if (!slot.removed) slot.action->halt();
+            slot.removed = true;
+        }
+        removed = true;
+    }
 };
 
 ActionManager::ActionManager() = default;
@@ -98,23 +106,13 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (entry == nullptr) return;
-    for (auto& slot : entry->actions) {
-        if (!slot.removed) slot.action->halt();
-        slot.removed = true;
-    }
-    entry->removed = true;
+    entry->removeAll();
     dirty_ = true;
     compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& entry : entries_) {
-        for (auto& slot : entry->actions) {
-            if (!slot.removed) slot.action->halt();
-            slot.removed = true;
-        }
-        entry->removed = true;
-    }
+    for (auto& entry : entries_) entry->removeAll();
     dirty_ = true;
     compact();
 }

@@ -96,22 +96,19 @@ void ProgressTimer::drawBar(RenderContext& context, const AffineTransform& world
                              (1 - barChangeRate_.y) + alpha * barChangeRate_.y) *
                        0.5f;
     Point low = midpoint_ - half, high = midpoint_ + half;
-    if (low.x < 0) {
-        high.x -= low.x;
-        low.x = 0;
-    }
-    if (high.x > 1) {
-        low.x -= high.x - 1;
-        high.x = 1;
-    }
-    if (low.y < 0) {
-        high.y -= low.y;
-        low.y = 0;
-    }
-    if (high.y > 1) {
-        low.y -= high.y - 1;
-        high.y = 1;
-    }
+    // A bar that would stick out of the image on one axis is slid back inside.
+    const auto slideInside = [](float& from, float& to) {
+        if (from < 0) {
+            to -= from;
+            from = 0;
+        }
+        if (to > 1) {
+            from -= to - 1;
+            to = 1;
+        }
+    };
+    slideInside(low.x, high.x);
+    slideInside(low.y, high.y);
     const Vertex quad[4] = {map.at({low.x, low.y}), map.at({high.x, low.y}),
                             map.at({low.x, high.y}), map.at({high.x, high.y})};
     context.drawQuad(sprite_->getTexture()->getHandle(), quad, sprite_->getBlendFunc());

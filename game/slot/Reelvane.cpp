@@ -3,6 +3,7 @@
 #include "game/slot/Reelvane.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -22,7 +23,7 @@ constexpr float kForegroundY = 137;
 constexpr float kBackdropOffsetX = 3;
 constexpr int kMatchRulesSlotId = 0;
 constexpr const char* kNormalBets[] = {"1", "5", "10", "20", "50", "100", "500"};
-constexpr int kNormalBetCount = 7;
+constexpr int kNormalBetCount = static_cast<int>(std::size(kNormalBets));
 
 engine::Array* normalBetArray() {
     engine::Array* bets = engine::Array::create();

@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/scene/CapturingBackend.h"
 #include "tests/support/stage/TestStage.h"
 
 using namespace engine;
@@ -18,20 +19,7 @@ namespace {
 
 const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/engine/scene/fixtures";
 
-// Keeps the vertices of the last frame.
-class CapturingBackend : public HeadlessRenderBackend {
-  public:
-    void beginFrame(const FrameSetup& setup) override {
-        HeadlessRenderBackend::beginFrame(setup);
-        vertices.clear();
-    }
-    void drawTriangles(TextureHandle texture, const Vertex* v, int count,
-                       BlendFunc blend) override {
-        HeadlessRenderBackend::drawTriangles(texture, v, count, blend);
-        vertices.insert(vertices.end(), v, v + count);
-    }
-    std::vector<Vertex> vertices;
-};
+using scenetest::CapturingBackend;
 
 TEST(Node, ChildrenAreOrderedByZThenInsertionAndReorderMovesToTheEnd) {
     teststage::Stage stage;

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Switch.h"
 #include "engine/scene/TableView.h"
+#include "tests/engine/scene/CapturingBackend.h"
 #include "tests/support/stage/TestStage.h"
 
 using namespace engine;
@@ -24,21 +25,7 @@ namespace {
 
 const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/engine/scene/fixtures";
 
-class CapturingBackend : public HeadlessRenderBackend {
-  public:
-    void beginFrame(const FrameSetup& setup) override {
-        HeadlessRenderBackend::beginFrame(setup);
-        vertices.clear();
-        clips.clear();
-    }
-    void drawTriangles(TextureHandle texture, const Vertex* v, int count,
-                       BlendFunc blend) override {
-        vertices.insert(vertices.end(), v, v + count);
-    }
-    void pushClip(const Rect& rect) override { clips.push_back(rect); }
-    std::vector<Vertex> vertices;
-    std::vector<Rect> clips;
-};
+using scenetest::CapturingBackend;
 
 class Widgets : public ::testing::Test {
   protected:
