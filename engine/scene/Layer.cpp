@@ -41,6 +41,10 @@ bool LayerColor::init() {
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
     Layer::init();
+    // A colour layer's colour and opacity are its own fill (a dialog's veil): its children keep
+    // theirs. Fading or tinting a colour layer together with its contents is opted into.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
     setContentSize({width, height});

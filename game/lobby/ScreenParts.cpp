@@ -70,8 +70,6 @@ std::string ScreenParts::wholeNumber(double value) {
 }
 
 void ScreenParts::setUpDialog(engine::LayerColor* layer) {
-    layer->setCascadeColorEnabled(false);
-    layer->setCascadeOpacityEnabled(false);
     layer->setTouchMode(engine::TouchMode::OneByOne);
     layer->setTouchEnabled(true);
 }

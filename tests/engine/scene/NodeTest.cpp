@@ -124,6 +124,26 @@ TEST(Node, ColourAndOpacityCascadeIntoTheDrawnVertices) {
     EXPECT_TRUE(backend->vertices.empty());
 }
 
+TEST(Node, AColourLayersVeilLeavesItsChildrenAtFullStrength) {
+    teststage::Stage stage(kFixtures);
+    auto backend = std::make_shared<CapturingBackend>();
+    Director::shared().setRenderBackend(backend);
+    Scene* scene = Scene::create();
+    stage.run(scene);
+    LayerColor* veil = LayerColor::create({0, 0, 0, 120}, 960, 640);
+    scene->addChild(veil);
+    Sprite* sprite = Sprite::create("box.png");
+    veil->addChild(sprite);
+    stage.advanceFrames(1);
+    ASSERT_EQ(backend->vertices.size(), 12u);  // the veil's quad, then the sprite's
+    EXPECT_EQ(backend->vertices[0].a, 120);
+    const Vertex& child = backend->vertices[6];
+    EXPECT_EQ(child.a, 255);
+    EXPECT_EQ(child.r, 255);
+    EXPECT_EQ(child.g, 255);
+    EXPECT_EQ(child.b, 255);
+}
+
 TEST(Node, AUserObjectIsRetainedByItsNode) {
     teststage::Stage stage;
     struct Probe : Ref {

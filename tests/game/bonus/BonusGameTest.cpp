@@ -200,6 +200,23 @@ TEST_F(BonusPick, AScoreOfZeroUsesAPickAndPaysNothing) {
     EXPECT_NE(stage.findByType<BonusWinLayer>(), nullptr);
 }
 
+TEST_F(BonusPick, TheVeilsAlphaDimsNeitherTheBoardNorTheDialog) {
+    // The game and its dialog are black layers of alpha 120 and 180; their art is drawn whole.
+    BonusGame* game = openBonus(1, 10);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getOpacity(), 120);
+    for (const auto& child : game->getChildren())
+        EXPECT_EQ(child->getDisplayedOpacity(), 255) << child->typeName();
+    EXPECT_EQ(cellSprite(game, 0, "sprite")->getChildByTag(1)->getDisplayedOpacity(), 255);
+    stage.tap(kCells[0]);
+    stage.advance(3.1);
+    BonusWinLayer* dialog = stage.findByType<BonusWinLayer>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getOpacity(), 180);
+    for (const auto& child : dialog->getChildren())
+        EXPECT_EQ(child->getDisplayedOpacity(), 255) << child->typeName();
+}
+
 TEST_F(BonusPick, AMissingScoreEntryScoresZero) {
     engine::Dictionary* data = scores({5, 20, 10, 15, 25, 30, 40, 50, 100});
     data->removeObjectForKey("2");
