@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "bench/sdl/FrameCounters.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -98,13 +99,7 @@ class BusyScreen {
 void run(benchmark::State& state, bool draw) {
     BusyScreen screen;
     screen.backend().setFrameDrawingSuspended(!draw);
-    const std::uint64_t before = screen.backend().trianglesDrawn();
-    for (auto _ : state) Director::shared().step(1.0f / 60);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles/frame"] =
-        static_cast<double>(screen.backend().trianglesDrawn() - before) /
-        static_cast<double>(state.iterations());
+    runFrames(state, screen.backend(), [] { Director::shared().step(1.0f / 60); });
 }
 
 void BM_BusyScreenSoftwareRenderer(benchmark::State& state) { run(state, true); }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/sdl/FrameCounters.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -66,13 +67,7 @@ void run(benchmark::State& state, bool draw) {
     }
     screen.backend().setFrameDrawingSuspended(!draw);
     for (int i = 0; i < 60; ++i) screen.step();  // the big win under way
-    const std::uint64_t before = screen.backend().trianglesDrawn();
-    for (auto _ : state) screen.step();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles/frame"] =
-        static_cast<double>(screen.backend().trianglesDrawn() - before) /
-        static_cast<double>(state.iterations());
+    runFrames(state, screen.backend(), [&] { screen.step(); });
 }
 
 void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, true); }
