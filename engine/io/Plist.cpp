@@ -60,8 +60,10 @@ public:
     RefPtr<Ref> readDocument(const pugi::xml_document& document) {
         pugi::xml_node plist;
         for (pugi::xml_node node : document.children()) {
-            if (node.type() == pugi::node_doctype)
-                return fail("document type declarations are refused");
+            // The standard plist line only names the public format and is kept by every plist
+            // writer; a declaration with an internal subset could define entities: refused.
+            if (node.type() == pugi::node_doctype && std::strchr(node.value(), '[') != nullptr)
+                return fail("document type declarations with an internal subset are refused");
             if (node.type() != pugi::node_element) continue;
             if (plist) return fail("more than one root element");
             plist = node;

@@ -77,6 +77,19 @@ TEST_F(PlistTest, SixtyFourLevelsAreAccepted) {
     EXPECT_NE(readPlistData(iotest::nestedArrays(64), "deep.plist"), nullptr) << log.joined();
 }
 
+TEST_F(PlistTest, TheStandardDocumentTypeLineIsAccepted) {
+    LogCapture log;
+    const char* document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict><key>a</key><string>x</string></dict></plist>";
+    auto* root = dynamic_cast<Dictionary*>(readPlistData(document, "standard.plist"));
+    ASSERT_NE(root, nullptr) << log.joined();
+    EXPECT_EQ(root->textForKey("a"), "x");
+    EXPECT_TRUE(log.lines.empty());
+}
+
 struct RejectCase {
     const char* name;
     std::string document;
@@ -102,9 +115,8 @@ TEST_F(PlistTest, BadDocumentsGiveNullAndOneLogLineNamingTheSource) {
         {"truncated", valid.substr(0, valid.size() / 2), "malformed"},
         {"unclosed element", plistOf("<dict><key>a</key><string>x</dict>"), "malformed"},
         {"billion laughs", billionLaughs(), "document type"},
-        {"standard doctype",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist><string>x</string></plist>",
+        {"doctype with an empty internal subset",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ ]>\n<plist><string>x</string></plist>",
          "document type"},
         {"65 levels", iotest::nestedArrays(65), "deeper than 64"},
         {"key without value", plistOf("<dict><key>lonely</key></dict>"), "\"lonely\" has no value"},

@@ -118,6 +118,34 @@ TEST(ScoreServiceReply, HostileNumbersStayFiniteAndInRange) {
     EXPECT_EQ(reply.remainTime, 0);
 }
 
+TEST(ScoreServiceReply, TheStandardDocumentTypeLineOfAPlistWriterIsAccepted) {
+    const std::string doctype =
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype;
+    RankReply reply = ScoreService::readRankReply(
+        head +
+        "<plist version=\"1.0\"><dict><key>RankData</key><dict><key>PrizePool</key>"
+        "<integer>500</integer></dict></dict></plist>");
+    ASSERT_TRUE(reply.readable());
+    EXPECT_DOUBLE_EQ(reply.prizePool, 500);
+    EXPECT_DOUBLE_EQ(
+        ScoreService::readPrizeReply(head + "<plist version=\"1.0\"><dict><key>UserData</"
+                                            "key><dict><key>UserBonus</key><string>75</"
+                                            "string></dict></dict></plist>"),
+        75);
+}
+
+TEST(ScoreServiceReply, ADocumentTypeWithItsOwnEntitiesIsStillRefused) {
+    teststage::LogCapture logs;
+    const std::string body =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [ <!ENTITY big \"300\"> ]>\n"
+        "<plist version=\"1.0\"><dict><key>UserData</key><dict><key>UserBonus</key><string>"
+        "&big;</string></dict></dict></plist>";
+    EXPECT_DOUBLE_EQ(ScoreService::readPrizeReply(body), 0);
+    EXPECT_FALSE(ScoreService::readRankReply(body).readable());
+}
+
 TEST(ScoreServiceReply, ALeaderboardWithoutRankDataIsNotReadableAndSaysSoOnce) {
     teststage::LogCapture logs;
     for (const std::string& body :
