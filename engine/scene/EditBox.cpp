@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 
 namespace engine {
@@ -20,6 +21,27 @@ std::string truncated(const std::string& text, int limit) {
         }
     }
     return text;
+}
+
+// The width of text on one line in the label's font.
+float lineWidth(const std::string& text, const Label& label) {
+    TextStyle style = label.getTextStyle();
+    style.box = Size();
+    if (RenderBackend* backend = Director::shared().getRenderBackend())
+        return backend->measureText(text, style).width;
+    return estimateTextSize(text, style.fontSize).width;
+}
+
+// The end of text that fits on one line of the given width: a long entry scrolls so that its
+// last characters, where typing goes on, stay in view.
+std::string visibleTail(const std::string& text, const Label& label, float width) {
+    std::size_t start = 0;
+    while (start < text.size() && lineWidth(text.substr(start), label) > width) {
+        ++start;
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            ++start;
+    }
+    return text.substr(start);
 }
 }  // namespace
 
@@ -62,7 +84,8 @@ EditBox::~EditBox() { TextInput::shared().detach(this); }
 
 void EditBox::refreshLabel() {
     const bool empty = text_.empty();
-    label_->setString(empty ? placeholder_ : text_);
+    label_->setString(empty ? placeholder_
+                            : visibleTail(text_, *label_, label_->getDimensions().width));
     label_->setColor(empty ? placeholderColor_ : fontColor_);
 }
 
@@ -95,6 +118,7 @@ void EditBox::setPlaceholderFontColor(const Color3B& color) {
 void EditBox::setFont(const std::string& fontName, float fontSize) {
     label_->setFontName(fontName);
     label_->setFontSize(fontSize);
+    refreshLabel();
 }
 
 void EditBox::beginEditing() {

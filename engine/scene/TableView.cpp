@@ -175,11 +175,7 @@ void TableView::layoutCells() {
 
 void TableView::setContentOffset(const Point& offset, bool animated) {
     Point target = offset;
-    if (!bounceable_) {
-        const Point low = minContainerOffset(), high = maxContainerOffset();
-        target = {std::clamp(target.x, std::min(low.x, high.x), high.x),
-                  std::clamp(target.y, std::min(low.y, high.y), high.y)};
-    }
+    if (!bounceable_) target = withinContent(target);
     container_->stopActionByTag(kScrollActionTag);
     unschedule("tableScroll");
     if (!animated) {
@@ -199,11 +195,18 @@ void TableView::scrolled() {
     if (delegate_) delegate_->scrollViewDidScroll(this);
 }
 
-void TableView::relocate() {
+Point TableView::withinContent(const Point& offset) const {
     const Point low = minContainerOffset(), high = maxContainerOffset();
+    // A top-down list shorter than the view keeps its first row at the top edge.
+    const float y = low.y > high.y && fillOrder_ == VerticalFillOrder::TopDown
+                        ? low.y
+                        : std::clamp(offset.y, std::min(low.y, high.y), high.y);
+    return {std::clamp(offset.x, std::min(low.x, high.x), high.x), y};
+}
+
+void TableView::relocate() {
     const Point offset = container_->getPosition();
-    const Point clamped{std::clamp(offset.x, std::min(low.x, high.x), high.x),
-                        std::clamp(offset.y, std::min(low.y, high.y), high.y)};
+    const Point clamped = withinContent(offset);
     if (!(clamped == offset)) setContentOffset(clamped, false);
 }
 

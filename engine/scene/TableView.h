@@ -99,6 +99,8 @@ class TableView : public Layer {
     void placeCell(TableViewCell* cell, unsigned idx);
     void recycle(TableViewCell* cell);
     void relocate();
+    /// offset moved inside the content's range (see relocate).
+    Point withinContent(const Point& offset) const;
     void scrolled();
     bool touchInView(const Touch* touch) const;
 

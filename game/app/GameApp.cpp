@@ -7,7 +7,9 @@
 #include "game/app/ResourcesManager.h"
 #include "game/host/HostStore.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/player/Game.h"
 #include "game/tournament/GameNetworking.h"
+#include "game/tournament/MatchSteps.h"
 
 namespace {
 
@@ -16,6 +18,10 @@ GameApp::Hooks defaultHooks() {
     hooks.firstScene = [] { return HomeLayer::scene(); };
     hooks.saveProfile = [] {};
     hooks.askForMatchPrize = [] { GameNetworking::sharedNetworking()->getMatchWinData(); };
+    hooks.catchUpLobbyClock = [] {
+        if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))
+            lobby->updateHourBonusState(nullptr);
+    };
     return hooks;
 }
 
@@ -39,6 +45,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+    // The tournament's result dialog and upload overlay, whatever screen comes first.
+    MatchSteps::installHooks();
 
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {
@@ -61,4 +69,5 @@ void GameApp::applicationWillEnterForeground() {
     engine::audioEngine().resumeBackgroundMusic();
     engine::audioEngine().resumeAllEffects();
     if (hooks().askForMatchPrize) hooks().askForMatchPrize();
+    if (hooks().catchUpLobbyClock) hooks().catchUpLobbyClock();
 }

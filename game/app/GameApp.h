@@ -27,6 +27,9 @@ public:
         std::function<void()> saveProfile;
         /// Asks the score service for a waiting tournament prize on return to the foreground.
         std::function<void()> askForMatchPrize;
+        /// Brings the shown lobby's 3-hour countdown up to the wall clock on return to the
+        /// foreground: its clock does not tick while the application is in the background.
+        std::function<void()> catchUpLobbyClock;
     };
     static Hooks& hooks();
     /// The default hooks again.

@@ -1,5 +1,6 @@
 #include "game/lobby/ScreenParts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using engine::Menu;
@@ -58,6 +59,43 @@ engine::Label* ScreenParts::label(const std::string& text, float fontSize, engin
 
 engine::Label* ScreenParts::label(const std::string& text, float fontSize) {
     return engine::Label::create(text, "Arial", fontSize);
+}
+
+namespace {
+
+float lineWidth(const std::string& text, const engine::Label* label, float fontSize) {
+    engine::Label* measure = engine::Label::create(text, label->getFontName(), fontSize);
+    return measure->getContentSize().width;
+}
+
+// Drops the last UTF-8 code point.
+void dropLastCodePoint(std::string& text) {
+    if (text.empty()) return;
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.erase(cut);
+}
+
+}  // namespace
+
+void ScreenParts::setOneLine(engine::Label* label, const std::string& text, float fontSize,
+                             float minScale) {
+    if (!label) return;
+    const float width = label->getDimensions().width;
+    float size = fontSize;
+    std::string shown = text;
+    if (width > 0 && lineWidth(text, label, fontSize) > width) {
+        const float smallest = fontSize * minScale;
+        while (size > smallest && lineWidth(text, label, size) > width)
+            size = std::max(smallest, size - 1);
+        std::string kept = text;
+        while (!kept.empty() && lineWidth(shown, label, size) > width) {
+            dropLastCodePoint(kept);
+            shown = kept + "\u2026";
+        }
+    }
+    label->setFontSize(size);
+    label->setString(shown);
 }
 
 std::string ScreenParts::wholeNumber(double value) {

@@ -46,6 +46,12 @@ class ScreenParts {
     /// An "Arial" label sized to its text.
     static engine::Label* label(const std::string& text, float fontSize);
 
+    /// Sets text on a boxed label so that it stays on one line inside the box: a text too wide
+    /// is drawn smaller, down to minScale of the label's font size, and if still too wide it is
+    /// cut short with an ellipsis. fontSize is the label's own size for short texts.
+    static void setOneLine(engine::Label* label, const std::string& text, float fontSize,
+                           float minScale = 0.6f);
+
     /// "%.0f" of a number: rounded to a whole number, without separators.
     static std::string wholeNumber(double value);
 

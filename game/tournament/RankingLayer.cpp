@@ -25,6 +25,7 @@ namespace {
 
 constexpr float kTopY = ScreenParts::kDesignHeight;
 constexpr int kVisibleRows = 7;
+constexpr float kCellFontSize = 30;
 
 Label* addLabel(engine::Node* parent, const char* name, const std::string& text, float fontSize,
                 Size box, HAlign align, Point topLeft) {
@@ -149,20 +150,21 @@ engine::TableViewCell* RankingLayer::tableCellAtIndex(engine::TableView* table, 
         };
         for (const Column& column : {Column{kRankTag, 78, 50}, Column{kNameTag, 195, 210},
                                      Column{kScoreTag, 150, 410}, Column{kBonusTag, 150, 590}}) {
-            Label* label = ScreenParts::label("", 30, {column.width, 44}, HAlign::Left);
+            Label* label = ScreenParts::label("", kCellFontSize, {column.width, 44}, HAlign::Left);
             label->setPosition(column.x, -1);
             cell->addChild(label, 0, column.tag);
         }
         static_cast<Label*>(cell->getChildByTag(kBonusTag))->setColor({147, 30, 0});
     }
     const int row = static_cast<int>(idx);
-    static_cast<Label*>(cell->getChildByTag(kRankTag))
-        ->setString(std::to_string(rankingForRankingListIndex(row)));
-    static_cast<Label*>(cell->getChildByTag(kNameTag))->setString(nameForRankingListIndex(row));
-    static_cast<Label*>(cell->getChildByTag(kScoreTag))
-        ->setString(ScreenParts::wholeNumber(scoreForRankingListIndex(row)));
-    static_cast<Label*>(cell->getChildByTag(kBonusTag))
-        ->setString(ScreenParts::wholeNumber(bonusForRankingListIndex(row)));
+    // Long names and large numbers stay on their row: smaller, or cut short with an ellipsis.
+    auto show = [cell](int tag, const std::string& text) {
+        ScreenParts::setOneLine(static_cast<Label*>(cell->getChildByTag(tag)), text, kCellFontSize);
+    };
+    show(kRankTag, std::to_string(rankingForRankingListIndex(row)));
+    show(kNameTag, nameForRankingListIndex(row));
+    show(kScoreTag, ScreenParts::wholeNumber(scoreForRankingListIndex(row)));
+    show(kBonusTag, ScreenParts::wholeNumber(bonusForRankingListIndex(row)));
     return cell;
 }
 
@@ -181,10 +183,10 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     setCellNum(static_cast<int>(std::min<size_t>(rankingList_->count(), 1u << 20)));
     tableView_->reloadData();
 
-    bestScoreLabel_->setString(ScreenParts::wholeNumber(userTodayBestScore_));
-    rankLabel_->setString(std::to_string(userRanking_));
-    bonusLabel_->setString(ScreenParts::wholeNumber(userBonus_));
-    prizePoolLabel_->setString(ScreenParts::wholeNumber(prizePool_));
+    ScreenParts::setOneLine(bestScoreLabel_, ScreenParts::wholeNumber(userTodayBestScore_), 34);
+    ScreenParts::setOneLine(rankLabel_, std::to_string(userRanking_), 28);
+    ScreenParts::setOneLine(bonusLabel_, ScreenParts::wholeNumber(userBonus_), 34);
+    ScreenParts::setOneLine(prizePoolLabel_, ScreenParts::wholeNumber(prizePool_), 30);
     clock_->startCountDown(static_cast<float>(remainTime_));
     return true;
 }

@@ -177,6 +177,24 @@ TEST_F(Widgets, ATableViewReusesCellsScrollsAndReportsTaps) {
     EXPECT_EQ(backend_->clips[0], Rect(292, 145, 640, 370));
 }
 
+TEST_F(Widgets, AShortTopDownListGoesBackToTheTopAfterADrag) {
+    Rows rows(3);
+    TableView* table = TableView::create(&rows, {640, 370});
+    table->setVerticalFillOrder(VerticalFillOrder::TopDown);
+    table->setPosition(292, 145);
+    scene_->addChild(table);
+    table->reloadData();
+    const Point top(0, 370 - 3 * 55);
+    EXPECT_EQ(table->getContentOffset(), top);
+    for (float dy : {-120.0f, 120.0f}) {
+        stage_.drag({400, 330}, {400, 330 + dy}, 0.3);
+        EXPECT_EQ(table->getContentOffset(), top) << dy;
+    }
+    table->setBounceable(false);
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(table->getContentOffset(), top);
+}
+
 class Recorder : public EditBoxDelegate {
   public:
     void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
@@ -210,6 +228,32 @@ TEST_F(Widgets, AnEditBoxTakesTypedTextUpToItsLimitAndTellsItsDelegate) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "text:Ann", "text:Annér",
                                                          "text:Anné", "end:Anné", "return"}));
     TextInput::shared().setKeyboardListener(nullptr);
+}
+
+TEST_F(Widgets, AnEditBoxShowsOneLineEndingWithTheLastTypedCharacters) {
+    EditBox* box = EditBox::create({420, 84}, "box.png");
+    scene_->addChild(box);
+    Label* shown = nullptr;
+    for (const auto& child : box->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child.get())) shown = label;
+    ASSERT_NE(shown, nullptr);
+    box->beginEditing();
+    const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";
+    TextInput::shared().insertText(typed);
+    EXPECT_EQ(box->getText(), typed);
+    const std::string& line = shown->getString();
+    ASSERT_FALSE(line.empty());
+    EXPECT_LT(line.size(), typed.size());
+    EXPECT_EQ(typed.compare(typed.size() - line.size(), line.size(), line), 0) << line;
+    const float width = shown->getDimensions().width;
+    EXPECT_LE(estimateTextSize(line, shown->getFontSize()).width, width);
+    EXPECT_GT(
+        estimateTextSize(typed.substr(typed.size() - line.size() - 1), shown->getFontSize()).width,
+        width)
+        << "as much of the end as fits";
+    TextInput::shared().deleteBackward();
+    EXPECT_EQ(shown->getString().back(), 'i');
+    box->endEditing();
 }
 
 TEST_F(Widgets, AnEditBoxLeavingTheScreenStopsEditingQuietly) {

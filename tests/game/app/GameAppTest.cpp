@@ -6,11 +6,17 @@
 #include "engine/backends/headless/RecordingAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/GameApp.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/player/Game.h"
+#include "game/player/VantorConfig.h"
+#include "game/slot/MatchHooks.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
@@ -49,6 +55,7 @@ protected:
 
 TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
     engine::Scene* built = nullptr;
+    matchHooks() = MatchHooks{};
     GameApp::hooks().firstScene = [&] {
         events_.push_back("first scene");
         // What the lobby finds while it is built: a ready host store and a set-up engine.
@@ -62,6 +69,10 @@ TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
         EXPECT_FALSE(director.isDisplayingStats());
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("BonusPick1.png"));
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("DialogFrame.png"));
+        // A first scene other than the lobby (a machine in tournament play) still ends its
+        // match with the result dialog and uploads it.
+        EXPECT_TRUE(matchHooks().makeMatchWinLayer);
+        EXPECT_TRUE(matchHooks().makeUploadOverlay);
         HostInventory::getCurrencyBalance(HostItem::kCoins);
         built = engine::Scene::create();
         return built;
@@ -103,6 +114,11 @@ TEST_F(Launch, BackgroundStopsAnimationAndAudioThenSavesEveryTime) {
         EXPECT_EQ(stage_.audio().calls(), (std::vector<AudioCall>{{"resumeBackgroundMusic", ""},
                                                                   {"resumeAllEffects", ""}}));
     };
+    int catchUps = 0;
+    GameApp::hooks().catchUpLobbyClock = [&] {
+        ++catchUps;
+        EXPECT_EQ(catchUps, prizeQueries);
+    };
     for (int round = 1; round <= 2; ++round) {
         stage_.audio().clear();
         app.applicationDidEnterBackground();
@@ -114,6 +130,7 @@ TEST_F(Launch, BackgroundStopsAnimationAndAudioThenSavesEveryTime) {
         stage_.audio().clear();
         app.applicationWillEnterForeground();
         EXPECT_EQ(prizeQueries, round);
+        EXPECT_EQ(catchUps, round);
         stage_.advanceFrames(1);
         EXPECT_EQ(Director::shared().getTotalFrames(), frames + 1);
     }
@@ -136,6 +153,38 @@ TEST(LaunchOfTheGame, TheLobbyRunsFirstAndBackgroundSavesItsProfile) {
         EXPECT_TRUE(engine::userDefaults().contains("User_UserLevel"));
         EXPECT_TRUE(stage.missingAssets().empty());
     }
+    testhost::endProcess();
+    setHostBackend(nullptr);
+}
+
+TEST(LaunchOfTheGame, TheLobbysBonusCountdownCountsTheTimeSpentInTheBackground) {
+    teststage::Stage stage(std::string(LB_SOURCE_DIR) + "/assets");
+    testhost::TempDataDir data;
+    testhost::startProcess(data.path());
+    auto host = testhost::installRecordingHost();
+    {
+        GameApp::hooks().askForMatchPrize = nullptr;
+        GameApp app;
+        ASSERT_EQ(app.run(), 0);
+        stage.advance(1);
+        auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer());
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(lobby->getCountdownLabel()->getString(), "02:59:59");
+
+        // Two hours away: the scheduler stood still, the wall clock did not.
+        app.applicationDidEnterBackground();
+        stage.setClock(stage.clock() + 2 * 3600 + 0.5);
+        app.applicationWillEnterForeground();
+        EXPECT_EQ(lobby->getCountdownLabel()->getString(), "59:59");
+
+        // Away past the three hours: the bonus is ready on return.
+        app.applicationDidEnterBackground();
+        stage.setClock(stage.clock() + 3600);
+        app.applicationWillEnterForeground();
+        EXPECT_TRUE(lobby->getCollectBonusMenu()->isVisible());
+        EXPECT_FALSE(lobby->getCountdownLabel()->isVisible());
+    }
+    GameApp::resetHooks();
     testhost::endProcess();
     setHostBackend(nullptr);
 }

@@ -64,6 +64,36 @@ class RankingLayerTest : public lobbytest::LobbyTest {
     HomeLayer* lobby = nullptr;
 };
 
+TEST_F(RankingLayerTest, ALongNameOrALargeNumberStaysOnOneLineOfItsRow) {
+    const std::string longName = "Maximilian Alexander von Huntington the Third";
+    RankingLayer* board =
+        showBoard(reply("<dict><key>UserTodayBestScore</key><string>98765432109</string></dict>",
+                        row("Ann", "12", "3", "1") + row(longName, "9876543210", "5", "2")));
+    auto labelOf = [board](unsigned r, int tag) {
+        engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), r);
+        return dynamic_cast<engine::Label*>(cell->getChildByTag(tag));
+    };
+    auto fits = [](engine::Label* label) {
+        return engine::estimateTextSize(label->getString(), label->getFontSize()).width <=
+               label->getDimensions().width;
+    };
+    // A short text keeps the font and its whole text.
+    EXPECT_EQ(labelOf(0, RankingLayer::kNameTag)->getString(), "Ann");
+    EXPECT_FLOAT_EQ(labelOf(0, RankingLayer::kNameTag)->getFontSize(), 30);
+
+    engine::Label* name = labelOf(1, RankingLayer::kNameTag);
+    EXPECT_TRUE(fits(name)) << name->getString();
+    EXPECT_EQ(name->getString().rfind("Maximilian", 0), 0u) << name->getString();
+    EXPECT_EQ(name->getString().substr(name->getString().size() - 3), "\u2026");
+    EXPECT_GE(name->getFontSize(), 18);
+    // Digits are never cut: the number is drawn smaller.
+    engine::Label* score = labelOf(1, RankingLayer::kScoreTag);
+    EXPECT_EQ(score->getString(), "9876543210");
+    EXPECT_TRUE(fits(score));
+    EXPECT_LT(score->getFontSize(), 30);
+    EXPECT_EQ(labelText(board, "bestScore"), "98765432109");
+}
+
 TEST_F(RankingLayerTest, AnEmptyListAndAnEmptyStandingShowZerosAndNoRows) {
     RankingLayer* board = showBoard(reply("<dict/>", ""));
     EXPECT_EQ(board->getCellNum(), 0);
