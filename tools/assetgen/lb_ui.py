@@ -161,9 +161,7 @@ def theme_foreground(prefix):
             (S.carrot if k % 2 else S.clover)(ctx)
             ctx.restore()
         ctx.restore()
-        ctx.rectangle(0, sill_top, w, 12)
-        ctx.set_source(linear(0, sill_top, 0, sill_top + 12, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
-        ctx.fill()
+        gold_strip(ctx, w, sill_top, 12)
         ctx.rectangle(0, sill_top + 12, w, 2)
         ctx.set_source_rgb(*GOLD_DARK)
         ctx.fill()
@@ -212,18 +210,31 @@ def reel_backdrop():
     return draw
 
 
+def wood_band(ctx, w, h, seed, base, shade=0.0):
+    """Fills a w x h image with wood, darkening towards the bottom edge by `shade`."""
+    ctx.rectangle(0, 0, w, h)
+    ctx.save()
+    ctx.clip()
+    wood_fill(ctx, 0, 0, w, h, seed, base)
+    if shade:
+        ctx.set_source(linear(0, 0, 0, h, [(0, (0, 0, 0, 0.0)), (1, (0, 0, 0, shade))]))
+        ctx.paint()
+    ctx.restore()
+
+
+def gold_strip(ctx, w, y, height):
+    """A polished gold strip across the image, rows y to y + height."""
+    ctx.rectangle(0, y, w, height)
+    ctx.set_source(linear(0, y, 0, y + height, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
+    ctx.fill()
+
+
 def top_border():
     def draw():
         w, h = L.W, L.TOP_BAR_H
         s, ctx = surface(w, h)
-        ctx.rectangle(0, 0, w, h)
-        ctx.save()
-        ctx.clip()
-        wood_fill(ctx, 0, 0, w, h, 31, (0.42, 0.24, 0.10))
-        ctx.restore()
-        ctx.rectangle(0, h - 10, w, 10)
-        ctx.set_source(linear(0, h - 10, 0, h, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
-        ctx.fill()
+        wood_band(ctx, w, h, 31, (0.42, 0.24, 0.10))
+        gold_strip(ctx, w, h - 10, 10)
         ctx.rectangle(0, h - 2, w, 2)
         ctx.set_source_rgb(*GOLD_DARK)
         ctx.fill()
@@ -237,16 +248,8 @@ def bottom_border():
     def draw():
         w, h = L.W, L.BOTTOM_BAR_H
         s, ctx = surface(w, h)
-        ctx.rectangle(0, 0, w, h)
-        ctx.save()
-        ctx.clip()
-        wood_fill(ctx, 0, 0, w, h, 32, (0.36, 0.20, 0.08))
-        ctx.set_source(linear(0, 0, 0, h, [(0, (0, 0, 0, 0.0)), (1, (0, 0, 0, 0.35))]))
-        ctx.paint()
-        ctx.restore()
-        ctx.rectangle(0, 0, w, 9)
-        ctx.set_source(linear(0, 0, 0, 9, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
-        ctx.fill()
+        wood_band(ctx, w, h, 32, (0.36, 0.20, 0.08), shade=0.35)
+        gold_strip(ctx, w, 0, 9)
         ctx.rectangle(0, 9, w, 2)
         ctx.set_source_rgb(*GOLD_DARK)
         ctx.fill()
@@ -988,14 +991,8 @@ def home_top_border():
     def draw():
         w, h = L.W, 80
         s, ctx = surface(w, h)
-        ctx.rectangle(0, 0, w, h)
-        ctx.save()
-        ctx.clip()
-        wood_fill(ctx, 0, 0, w, h, 81, (0.42, 0.24, 0.10))
-        ctx.restore()
-        ctx.rectangle(0, h - 10, w, 10)
-        ctx.set_source(linear(0, h - 10, 0, h, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
-        ctx.fill()
+        wood_band(ctx, w, h, 81, (0.42, 0.24, 0.10))
+        gold_strip(ctx, w, h - 10, 10)
         recess(ctx, 66, 12, 170, 52, 12)
         return s
     return draw
@@ -1005,14 +1002,8 @@ def home_bottom_border():
     def draw():
         w, h = L.W, 104
         s, ctx = surface(w, h)
-        ctx.rectangle(0, 0, w, h)
-        ctx.save()
-        ctx.clip()
-        wood_fill(ctx, 0, 0, w, h, 82, (0.36, 0.20, 0.08))
-        ctx.restore()
-        ctx.rectangle(0, 0, w, 9)
-        ctx.set_source(linear(0, 0, 0, 9, [(0, GOLD_HI), (0.5, GOLD), (1, GOLD_LO)]))
-        ctx.fill()
+        wood_band(ctx, w, h, 82, (0.36, 0.20, 0.08))
+        gold_strip(ctx, w, 0, 9)
         # the game's name on the left
         text(ctx, "LUCK BURROW", 380, 56, 54, fill=gold_text_fill, outline=INK, outline_w=5,
              max_w=520, letter=2)
