@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "bench/sdl/FrameCounters.h"
+#include "bench/sdl/OffscreenBench.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -77,12 +77,8 @@ Scene* busyScene() {
 class BusyScreen {
   public:
     BusyScreen() {
-        FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
-        backend_ = SdlRenderBackend::createOffscreen(960, 640);
+        backend_ = startOffscreenDirector();
         Director& director = Director::shared();
-        director.setRenderBackend(backend_);
-        director.setFrameSize(960, 640);
-        director.setDesignResolution(960, 640, ResolutionPolicy::ShowAll);
         director.runWithScene(busyScene());
         for (int i = 0; i < 10; ++i) director.step(1.0f / 60);  // textures and labels made
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/sdl/FrameCounters.h"
+#include "bench/sdl/OffscreenBench.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -25,12 +25,8 @@ constexpr int kFramesPerBigWin = 240;
 class SlotScreen {
   public:
     SlotScreen() {
-        FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
-        backend_ = SdlRenderBackend::createOffscreen(960, 640);
+        backend_ = startOffscreenDirector();
         Director& director = Director::shared();
-        director.setRenderBackend(backend_);
-        director.setFrameSize(960, 640);
-        director.setDesignResolution(960, 640, ResolutionPolicy::ShowAll);
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
         Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
         for (const RefPtr<Node>& child : scene->getChildren())
