@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/actions/Actions.h"
 #include "bench/sdl/OffscreenBench.h"
+#include "engine/actions/Actions.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     virtual void preloadBackgroundMusic(const std::string& path) = 0;
@@ -34,7 +34,7 @@ void setAudioEngine(std::shared_ptr<AudioEngine> engine);
 
 /// An engine that does nothing; what runs before a backend is installed.
 class SilentAudioEngine : public AudioEngine {
-public:
+  public:
     void preloadBackgroundMusic(const std::string&) override {}
     void playBackgroundMusic(const std::string&, bool) override {}
     void stopBackgroundMusic() override {}
@@ -49,7 +49,7 @@ public:
     void preloadEffect(const std::string&) override {}
     void unloadEffect(const std::string&) override {}
 
-private:
+  private:
     unsigned lastId_ = 0;
 };
 

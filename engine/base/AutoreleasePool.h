@@ -10,7 +10,7 @@ namespace engine {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     /// The pool of the main thread.
     static AutoreleasePool& current();
 
@@ -20,7 +20,7 @@ public:
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

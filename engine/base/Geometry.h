@@ -50,10 +50,12 @@ struct Rect {
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static constexpr AffineTransform identity() { return {}; }
-    constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     /// this followed by then (then · this).
     constexpr AffineTransform concat(const AffineTransform& t) const {
-        return {a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c,
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
                 c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     AffineTransform inverted() const {

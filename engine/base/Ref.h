@@ -10,7 +10,7 @@ class WeakControl;
 
 /// Base of every reference-counted engine object. A new object has a count of 1.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -18,28 +18,29 @@ public:
     void retain();
     /// Drops one reference; the object is deleted when the count reaches 0.
     void release();
-    /// Hands one reference to the current autorelease pool, which releases it at the end of the frame.
+    /// Hands one reference to the current autorelease pool, which releases it at the end of the
+    /// frame.
     Ref* autorelease();
     unsigned referenceCount() const { return count_; }
 
     /// The shared control block that tells weak references whether this object is still alive.
     WeakControl* weakControl();
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned count_ = 1;
     WeakControl* weak_ = nullptr;
 };
 
 /// Liveness flag shared between an object and its weak references.
 class WeakControl {
-public:
+  public:
     bool alive() const { return target_ != nullptr; }
     Ref* target() const { return target_; }
 
-private:
+  private:
     friend class Ref;
     template <class T>
     friend class WeakPtr;

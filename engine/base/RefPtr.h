@@ -13,7 +13,7 @@ namespace engine {
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* object) : ptr_(object) {
@@ -50,13 +50,13 @@ public:
     operator T*() const { return ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 
 template <class T>
 class WeakPtr {
-public:
+  public:
     WeakPtr() = default;
     WeakPtr(T* object) { reset(object); }
     WeakPtr(const WeakPtr& other) { reset(other.get()); }
@@ -77,7 +77,7 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     void reset(T* object) {
         WeakControl* next = object ? static_cast<Ref*>(object)->weakControl() : nullptr;
         if (next) next->addRef();
@@ -100,5 +100,7 @@ RefPtr<T> makeRef(Args&&... args) {
 
 template <class T>
 struct std::hash<engine::RefPtr<T>> {
-    size_t operator()(const engine::RefPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
+    size_t operator()(const engine::RefPtr<T>& p) const noexcept {
+        return std::hash<T*>()(p.get());
+    }
 };

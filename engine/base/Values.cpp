@@ -1,8 +1,9 @@
 #include "engine/base/Values.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 
 namespace engine {
 
@@ -17,7 +18,8 @@ int64_t String::int64Value() const { return std::atoll(text_.c_str()); }
 double String::doubleValue() const { return std::atof(text_.c_str()); }
 
 bool String::boolValue() const {
-    if (strcasecmp(text_.c_str(), "true") == 0 || strcasecmp(text_.c_str(), "yes") == 0) return true;
+    if (strcasecmp(text_.c_str(), "true") == 0 || strcasecmp(text_.c_str(), "yes") == 0)
+        return true;
     return doubleValue() != 0.0;
 }
 
@@ -46,7 +48,8 @@ Ref* Array::objectAtIndex(size_t index) const {
 void Array::addObject(Ref* object) { items_.emplace_back(object); }
 
 void Array::insertObject(Ref* object, size_t index) {
-    items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), RefPtr<Ref>(object));
+    items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())),
+                  RefPtr<Ref>(object));
 }
 
 void Array::removeObjectAtIndex(size_t index) {

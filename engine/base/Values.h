@@ -13,7 +13,7 @@
 namespace engine {
 
 class String : public Ref {
-public:
+  public:
     static String* create(std::string_view text);
     const std::string& text() const { return text_; }
     const char* getCString() const { return text_.c_str(); }
@@ -29,33 +29,33 @@ public:
 
     explicit String(std::string_view text) : text_(text) {}
 
-private:
+  private:
     std::string text_;
 };
 
 class Integer : public Ref {
-public:
+  public:
     static Integer* create(int64_t value);
     explicit Integer(int64_t value) : value_(value) {}
     int64_t value() const { return value_; }
     int intValue() const { return static_cast<int>(value_); }
 
-private:
+  private:
     int64_t value_;
 };
 
 class Double : public Ref {
-public:
+  public:
     static Double* create(double value);
     explicit Double(double value) : value_(value) {}
     double value() const { return value_; }
 
-private:
+  private:
     double value_;
 };
 
 class Array : public Ref {
-public:
+  public:
     static Array* create();
     size_t count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -77,13 +77,13 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<RefPtr<Ref>> items_;
 };
 
 /// A dictionary keyed by integers and by text (the two key spaces are separate).
 class Dictionary : public Ref {
-public:
+  public:
     static Dictionary* create();
     size_t count() const { return textKeys_.size() + intKeys_.size(); }
 
@@ -115,7 +115,7 @@ public:
     double doubleForKey(std::string_view key) const;
     std::string textForKey(std::string_view key) const;
 
-private:
+  private:
     std::map<std::string, RefPtr<Ref>, std::less<>> textKeys_;
     std::map<intptr_t, RefPtr<Ref>> intKeys_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     /// A uniform 32-bit value.
     virtual uint32_t next() = 0;
@@ -27,17 +27,17 @@ double randomUnit();
 
 /// The product's source: the system's arc4random.
 class Arc4RandomSource : public RandomSource {
-public:
+  public:
     uint32_t next() override;
 };
 
 /// A deterministic source (splitmix64) for `--seed` runs.
 class SeededRandomSource : public RandomSource {
-public:
+  public:
     explicit SeededRandomSource(uint64_t seed) : state_(seed) {}
     uint32_t next() override;
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -30,7 +30,7 @@ struct StoredChange {
 };
 
 class CachedKeyValueStore : public KeyValueStore {
-public:
+  public:
     bool getBool(const std::string& key, bool fallback = false) const override;
     int getInt(const std::string& key, int fallback = 0) const override;
     int64_t getInt64(const std::string& key, int64_t fallback = 0) const override;
@@ -51,13 +51,13 @@ public:
     /// Keys changed since the last successful flush.
     size_t pendingCount() const { return dirty_.size(); }
 
-protected:
+  protected:
     /// Persists the changes as one unit; true when they are safely stored.
     virtual bool writeChanges(const std::vector<StoredChange>& changes) = 0;
     /// Puts a value read from storage into memory without marking it changed.
     void load(const std::string& key, StoredValue value) { values_[key] = std::move(value); }
 
-private:
+  private:
     const StoredValue* find(const std::string& key) const;
     void store(const std::string& key, StoredValue value);
 

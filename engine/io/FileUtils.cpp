@@ -19,7 +19,7 @@ namespace {
 
 // Closes a descriptor on every path out of a function.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -34,7 +34,7 @@ public:
         return rc == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& shared();
 
     /// The asset root that relative names resolve against (a folder path).
@@ -30,7 +30,7 @@ public:
     /// Creates a folder and its parents; true when it exists afterwards.
     static bool makeDirectories(const std::string& path);
 
-private:
+  private:
     std::string root_ = ".";
     std::vector<std::string> searchPaths_;
 };

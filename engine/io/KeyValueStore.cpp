@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class MemoryKeyValueStore final : public CachedKeyValueStore {
-protected:
+  protected:
     bool writeChanges(const std::vector<StoredChange>&) override { return true; }
 };
 

@@ -10,14 +10,15 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual bool getBool(const std::string& key, bool fallback = false) const = 0;
     virtual int getInt(const std::string& key, int fallback = 0) const = 0;
     virtual int64_t getInt64(const std::string& key, int64_t fallback = 0) const = 0;
     virtual double getDouble(const std::string& key, double fallback = 0.0) const = 0;
-    virtual std::string getString(const std::string& key, const std::string& fallback = {}) const = 0;
+    virtual std::string getString(const std::string& key,
+                                  const std::string& fallback = {}) const = 0;
     virtual bool contains(const std::string& key) const = 0;
 
     virtual void setBool(const std::string& key, bool value) = 0;

@@ -54,7 +54,7 @@ std::string tag(const char* name) { return "<" + printable(name) + ">"; }
 // Turns a parsed XML tree into values. Every failure sets error_ and unwinds with nullptr; the
 // caller writes the one log line.
 class XmlPlistReader {
-public:
+  public:
     explicit XmlPlistReader(const PlistLimits& limits) : limits_(limits) {}
 
     RefPtr<Ref> readDocument(const pugi::xml_document& document) {
@@ -84,7 +84,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     static bool isIgnorableText(pugi::xml_node node) {
         return node.type() == pugi::node_pcdata && isBlank(node.value());
     }
@@ -212,7 +212,7 @@ void appendEscaped(std::string& out, std::string_view text) {
 }
 
 class XmlPlistWriter {
-public:
+  public:
     bool write(const Ref* value, int indent) {
         if (auto* text = dynamic_cast<const String*>(value)) {
             if (!representable(text->text())) return false;
@@ -246,7 +246,7 @@ public:
 
     std::string& text() { return out_; }
 
-private:
+  private:
     // XML has no way to write a zero byte, not even as a character reference.
     static bool representable(const std::string& text) {
         return text.find('\0') == std::string::npos;

@@ -24,7 +24,8 @@ struct PlistLimits {
 RefPtr<Ref> parsePlistData(std::string_view data, const std::string& sourceName,
                            const PlistLimits& limits = {});
 /// The root object of a plist held in memory (autoreleased), or nullptr. sourceName is for logs.
-Ref* readPlistData(std::string_view data, const std::string& sourceName, const PlistLimits& limits = {});
+Ref* readPlistData(std::string_view data, const std::string& sourceName,
+                   const PlistLimits& limits = {});
 /// The root object of a plist file (a name relative to the asset root, or a path), or nullptr.
 Ref* readPlistFile(const std::string& name, const PlistLimits& limits = {});
 /// readPlistFile when the root is a dictionary, else nullptr (logged).

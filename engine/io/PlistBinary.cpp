@@ -65,7 +65,7 @@ std::string realText(double value) {
 }
 
 class BinaryPlistReader {
-public:
+  public:
     BinaryPlistReader(std::string_view data, const PlistLimits& limits)
         : bytes_(reinterpret_cast<const unsigned char*>(data.data())),
           size_(data.size()),
@@ -93,7 +93,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     RefPtr<Ref> fail(std::string reason) {
         if (error_.empty()) error_ = std::move(reason);
         return nullptr;

@@ -7,12 +7,12 @@
 namespace engine {
 
 struct Settings {
-    std::string saveKey;      ///< 4-character key of the saved-value encoding (LUCKBURROW_SAVE_KEY)
-    std::string scoreUrl;     ///< base address of the score service (LUCKBURROW_SCORE_URL)
-    std::string scoreKey;     ///< access key of the score service (LUCKBURROW_SCORE_KEY); never logged
-    std::string caFile;       ///< CA bundle for TLS, empty for the system's (LUCKBURROW_CA_FILE)
-    std::string dataDir;      ///< the player's data directory (LUCKBURROW_DATA_DIR)
-    std::string assetRoot;    ///< where the game's assets live (LUCKBURROW_ASSET_ROOT)
+    std::string saveKey;   ///< 4-character key of the saved-value encoding (LUCKBURROW_SAVE_KEY)
+    std::string scoreUrl;  ///< base address of the score service (LUCKBURROW_SCORE_URL)
+    std::string scoreKey;  ///< access key of the score service (LUCKBURROW_SCORE_KEY); never logged
+    std::string caFile;    ///< CA bundle for TLS, empty for the system's (LUCKBURROW_CA_FILE)
+    std::string dataDir;   ///< the player's data directory (LUCKBURROW_DATA_DIR)
+    std::string assetRoot;  ///< where the game's assets live (LUCKBURROW_ASSET_ROOT)
 
     /// Defaults, then the settings file in the data directory, then the environment.
     static Settings load();

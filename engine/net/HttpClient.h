@@ -33,7 +33,7 @@ struct HttpResponse {
 using HttpHandler = std::function<void(const HttpResponse&)>;
 
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     /// Queues a request; handler runs on the main thread in a later deliverCompletions().
     /// target (may be null) is retained until the handler has run.

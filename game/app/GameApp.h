@@ -13,7 +13,7 @@ class Scene;
 }
 
 class GameApp : public engine::Application {
-public:
+  public:
     static constexpr float kDesignWidth = 960;
     static constexpr float kDesignHeight = 640;
     static constexpr double kAnimationInterval = 1.0 / 60;

@@ -8,7 +8,7 @@
 #include "engine/base/Values.h"
 
 class ResourcesManager : public engine::Ref {
-public:
+  public:
     /// What playEffect returns when effects are switched off and nothing plays.
     static constexpr unsigned kNoSound = 0xFFFFFFFF;
 
@@ -55,7 +55,7 @@ public:
     /// A manager with empty caches (the game uses sharedResourcesManager()).
     ResourcesManager();
 
-private:
+  private:
     void nameSoundsOfSlot(int slotId);
     engine::Dictionary* loadSlotMetaData(int slotId);
 

@@ -9,7 +9,7 @@
 #include <string>
 
 class HostBackend {
-public:
+  public:
     virtual ~HostBackend() = default;
 
     virtual void initialize(bool enable) = 0;

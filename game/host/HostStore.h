@@ -7,7 +7,7 @@
 #include <string>
 
 class HostStore {
-public:
+  public:
     /// Starts the host's in-app store; the first step of launch, before any balance is read.
     static void initialize(bool enable);
     /// Tells the host that the shop is shown for the first time in this process.
@@ -23,7 +23,7 @@ public:
 };
 
 class HostInventory {
-public:
+  public:
     /// The balance of a store item ("currency_coins", ...); 0 when the host cannot say.
     static int64_t getCurrencyBalance(const std::string& itemId);
     /// Both return the new balance (callers may ignore it); 0 when the host cannot say.

@@ -7,7 +7,7 @@
 #include <string>
 
 class HostStoreEvents {
-public:
+  public:
     /// What runs after a purchase or refund: the game object installs its refreshUserLabel.
     using BalancesChangedHandler = std::function<void()>;
     /// Replaces the handler (an empty one: nothing is refreshed).

@@ -14,7 +14,7 @@ class String;
 }  // namespace engine
 
 class GameUtility {
-public:
+  public:
     /// The frames "<prefix>1.png" ... "<prefix><count>.png" of the sprite-frame cache, delay
     /// seconds each (autoreleased). A count of 0 or less gives an animation without frames.
     static engine::Animation* createAnimationWithFrameName(const char* prefix, int count,

@@ -11,7 +11,7 @@
 #include "engine/base/Values.h"
 
 class VantorConfig : public engine::Ref {
-public:
+  public:
     /// The instance; created, and its state loaded, on the first call.
     static VantorConfig* sharedConfig();
     /// Drops the instance so the next sharedConfig() loads afresh, as a new process would. Tests
@@ -68,7 +68,7 @@ public:
     /// A configuration with every field at its absent value (the game uses sharedConfig()).
     VantorConfig() = default;
 
-private:
+  private:
     bool launchedBefore_ = false;
     bool musicOff_ = false;
     bool effectOff_ = false;

@@ -126,7 +126,7 @@ const char* const kTokens[] = {
 };
 
 class Mutator {
-public:
+  public:
     Mutator(uint32_t seed, size_t maxSize) : random_(seed), maxSize_(maxSize) {}
 
     Bytes mutate(const std::vector<Bytes>& corpus) {
@@ -138,7 +138,7 @@ public:
         return data;
     }
 
-private:
+  private:
     size_t pick(size_t bound) {
         return bound == 0 ? 0 : std::uniform_int_distribution<size_t>(0, bound - 1)(random_);
     }

@@ -130,7 +130,7 @@ bool initialiseCurl() {
 }
 
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     explicit CurlHttpClient(const HttpClientOptions& options);
     ~CurlHttpClient() override;
 
@@ -140,7 +140,7 @@ public:
     void shutdown() override;
     bool waitForCompletions(double maxSeconds) override;
 
-private:
+  private:
     void run();
     HttpResponse perform(const HttpRequest& request);
     std::string configure(CURL* easy, const HttpRequest& request, ReplySink& sink, char* errorText,

@@ -27,7 +27,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Resets a statement (and its bindings) when a step is done with it, on every path.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
@@ -37,7 +37,7 @@ public:
     }
     sqlite3_stmt* get() const { return statement_; }
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 

@@ -14,7 +14,7 @@ struct sqlite3;
 namespace engine {
 
 class SqliteKeyValueStore final : public CachedKeyValueStore {
-public:
+  public:
     explicit SqliteKeyValueStore(const std::string& path);
     /// Flushes what is still pending.
     ~SqliteKeyValueStore() override;
@@ -23,10 +23,10 @@ public:
     bool persistent() const;
     const std::string& path() const { return path_; }
 
-protected:
+  protected:
     bool writeChanges(const std::vector<StoredChange>& changes) override;
 
-private:
+  private:
     struct Database;  // the connection and its prepared statements
 
     void open();

@@ -32,7 +32,7 @@ struct HostCatalogue {
 };
 
 class DesktopHostStore : public HostBackend {
-public:
+  public:
     static constexpr char kStoreFileName[] = "host_store.sqlite";
     static constexpr char kCatalogueFileName[] = "host_catalogue.plist";
 
@@ -56,7 +56,7 @@ public:
     /// Removing more than the balance leaves 0 (logged).
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
 
-private:
+  private:
     bool isKnownItem(const std::string& itemId) const;
     int64_t setBalance(const std::string& itemId, int64_t balance);
     void credit(const HostCatalogue::Items& items);

@@ -13,7 +13,7 @@ using iotest::TempDir;
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previousRoot_ = files_.assetRoot();
         files_.setAssetRoot(root_.path() + "/");

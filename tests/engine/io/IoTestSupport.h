@@ -16,7 +16,7 @@ namespace iotest {
 
 /// Collects every log line while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         previous_ = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
@@ -32,13 +32,13 @@ public:
 
     std::vector<std::string> lines;
 
-private:
+  private:
     engine::LogSink previous_;
 };
 
 /// A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lb-io-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
@@ -55,7 +55,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -71,7 +71,7 @@ inline std::string readFile(const std::string& path) {
 
 /// Drains the autorelease pool after every test, as the frame loop would.
 class PoolTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 };
 

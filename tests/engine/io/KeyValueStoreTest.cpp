@@ -20,7 +20,7 @@ struct StoreKind {
 };
 
 class KeyValueStoreTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     std::unique_ptr<KeyValueStore> open() { return GetParam().open(dir_.path()); }
     iotest::TempDir dir_;
 };

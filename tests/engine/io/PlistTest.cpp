@@ -197,7 +197,8 @@ TEST_F(PlistTest, Utf16DocumentsReadAsUtf8Text) {
         }
     }
     LogCapture log;
-    EXPECT_EQ(dump(readPlistData(utf16, "utf16.plist")), "[\"h\xc3\xa9\",\"true\"]") << log.joined();
+    EXPECT_EQ(dump(readPlistData(utf16, "utf16.plist")), "[\"h\xc3\xa9\",\"true\"]")
+        << log.joined();
 }
 
 TEST_F(PlistTest, DuplicateKeysKeepTheLastValue) {
@@ -208,7 +209,7 @@ TEST_F(PlistTest, DuplicateKeysKeepTheLastValue) {
 }
 
 class PlistFileTest : public PlistTest {
-protected:
+  protected:
     void SetUp() override {
         previousRoot_ = FileUtils::shared().assetRoot();
         FileUtils::shared().setAssetRoot(dir_.path());

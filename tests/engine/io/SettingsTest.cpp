@@ -21,7 +21,7 @@ const char* const kVariables[] = {
 
 // Every variable the settings read starts unset and is restored afterwards.
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : kVariables) {
             const char* value = ::getenv(name);

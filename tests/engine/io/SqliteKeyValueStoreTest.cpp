@@ -19,7 +19,7 @@ using iotest::LogCapture;
 namespace {
 
 class SqliteStoreTest : public ::testing::Test {
-protected:
+  protected:
     iotest::TempDir dir_;
     std::string path_ = dir_.file("UserDefault.db");
 };

@@ -13,7 +13,7 @@ namespace iotest {
 
 /// A plain SQLite connection to a store file.
 class RawDatabase {
-public:
+  public:
     explicit RawDatabase(const std::string& path) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK) << path;
     }
@@ -39,7 +39,7 @@ public:
         return result;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 

@@ -48,7 +48,7 @@ HttpRequest post(const std::string& url, const std::string& body = "",
 }
 
 class CurlHttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previousSink_ = setLogSink([this](const std::string& line) { logLines.push_back(line); });
         server.route("/ok", ServerReply{.body = "<plist/>"});
@@ -73,7 +73,7 @@ protected:
     LoopbackHttpsServer server;
     std::vector<std::string> logLines;
 
-private:
+  private:
     LogSink previousSink_;
 };
 

@@ -18,7 +18,7 @@ namespace {
 
 // A memory store that remembers every write and flush, in order.
 class RecordingStore : public engine::KeyValueStore {
-public:
+  public:
     bool getBool(const std::string& k, bool f) const override { return inner_->getBool(k, f); }
     int getInt(const std::string& k, int f) const override { return inner_->getInt(k, f); }
     int64_t getInt64(const std::string& k, int64_t f) const override {
@@ -62,13 +62,13 @@ public:
 
     std::shared_ptr<std::vector<std::string>> writes = std::make_shared<std::vector<std::string>>();
 
-private:
+  private:
     void note(const std::string& key) { writes->push_back(key); }
     std::unique_ptr<engine::KeyValueStore> inner_ = engine::makeMemoryStore();
 };
 
 class Configuration : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setClock(kLaunchTime); }
     void TearDown() override {
         testhost::endProcess();

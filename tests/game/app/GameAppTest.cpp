@@ -29,7 +29,7 @@ namespace {
 const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
 
 class Launch : public ::testing::Test {
-protected:
+  protected:
     Launch() : stage_(kFixtures) {
         testhost::endProcess();
         host_ = testhost::installRecordingHost();

@@ -20,7 +20,7 @@ namespace {
 const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
 
 class Utility : public ::testing::Test {
-protected:
+  protected:
     Utility() : stage_(kFixtures) { testhost::endProcess(); }
     ~Utility() override {
         testhost::endProcess();
@@ -31,7 +31,7 @@ protected:
 
 // A label that notes where and how it is drawn.
 class ProbeLabel : public engine::Label {
-public:
+  public:
     struct Draw {
         engine::Point origin;  // where the label's anchor lands
         engine::Color3B color;

@@ -21,7 +21,7 @@ const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixt
 const std::string kMachine = "Slot18_iPhoneRetina3.5/";
 
 class Resources : public ::testing::Test {
-protected:
+  protected:
     explicit Resources(const std::string& root = kFixtures) : stage_(root) {
         testhost::endProcess();
     }
@@ -39,7 +39,7 @@ struct WritableRoot {
 // Over an asset root of its own (made before the stage boots on it), so a test can add and
 // remove data files.
 class ResourcesOnWritableRoot : protected WritableRoot, public Resources {
-protected:
+  protected:
     ResourcesOnWritableRoot() : Resources(root_.path()) {}
     void copyFixture(const std::string& name) {
         fs::create_directories(fs::path(root_.file(name)).parent_path());

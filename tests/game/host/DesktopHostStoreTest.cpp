@@ -19,7 +19,7 @@ const std::string kCatalogue = std::string(LB_SOURCE_DIR) + "/assets/host_catalo
 const std::string kProduct = "com.vantorsoft.luckburrow";
 
 class DesktopHost : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostStoreEvents::setBalancesChangedHandler([this] { ++refreshes_; });
     }

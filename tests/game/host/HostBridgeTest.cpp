@@ -17,7 +17,7 @@ using testhost::RecordingHost;
 namespace {
 
 class HostBridge : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         setHostBackend(nullptr);
         HostStoreEvents::setBalancesChangedHandler(nullptr);
@@ -27,7 +27,7 @@ protected:
 
 // A host whose every call fails, as a JNI host does when the Java side throws.
 class ThrowingHost : public RecordingHost {
-public:
+  public:
     int64_t getCurrencyBalance(const std::string&) override {
         throw std::runtime_error("no store");
     }

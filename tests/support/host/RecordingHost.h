@@ -22,7 +22,7 @@ struct HostCall {
 };
 
 class RecordingHost : public HostBackend {
-public:
+  public:
     void initialize(bool enable) override;
     void storeOpening() override;
     void buyCurrencyPack(const std::string& productId) override;
@@ -59,7 +59,7 @@ public:
     static void firePurchase(const std::string& itemId);
     static void fireRefund(const std::string& itemId);
 
-private:
+  private:
     void record(HostCall call);
 
     std::vector<HostCall> calls_;

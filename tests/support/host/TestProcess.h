@@ -14,7 +14,7 @@ inline constexpr char kUserDefaultsFileName[] = "user_defaults.sqlite";
 /// A new empty folder under the system's temporary folder, removed with everything in it when
 /// the object goes.
 class TempDataDir {
-public:
+  public:
     TempDataDir();
     ~TempDataDir();
     TempDataDir(const TempDataDir&) = delete;
@@ -24,7 +24,7 @@ public:
     /// The path of a file in the folder.
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -40,7 +40,7 @@ struct ServerReply {
 using RouteHandler = std::function<ServerReply(const ServerRequest&)>;
 
 class LoopbackHttpsServer {
-public:
+  public:
     explicit LoopbackHttpsServer(Certificate certificate = makeSelfSignedCertificate());
     ~LoopbackHttpsServer();
     LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
@@ -67,7 +67,7 @@ public:
     /// Waits until `count` requests have arrived or maxSeconds pass; true when they have.
     bool waitForRequests(size_t count, double maxSeconds) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
