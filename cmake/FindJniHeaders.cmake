@@ -1,0 +1,17 @@
+# Finds javac, java and the JDK's jni.h (without FindJNI, which also wants the AWT libraries).
+# Sets LB_JAVA_FOUND, LB_JAVAC, LB_JAVA and LB_JNI_INCLUDE_DIRS.
+find_package(Java 17 COMPONENTS Development Runtime QUIET)
+set(LB_JAVA_FOUND FALSE)
+if(Java_FOUND)
+  file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" lb_javac_real)
+  get_filename_component(lb_java_home "${lb_javac_real}" DIRECTORY)
+  get_filename_component(lb_java_home "${lb_java_home}" DIRECTORY)
+  find_path(LB_JNI_INCLUDE jni.h HINTS "${lb_java_home}/include" NO_DEFAULT_PATH)
+  find_path(LB_JNI_MD_INCLUDE jni_md.h HINTS "${lb_java_home}/include/linux" NO_DEFAULT_PATH)
+  if(LB_JNI_INCLUDE AND LB_JNI_MD_INCLUDE)
+    set(LB_JAVA_FOUND TRUE)
+    set(LB_JAVAC "${Java_JAVAC_EXECUTABLE}")
+    set(LB_JAVA "${Java_JAVA_EXECUTABLE}")
+    set(LB_JNI_INCLUDE_DIRS "${LB_JNI_INCLUDE}" "${LB_JNI_MD_INCLUDE}")
+  endif()
+endif()

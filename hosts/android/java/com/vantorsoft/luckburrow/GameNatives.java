@@ -1,0 +1,36 @@
+package com.vantorsoft.luckburrow;
+
+/** The game library's entry points. All but nativeSetDirectories run on the renderer's thread. */
+public final class GameNatives {
+    static {
+        System.loadLibrary("luckburrow");
+    }
+
+    private GameNatives() {}
+
+    /** Where the player's data and the unpacked assets are; before the first nativeInit. */
+    public static native void nativeSetDirectories(String dataDir, String assetRoot);
+
+    /**
+     * The surface is ready, width × height pixels: the first call starts the game; a later one
+     * (the drawing context was lost and the surface re-created) reloads the drawing state.
+     */
+    public static native void nativeInit(int width, int height);
+
+    /** One frame. */
+    public static native void nativeRender();
+
+    /** Touches in surface pixels, origin top left. */
+    public static native void nativeTouchesBegin(int id, float x, float y);
+
+    public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+
+    public static native void nativeTouchesEnd(int id, float x, float y);
+
+    public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+
+    /** The activity went to the background: the game pauses and saves the player's progress. */
+    public static native void nativeOnPause();
+
+    public static native void nativeOnResume();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Every call the Android host makes into the engine and the game, in one place: the natives
+// (Natives.cpp) only translate Java's arguments and call these, on the game's thread.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/android/jni/StoreEventQueue.h"
+
+class GameApp;
+class HostBackend;
+namespace engine {
+class RenderBackend;
+}
+
+/// One touch as the host reports it: an id and a surface position in pixels (origin top left).
+struct PixelTouch {
+    int id = 0;
+    float x = 0, y = 0;
+};
+
+class GameSession {
+  public:
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// The host's store, ad and analytics calls go to backend.
+    void installHost(std::shared_ptr<HostBackend> backend);
+    /// Where the player's data is kept and where the assets are (empty: the settings' choice);
+    /// before the first start.
+    void setDirectories(const std::string& dataDir, const std::string& assetRoot);
+
+    /// Whether the game has been started (the engine has a view).
+    bool isStarted() const { return app_ != nullptr; }
+    /// First renderer initialisation: the surface's size, the GameApp and its launch. false: the
+    /// launch failed.
+    bool start(int width, int height);
+    /// A later one: the surface was re-created in a new drawing context. The drawing state and
+    /// every texture are loaded again; scenes, profile and machine state stay.
+    void reloadSurface(int width, int height);
+
+    /// One frame: the store events that came since the last one, then one step of the director.
+    void step(const std::vector<StoreEvent>& events);
+    void touches(TouchPhase phase, const std::vector<PixelTouch>& touches);
+    void enterBackground();
+    void enterForeground();
+    /// Ends the game and forgets the engine's state (the library is unloaded).
+    void shutdown();
+
+  private:
+    void deliver(const StoreEvent& event);
+
+    std::shared_ptr<engine::RenderBackend> renderer_;
+    std::unique_ptr<GameApp> app_;
+    bool inBackground_ = false;
+};

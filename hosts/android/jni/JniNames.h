@@ -1,0 +1,58 @@
+#pragma once
+// The Java side of the bridge, in one place: the classes the library calls and registers natives
+// on, and the host methods with their JNI signatures. The Android glue declares exactly these;
+// the Java test host checks its classes and the glue's against this table.
+
+#include <cstddef>
+
+namespace jninames {
+
+inline constexpr char kHostStore[] = "com/vantorsoft/luckburrow/HostStore";
+inline constexpr char kHostInventory[] = "com/vantorsoft/luckburrow/HostInventory";
+/// The natives the activity and its drawing surface call.
+inline constexpr char kGameNatives[] = "com/vantorsoft/luckburrow/GameNatives";
+/// The natives the host's store calls, from any thread.
+inline constexpr char kHostStoreEvents[] = "com/vantorsoft/luckburrow/HostStoreEvents";
+
+/// The host methods the game calls, in the order of HostMethod::Id.
+struct HostMethod {
+    enum Id {
+        kInitialize,
+        kStoreOpening,
+        kBuyCurrencyPack,
+        kGetTapjoyFreeCash,
+        kEasyJavaCall,
+        kEasyJavaStringCall,
+        kGetCurrencyBalance,
+        kAddCurrencyAmount,
+        kRemoveCurrencyAmount,
+        kCount
+    };
+    const char* className;
+    const char* name;
+    const char* signature;
+};
+
+inline constexpr HostMethod kHostMethods[HostMethod::kCount] = {
+    {kHostStore, "initialize", "(Z)V"},
+    {kHostStore, "storeOpening", "()V"},
+    {kHostStore, "buyCurrencyPack", "(Ljava/lang/String;)V"},
+    {kHostStore, "getTapjoyFreeCash", "()V"},
+    {kHostStore, "easyJavaCall", "(Ljava/lang/String;)V"},
+    {kHostStore, "easyJavaStringCall", "(Ljava/lang/String;)Ljava/lang/String;"},
+    {kHostInventory, "getCurrencyBalance", "(Ljava/lang/String;)J"},
+    {kHostInventory, "addCurrencyAmount", "(Ljava/lang/String;J)J"},
+    {kHostInventory, "removeCurrencyAmount", "(Ljava/lang/String;J)J"},
+};
+
+/// One native method the library registers: class, Java name and JNI signature.
+struct NativeEntry {
+    const char* className;
+    const char* name;
+    const char* signature;
+};
+
+/// Every native the library registers (see Natives.cpp).
+const NativeEntry* nativeEntries(std::size_t* count);
+
+}  // namespace jninames

@@ -1,0 +1,260 @@
+// The library's entry points: JNI_OnLoad keeps the JVM, looks the host classes up and registers
+// the natives of GameNatives (renderer, touch and life cycle) and HostStoreEvents (the store's
+// events) from the one table below; the natives translate Java's arguments and hand over to the
+// GameSession.
+
+#include <jni.h>
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "hosts/android/jni/GameSession.h"
+#include "hosts/android/jni/JniErrors.h"
+#include "hosts/android/jni/JniHostBackend.h"
+#include "hosts/android/jni/JniNames.h"
+#include "hosts/android/jni/JniStrings.h"
+#include "hosts/android/jni/Platform.h"
+
+namespace {
+
+struct Bridge {
+    JavaVM* vm = nullptr;
+    std::shared_ptr<JniHostBackend> host;
+    GameSession session;
+    StoreEventQueue events;
+    std::thread::id gameThread;
+};
+
+// Made at load and never destroyed: the JVM may call in while the process exits.
+Bridge& bridge() {
+    static Bridge* instance = new Bridge;
+    return *instance;
+}
+
+// Whether a native that drives the game runs on the game's thread; logs when it does not.
+bool onGameThread(const char* native) {
+    Bridge& b = bridge();
+    if (b.session.isStarted() && std::this_thread::get_id() == b.gameThread) return true;
+    if (!b.session.isStarted())
+        engine::log("android: %s before the renderer was initialised; skipped", native);
+    else
+        engine::log("android: %s called off the game's thread; skipped", native);
+    return false;
+}
+
+// --- GameNatives ---------------------------------------------------------------------------------
+
+void JNICALL setDirectories(JNIEnv* env, jclass, jstring dataDir, jstring assetRoot) {
+    if (bridge().session.isStarted()) {
+        engine::log("android: the directories are set before the game starts; ignored");
+        return;
+    }
+    bridge().session.setDirectories(jnistrings::fromJava(env, dataDir),
+                                    jnistrings::fromJava(env, assetRoot));
+}
+
+void JNICALL initRenderer(JNIEnv*, jclass, jint width, jint height) {
+    Bridge& b = bridge();
+    // The renderer's thread is the game's from now on (a re-created surface may bring a new one).
+    b.gameThread = std::this_thread::get_id();
+    if (b.host) b.host->bindToCurrentThread();
+    if (b.session.isStarted())
+        b.session.reloadSurface(width, height);
+    else
+        b.session.start(width, height);
+}
+
+void JNICALL renderFrame(JNIEnv*, jclass) {
+    if (!onGameThread("nativeRender")) return;
+    bridge().session.step(bridge().events.take());
+}
+
+std::vector<PixelTouch> readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (ids == nullptr || xs == nullptr || ys == nullptr) return {};
+    const jsize count = env->GetArrayLength(ids);
+    if (env->GetArrayLength(xs) != count || env->GetArrayLength(ys) != count) {
+        engine::log("android: touches with %d ids and %d, %d positions; ignored",
+                    static_cast<int>(count), static_cast<int>(env->GetArrayLength(xs)),
+                    static_cast<int>(env->GetArrayLength(ys)));
+        return {};
+    }
+    std::vector<jint> id(static_cast<std::size_t>(count));
+    std::vector<jfloat> x(id.size()), y(id.size());
+    env->GetIntArrayRegion(ids, 0, count, id.data());
+    env->GetFloatArrayRegion(xs, 0, count, x.data());
+    env->GetFloatArrayRegion(ys, 0, count, y.data());
+    if (clearPendingException(env, "reading touches")) return {};
+    std::vector<PixelTouch> touches;
+    for (std::size_t i = 0; i < id.size(); ++i) touches.push_back({id[i], x[i], y[i]});
+    return touches;
+}
+
+void JNICALL touchBegan(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (!onGameThread("nativeTouchesBegin")) return;
+    bridge().session.touches(GameSession::TouchPhase::Began, {{id, x, y}});
+}
+
+void JNICALL touchesMoved(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (!onGameThread("nativeTouchesMove")) return;
+    bridge().session.touches(GameSession::TouchPhase::Moved, readTouches(env, ids, xs, ys));
+}
+
+void JNICALL touchEnded(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    if (!onGameThread("nativeTouchesEnd")) return;
+    bridge().session.touches(GameSession::TouchPhase::Ended, {{id, x, y}});
+}
+
+void JNICALL touchesCancelled(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (!onGameThread("nativeTouchesCancel")) return;
+    bridge().session.touches(GameSession::TouchPhase::Cancelled, readTouches(env, ids, xs, ys));
+}
+
+void JNICALL paused(JNIEnv*, jclass) {
+    if (onGameThread("nativeOnPause")) bridge().session.enterBackground();
+}
+
+void JNICALL resumed(JNIEnv*, jclass) {
+    if (onGameThread("nativeOnResume")) bridge().session.enterForeground();
+}
+
+// --- HostStoreEvents: any thread, delivered at the next frame -----------------------------------
+
+template <StoreEvent::Kind kind>
+void JNICALL postWithText(JNIEnv* env, jclass, jstring text) {
+    bridge().events.post({kind, jnistrings::fromJava(env, text)});
+}
+
+template <StoreEvent::Kind kind>
+void JNICALL post(JNIEnv*, jclass) {
+    bridge().events.post({kind, {}});
+}
+
+constexpr char kText[] = "(Ljava/lang/String;)V";
+constexpr char kNone[] = "()V";
+constexpr char kTouch[] = "(IFF)V";
+constexpr char kTouches[] = "([I[F[F)V";
+
+struct Registration {
+    const char* className;
+    JNINativeMethod method;
+};
+
+// Names and signatures as the Java classes declare them.
+const Registration kNatives[] = {
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeSetDirectories"),
+      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+      reinterpret_cast<void*>(setDirectories)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"),
+      reinterpret_cast<void*>(initRenderer)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeRender"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(renderFrame)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeTouchesBegin"), const_cast<char*>(kTouch),
+      reinterpret_cast<void*>(touchBegan)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeTouchesMove"), const_cast<char*>(kTouches),
+      reinterpret_cast<void*>(touchesMoved)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeTouchesEnd"), const_cast<char*>(kTouch),
+      reinterpret_cast<void*>(touchEnded)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeTouchesCancel"), const_cast<char*>(kTouches),
+      reinterpret_cast<void*>(touchesCancelled)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeOnPause"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(paused)}},
+    {jninames::kGameNatives,
+     {const_cast<char*>("nativeOnResume"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(resumed)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("marketPurchase"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kPurchase>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("marketRefund"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kRefund>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("marketPurchaseStarted"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kPurchaseStarted>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("billingSupported"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(post<StoreEvent::kBillingSupported>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("billingNotSupported"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(post<StoreEvent::kBillingNotSupported>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("storeOpened"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(post<StoreEvent::kStoreOpened>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("storeClosed"), const_cast<char*>(kNone),
+      reinterpret_cast<void*>(post<StoreEvent::kStoreClosed>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("unexpectedError"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kUnexpectedError>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("goodsBought"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kGoodsBought>)}},
+    {jninames::kHostStoreEvents,
+     {const_cast<char*>("goodEquipped"), const_cast<char*>(kText),
+      reinterpret_cast<void*>(postWithText<StoreEvent::kGoodEquipped>)}},
+};
+
+// Registers the natives of one class; a class or method the Java side lacks is logged.
+void registerNatives(JNIEnv* env, const char* className) {
+    std::vector<JNINativeMethod> methods;
+    for (const Registration& entry : kNatives)
+        if (std::strcmp(entry.className, className) == 0) methods.push_back(entry.method);
+    jclass owner = env->FindClass(className);
+    if (owner == nullptr) {
+        env->ExceptionClear();
+        engine::log("android: the class %s is missing; its natives are not registered", className);
+        return;
+    }
+    // All at once: RegisterNatives refuses the whole table when one method is not declared.
+    if (env->RegisterNatives(owner, methods.data(), static_cast<jint>(methods.size())) != 0) {
+        clearPendingException(env, "registering the natives");
+        engine::log("android: the natives of %s do not match its declarations", className);
+    }
+    env->DeleteLocalRef(owner);
+}
+
+}  // namespace
+
+const jninames::NativeEntry* jninames::nativeEntries(std::size_t* count) {
+    static const std::vector<NativeEntry> entries = [] {
+        std::vector<NativeEntry> all;
+        for (const Registration& entry : kNatives)
+            all.push_back({entry.className, entry.method.name, entry.method.signature});
+        return all;
+    }();
+    *count = entries.size();
+    return entries.data();
+}
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
+    platform::installLog();
+    Bridge& b = bridge();
+    b.vm = vm;
+    b.host = std::make_shared<JniHostBackend>(vm, env);
+    b.session.installHost(b.host);
+    registerNatives(env, jninames::kGameNatives);
+    registerNatives(env, jninames::kHostStoreEvents);
+    return JNI_VERSION_1_4;
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return;
+    Bridge& b = bridge();
+    b.session.shutdown();
+    if (b.host) b.host->release(env);
+    b.host.reset();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What differs between the library on a device and the library built on the desktop for the
+// Java test host: the drawing backend behind the host's surface, the audio engine and where log
+// lines go. The device build draws with GLES2; the desktop build is headless.
+
+#include <memory>
+
+namespace engine {
+class AudioEngine;
+class RenderBackend;
+}  // namespace engine
+
+namespace platform {
+
+/// The drawing backend for the surface the host has just created (its context is current).
+std::shared_ptr<engine::RenderBackend> createRenderBackend();
+/// The host re-created the surface after its drawing context was lost: the backend sets its
+/// drawing primitives, shaders and state up again in the new context.
+void resetRenderBackend(engine::RenderBackend& backend);
+std::shared_ptr<engine::AudioEngine> createAudioEngine();
+/// Sends the engine's log lines where the platform keeps them.
+void installLog();
+
+}  // namespace platform

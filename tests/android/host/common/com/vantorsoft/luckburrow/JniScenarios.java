@@ -1,0 +1,293 @@
+package com.vantorsoft.luckburrow;
+
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.TreeSet;
+
+/**
+ * The Java test host's scenarios: the game library driven through its natives as the Android
+ * glue drives it, on a surface of 1280 × 720 pixels (show-all letterboxing on the sides).
+ * Arguments: the scenario ("play", "partial-host" or "declarations"), the data folder and the
+ * asset root.
+ */
+public final class JniScenarios {
+    private static final int WIDTH = 1280, HEIGHT = 720;
+    private static final String COINS = "currency_coins";
+    private static final String[] BOOSTERS = {
+        "currency_booster2x", "currency_booster3x", "currency_booster5x", "currency_booster10x"
+    };
+    /** Characters from one to four UTF-8 bytes, two outside the BMP. */
+    private static final String DEVICE_ID = "dev-\u00e9\u20ac-\uD834\uDD1E-\uD83D\uDE00";
+
+    private static final List<String> log = new ArrayList<>();
+
+    private JniScenarios() {}
+
+    public static void main(String[] args) throws Exception {
+        switch (args[0]) {
+            case "play":
+                play(args[1], args[2]);
+                break;
+            case "partial-host":
+                partialHost(args[1], args[2]);
+                break;
+            case "declarations":
+                declarations();
+                break;
+            default:
+                throw new IllegalArgumentException("no scenario " + args[0]);
+        }
+    }
+
+    // --- the scenarios ----------------------------------------------------------------------
+
+    private static void play(String dataDir, String assetRoot) throws Exception {
+        HostRecord.deviceId = DEVICE_ID;
+        start(dataDir, assetRoot);
+        expectNoLog("is missing");
+        expectNoLog("do not match");
+        expectDeclarationsMatch(HostStore.class, HostInventory.class);
+
+        List<String> calls = texts(HostRecord.calls());
+        int initialize = calls.indexOf("initialize(true)");
+        int firstBalance = firstStartingWith(calls, "getCurrencyBalance(");
+        check(initialize == 0, "initialize(true) is the first host call: " + calls);
+        check(firstBalance > initialize, "a balance is read after initialize: " + calls);
+        check(calls.contains("addCurrencyAmount(" + COINS + ", 3000)"), "3000 coins: " + calls);
+        for (String booster : BOOSTERS) {
+            check(calls.contains("addCurrencyAmount(" + booster + ", 5)"), "5 " + booster);
+        }
+        for (HostRecord.Call call : HostRecord.calls()) {
+            check(call.thread == Thread.currentThread(), call + " came on the game's thread");
+        }
+        frames(10);
+        check(screen().equals("lobby"), "the lobby is shown");
+        check("3000".equals(TestProbe.labelText("coins")), "the lobby shows 3000 coins");
+
+        // Text across the bridge, both ways, outside the BMP included.
+        check(DEVICE_ID.equals(TestProbe.deviceId()), "the device id survives the bridge");
+        String[][] texts = {
+            {"", ""}, {"a\u0000b", "a\u0000b"}, {DEVICE_ID, DEVICE_ID},
+            {"lone \uD800 high", "lone \uFFFD high"}, {"lone \uDC00", "lone \uFFFD"},
+        };
+        for (String[] text : texts) {
+            check(text[1].equals(TestProbe.roundTrip(text[0])), "round trip of " + text[0]);
+        }
+
+        // A host call from a thread of the library's own is refused and logged.
+        check(TestProbe.balanceFromOtherThread(COINS) == 0, "no balance off the game's thread");
+        expectLog("getCurrencyBalance called off the game's thread");
+
+        // Touch arrays that do not match are refused; a cancelled touch does nothing.
+        GameNatives.nativeTouchesMove(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
+        expectLog("touches with 2 ids and 1, 2 positions; ignored");
+        GameNatives.nativeTouchesBegin(7, 10, 10);
+        GameNatives.nativeTouchesCancel(new int[] {7}, new float[] {10}, new float[] {10});
+
+        // Into the machine at 1 coin a line.
+        int before = HostRecord.calls().size();
+        tap("tag:902");
+        check(since(before).contains("easyJavaCall(on_single_slot_enter)"), "machine entered");
+        frames(90);
+        check(screen().equals("machine"), "the machine is shown: " + screen());
+
+        // A spin takes the total bet.
+        long totalBet = Long.parseLong(TestProbe.labelText("totalBetLabel"));
+        check(totalBet > 0, "a total bet is shown");
+        before = HostRecord.calls().size();
+        tap("spinButton");
+        check(since(before).contains("removeCurrencyAmount(" + COINS + ", " + totalBet + ")"),
+                "the spin took " + totalBet + ": " + since(before));
+        frames(60 * 8);
+
+        // A purchase sent from another thread shows at the next frame.
+        HostRecord.add(COINS, 500000);
+        String expected = Long.toString(HostRecord.balance(COINS));
+        Thread billing = new Thread(() -> HostStoreEvents.marketPurchase(COINS), "billing");
+        billing.start();
+        billing.join();
+        check(!expected.equals(TestProbe.labelText("coinsLabel")), "nothing before the frame");
+        frames(1);
+        check(expected.equals(TestProbe.labelText("coinsLabel")),
+                "the purchase shows: " + TestProbe.labelText("coinsLabel") + " for " + expected);
+        expectLog("store: purchase of " + COINS);
+
+        // Pause saves the profile (the spin's experience), resume goes on.
+        String saved = TestProbe.storedText("User_UserExp");
+        GameNatives.nativeOnPause();
+        check(!saved.equals(TestProbe.storedText("User_UserExp")), "pause saved the profile");
+        frames(5);
+        GameNatives.nativeOnResume();
+        frames(5);
+
+        // A host method that throws is logged, and the game goes on to the lobby.
+        HostRecord.throwOnce("easyJavaCall(on_single_slot_backhome)");
+        before = HostRecord.calls().size();
+        tap("homeButton");
+        expectLog("easyJavaCall threw java.lang.IllegalStateException: the test host refuses");
+        frames(90);
+        check(screen().equals("lobby"), "back in the lobby after the throw: " + screen());
+        check(since(before).contains("easyJavaCall(showbannerads)"), "the host is still called");
+
+        // The surface is re-created: same lobby, textures loaded again.
+        long handle = TestProbe.textureHandle("HomeBackground@2x.png");
+        int live = TestProbe.liveTextures();
+        check(handle != 0, "the lobby's background is cached");
+        GameNatives.nativeInit(WIDTH, HEIGHT);
+        long reloaded = TestProbe.textureHandle("HomeBackground@2x.png");
+        check(reloaded != 0 && reloaded != handle, "the background was loaded again");
+        check(TestProbe.liveTextures() == live, "old textures were released");
+        frames(3);
+        check(screen().equals("lobby"), "the lobby stays after the re-created surface");
+        check(expected.equals(TestProbe.labelText("coins")), "the coins stay");
+        check(countStartingWith(texts(HostRecord.calls()), "initialize(") == 1, "no new launch");
+        expectNoLog("is missing");
+    }
+
+    private static void partialHost(String dataDir, String assetRoot) throws Exception {
+        start(dataDir, assetRoot);
+        expectLog("HostStore.easyJavaCall (Ljava/lang/String;)V is missing; its calls are skipped");
+        log.clear();
+        frames(10);
+        tap("tag:902");
+        frames(90);
+        check(screen().equals("machine"), "the machine opens without easyJavaCall");
+        long totalBet = Long.parseLong(TestProbe.labelText("totalBetLabel"));
+        int before = HostRecord.calls().size();
+        tap("spinButton");
+        check(since(before).contains("removeCurrencyAmount(" + COINS + ", " + totalBet + ")"),
+                "the spin took the bet");
+        frames(60 * 4);
+        expectNoLog("is missing");  // logged once, at load
+    }
+
+    /**
+     * The glue's classes (compiled against stubs of the Android types they use) declare exactly
+     * the natives the library registers and the host methods it calls.
+     */
+    private static void declarations() throws Exception {
+        Class.forName("com.vantorsoft.luckburrow.GameNatives");  // loads the library
+        expectNoLog("is missing");
+        expectNoLog("do not match");
+        expectDeclarationsMatch(HostStore.class, HostInventory.class);
+    }
+
+    // --- helpers ----------------------------------------------------------------------------
+
+    private static void start(String dataDir, String assetRoot) {
+        GameNatives.nativeSetDirectories(dataDir, assetRoot);
+        GameNatives.nativeInit(WIDTH, HEIGHT);
+        drainLog();
+        check(!log.contains("android: the game did not launch"), "the game launched");
+    }
+
+    private static void expectDeclarationsMatch(Class<?>... hostClasses) {
+        TreeSet<String> declared = new TreeSet<>();
+        for (Class<?> owner : Arrays.asList(GameNatives.class, HostStoreEvents.class)) {
+            for (Method method : owner.getDeclaredMethods()) {
+                if (Modifier.isNative(method.getModifiers())) declared.add(entry(method));
+            }
+        }
+        TreeSet<String> registered = new TreeSet<>(Arrays.asList(TestProbe.registeredNatives()));
+        check(declared.equals(registered), "natives: declared " + declared + ", registered " + registered);
+
+        TreeSet<String> offered = new TreeSet<>();
+        for (Class<?> owner : hostClasses) {
+            for (Method method : owner.getDeclaredMethods()) {
+                int modifiers = method.getModifiers();
+                if (Modifier.isStatic(modifiers) && Modifier.isPublic(modifiers)) {
+                    offered.add(entry(method));
+                }
+            }
+        }
+        for (String wanted : TestProbe.hostMethods()) {
+            check(offered.contains(wanted), "the host offers " + wanted + ": " + offered);
+        }
+    }
+
+    private static String entry(Method method) {
+        StringBuilder text = new StringBuilder();
+        text.append(method.getDeclaringClass().getSimpleName()).append('.');
+        text.append(method.getName()).append(" (");
+        for (Class<?> parameter : method.getParameterTypes()) text.append(descriptor(parameter));
+        return text.append(')').append(descriptor(method.getReturnType())).toString();
+    }
+
+    private static String descriptor(Class<?> type) {
+        if (type.isArray()) return "[" + descriptor(type.getComponentType());
+        if (type == void.class) return "V";
+        if (type == boolean.class) return "Z";
+        if (type == int.class) return "I";
+        if (type == long.class) return "J";
+        if (type == float.class) return "F";
+        if (type.isPrimitive()) throw new IllegalArgumentException("unexpected " + type);
+        return "L" + type.getName().replace('.', '/') + ";";
+    }
+
+    private static void frames(int count) {
+        for (int i = 0; i < count; ++i) GameNatives.nativeRender();
+    }
+
+    private static void tap(String node) {
+        float[] at = TestProbe.centreInPixels(node);
+        check(at != null, "no " + node + " on screen");
+        GameNatives.nativeTouchesBegin(1, at[0], at[1]);
+        GameNatives.nativeTouchesEnd(1, at[0], at[1]);
+    }
+
+    private static String screen() {
+        return TestProbe.screen();
+    }
+
+    private static List<String> since(int first) {
+        List<String> all = texts(HostRecord.calls());
+        return all.subList(first, all.size());
+    }
+
+    private static List<String> texts(List<HostRecord.Call> calls) {
+        List<String> texts = new ArrayList<>();
+        for (HostRecord.Call call : calls) texts.add(call.text);
+        return texts;
+    }
+
+    private static int firstStartingWith(List<String> texts, String start) {
+        for (int i = 0; i < texts.size(); ++i) {
+            if (texts.get(i).startsWith(start)) return i;
+        }
+        return -1;
+    }
+
+    private static int countStartingWith(List<String> texts, String start) {
+        int count = 0;
+        for (String text : texts) count += text.startsWith(start) ? 1 : 0;
+        return count;
+    }
+
+    private static void drainLog() {
+        log.addAll(Arrays.asList(TestProbe.takeLog()));
+    }
+
+    private static void expectLog(String text) {
+        drainLog();
+        for (String line : log) {
+            if (line.contains(text)) return;
+        }
+        throw new AssertionError("no log line with \"" + text + "\" in " + log);
+    }
+
+    /** No line with text since the last check of this kind. */
+    private static void expectNoLog(String text) {
+        drainLog();
+        for (String line : log) {
+            if (line.contains(text)) throw new AssertionError("log line: " + line);
+        }
+        log.clear();
+    }
+
+    private static void check(boolean condition, String what) {
+        if (!condition) throw new AssertionError(what);
+    }
+}
