@@ -143,66 +143,47 @@ struct Registration {
     JNINativeMethod method;
 };
 
+// JNINativeMethod takes non-const text it never writes.
+Registration native(const char* className, const char* name, const char* signature,
+                    void* function) {
+    return {className, {const_cast<char*>(name), const_cast<char*>(signature), function}};
+}
+
+template <class Function>
+void* address(Function* function) {
+    return reinterpret_cast<void*>(function);
+}
+
+using jninames::kGameNatives;
+using jninames::kHostStoreEvents;
+
 // Names and signatures as the Java classes declare them.
 const Registration kNatives[] = {
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeSetDirectories"),
-      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
-      reinterpret_cast<void*>(setDirectories)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"),
-      reinterpret_cast<void*>(initRenderer)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeRender"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(renderFrame)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeTouchesBegin"), const_cast<char*>(kTouch),
-      reinterpret_cast<void*>(touchBegan)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeTouchesMove"), const_cast<char*>(kTouches),
-      reinterpret_cast<void*>(touchesMoved)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeTouchesEnd"), const_cast<char*>(kTouch),
-      reinterpret_cast<void*>(touchEnded)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeTouchesCancel"), const_cast<char*>(kTouches),
-      reinterpret_cast<void*>(touchesCancelled)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeOnPause"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(paused)}},
-    {jninames::kGameNatives,
-     {const_cast<char*>("nativeOnResume"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(resumed)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("marketPurchase"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kPurchase>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("marketRefund"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kRefund>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("marketPurchaseStarted"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kPurchaseStarted>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("billingSupported"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(post<StoreEvent::kBillingSupported>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("billingNotSupported"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(post<StoreEvent::kBillingNotSupported>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("storeOpened"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(post<StoreEvent::kStoreOpened>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("storeClosed"), const_cast<char*>(kNone),
-      reinterpret_cast<void*>(post<StoreEvent::kStoreClosed>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("unexpectedError"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kUnexpectedError>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("goodsBought"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kGoodsBought>)}},
-    {jninames::kHostStoreEvents,
-     {const_cast<char*>("goodEquipped"), const_cast<char*>(kText),
-      reinterpret_cast<void*>(postWithText<StoreEvent::kGoodEquipped>)}},
+    native(kGameNatives, "nativeSetDirectories", "(Ljava/lang/String;Ljava/lang/String;)V",
+           address(setDirectories)),
+    native(kGameNatives, "nativeInit", "(II)V", address(initRenderer)),
+    native(kGameNatives, "nativeRender", kNone, address(renderFrame)),
+    native(kGameNatives, "nativeTouchesBegin", kTouch, address(touchBegan)),
+    native(kGameNatives, "nativeTouchesMove", kTouches, address(touchesMoved)),
+    native(kGameNatives, "nativeTouchesEnd", kTouch, address(touchEnded)),
+    native(kGameNatives, "nativeTouchesCancel", kTouches, address(touchesCancelled)),
+    native(kGameNatives, "nativeOnPause", kNone, address(paused)),
+    native(kGameNatives, "nativeOnResume", kNone, address(resumed)),
+    native(kHostStoreEvents, "marketPurchase", kText, address(postWithText<StoreEvent::kPurchase>)),
+    native(kHostStoreEvents, "marketRefund", kText, address(postWithText<StoreEvent::kRefund>)),
+    native(kHostStoreEvents, "marketPurchaseStarted", kText,
+           address(postWithText<StoreEvent::kPurchaseStarted>)),
+    native(kHostStoreEvents, "billingSupported", kNone,
+           address(post<StoreEvent::kBillingSupported>)),
+    native(kHostStoreEvents, "billingNotSupported", kNone,
+           address(post<StoreEvent::kBillingNotSupported>)),
+    native(kHostStoreEvents, "storeOpened", kNone, address(post<StoreEvent::kStoreOpened>)),
+    native(kHostStoreEvents, "storeClosed", kNone, address(post<StoreEvent::kStoreClosed>)),
+    native(kHostStoreEvents, "unexpectedError", kText,
+           address(postWithText<StoreEvent::kUnexpectedError>)),
+    native(kHostStoreEvents, "goodsBought", kText, address(postWithText<StoreEvent::kGoodsBought>)),
+    native(kHostStoreEvents, "goodEquipped", kText,
+           address(postWithText<StoreEvent::kGoodEquipped>)),
 };
 
 // Registers the natives of one class; a class or method the Java side lacks is logged.
@@ -245,8 +226,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     b.vm = vm;
     b.host = std::make_shared<JniHostBackend>(vm, env);
     b.session.installHost(b.host);
-    registerNatives(env, jninames::kGameNatives);
-    registerNatives(env, jninames::kHostStoreEvents);
+    registerNatives(env, kGameNatives);
+    registerNatives(env, kHostStoreEvents);
     return JNI_VERSION_1_4;
 }
 

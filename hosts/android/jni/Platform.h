@@ -15,7 +15,9 @@ namespace platform {
 /// The drawing backend for the surface the host has just created (its context is current).
 std::shared_ptr<engine::RenderBackend> createRenderBackend();
 /// The host re-created the surface after its drawing context was lost: the backend sets its
-/// drawing primitives, shaders and state up again in the new context.
+/// drawing primitives, shaders and state up again in the new context and re-creates what it made
+/// itself (rendered text, render targets) under the same handles. Image files are reloaded after
+/// this, through the texture cache.
 void resetRenderBackend(engine::RenderBackend& backend);
 std::shared_ptr<engine::AudioEngine> createAudioEngine();
 /// Sends the engine's log lines where the platform keeps them.

@@ -1,0 +1,24 @@
+// The device build of the library: log lines go to the system log. The drawing backend is the
+// engine's GLES2 backend (engine/backends/gles2), which the device build links in; until it is
+// part of the tree this file is the one place that names it. Sound is not played yet: the
+// recording engine stands in (it plays nothing).
+
+#include <android/log.h>
+
+#include "engine/backends/headless/RecordingAudioEngine.h"
+#include "engine/base/Log.h"
+#include "hosts/android/jni/Platform.h"
+
+namespace platform {
+
+std::shared_ptr<engine::AudioEngine> createAudioEngine() {
+    return std::make_shared<engine::RecordingAudioEngine>();
+}
+
+void installLog() {
+    engine::setLogSink([](const std::string& line) {
+        __android_log_write(ANDROID_LOG_INFO, "luckburrow", line.c_str());
+    });
+}
+
+}  // namespace platform
