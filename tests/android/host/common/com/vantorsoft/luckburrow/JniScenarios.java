@@ -81,6 +81,12 @@ public final class JniScenarios {
         check(TestProbe.balanceFromOtherThread(COINS) == 0, "no balance off the game's thread");
         expectLog("getCurrencyBalance called off the game's thread");
 
+        // The game's natives refuse other threads too.
+        Thread stray = new Thread(GameNatives::nativeRender, "stray");
+        stray.start();
+        stray.join();
+        expectLog("nativeRender called off the game's thread; skipped");
+
         // Touch arrays that do not match are refused; a cancelled touch does nothing.
         GameNatives.nativeTouchesMove(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
         expectLog("touches with 2 ids and 1, 2 positions; ignored");
