@@ -39,6 +39,6 @@ bool clearPendingException(JNIEnv* env, const char* what) {
     env->ExceptionClear();
     const std::string description = describe(env, error);
     env->DeleteLocalRef(error);
-    engine::log("host: %s threw %s", what, description.c_str());
+    engine::log("jni: %s threw %s", what, description.c_str());
     return true;
 }

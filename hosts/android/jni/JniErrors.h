@@ -4,6 +4,6 @@
 
 #include <jni.h>
 
-/// Clears and logs a pending exception ("host: <what> threw <exception>"); false when none was
+/// Clears and logs a pending exception ("jni: <what> threw <exception>"); false when none was
 /// pending.
 bool clearPendingException(JNIEnv* env, const char* what);

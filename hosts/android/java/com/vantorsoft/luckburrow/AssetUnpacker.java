@@ -11,7 +11,7 @@ import java.io.OutputStream;
 
 /**
  * The game reads its assets from files: the APK's "assets" folder is copied into the app's files
- * once per app version (a marker file names the version copied).
+ * once per installation or update (a marker file names the update copied).
  */
 final class AssetUnpacker {
     private static final String TAG = "luckburrow";
@@ -20,7 +20,7 @@ final class AssetUnpacker {
 
     static File unpack(Context context) {
         File root = new File(context.getFilesDir(), "assets");
-        File marker = new File(root, ".unpacked-" + versionOf(context));
+        File marker = new File(root, ".unpacked-" + updateTimeOf(context));
         if (marker.exists()) return root;
         try {
             copyFolder(context.getAssets(), "", root);
@@ -31,11 +31,11 @@ final class AssetUnpacker {
         return root;
     }
 
-    private static long versionOf(Context context) {
+    private static long updateTimeOf(Context context) {
         try {
             return context.getPackageManager()
                     .getPackageInfo(context.getPackageName(), 0)
-                    .getLongVersionCode();
+                    .lastUpdateTime;
         } catch (Exception error) {
             return 0;
         }
