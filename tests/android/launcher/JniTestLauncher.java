@@ -20,8 +20,8 @@ public final class JniTestLauncher {
         }
         String[] rest = new String[args.length - 1];
         System.arraycopy(args, 1, rest, 0, rest.length);
-        try (URLClassLoader app =
-                new URLClassLoader(urls.toArray(new URL[0]), JniTestLauncher.class.getClassLoader())) {
+        ClassLoader parent = JniTestLauncher.class.getClassLoader();
+        try (URLClassLoader app = new URLClassLoader(urls.toArray(new URL[0]), parent)) {
             Class<?> scenarios = Class.forName("com.vantorsoft.luckburrow.JniScenarios", true, app);
             Method main = scenarios.getMethod("main", String[].class);
             try {

@@ -17,7 +17,8 @@ final class SandboxStore {
         {".coins4", "45000"}, {".coins5", "180000"}, {".coins6", "500000"},
     };
     /** A booster pack: ".x" multiplier "boosters" quantity. */
-    private static final Pattern BOOSTER_PACK = Pattern.compile("\\.x(2|3|5|10)boosters(\\d{1,4})$");
+    private static final Pattern BOOSTER_PACK =
+            Pattern.compile("\\.x(2|3|5|10)boosters(\\d{1,4})$");
 
     private static SharedPreferences preferences;
 

@@ -198,7 +198,8 @@ public final class JniScenarios {
             }
         }
         TreeSet<String> registered = new TreeSet<>(Arrays.asList(TestProbe.registeredNatives()));
-        check(declared.equals(registered), "natives: declared " + declared + ", registered " + registered);
+        check(declared.equals(registered),
+                "natives: declared " + declared + ", registered " + registered);
 
         TreeSet<String> offered = new TreeSet<>();
         for (Class<?> owner : hostClasses) {
