@@ -1,12 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::shared_ptr<HttpClient>& installed() {
-    static std::shared_ptr<HttpClient> client;
-    return client;
-}
+std::shared_ptr<HttpClient>& installed() { return engineContext().http; }
 }  // namespace
 
 std::string percentEncode(const std::string& value) {

@@ -18,8 +18,8 @@ class GameApp : public engine::Application {
     static constexpr float kDesignHeight = 640;
     static constexpr double kAnimationInterval = 1.0 / 60;
 
-    /// What the life-cycle steps hand over to the rest of the game. Each has a default; tests may
-    /// replace them.
+    /// What the life-cycle steps hand over to the rest of the game. Each has a default
+    /// (composition::defaultHooks); hosts and tests may replace them.
     struct Hooks {
         /// The first scene (autoreleased); default: the lobby, or an empty scene without one.
         std::function<engine::Scene*()> firstScene;

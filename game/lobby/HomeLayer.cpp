@@ -28,7 +28,6 @@
 #include "game/shop/PurchaseLayer.h"
 #include "game/slot/GameLayer.h"
 #include "game/tournament/Click.h"
-#include "game/tournament/MatchSteps.h"
 #include "game/tournament/WaitingLayer.h"
 
 using engine::HAlign;
@@ -92,7 +91,6 @@ HomeLayer::~HomeLayer() {
 
 bool HomeLayer::init() {
     if (!Layer::init()) return false;
-    MatchSteps::installHooks();
     addBackground();
     addMachineButtons();
     addStatusBar();

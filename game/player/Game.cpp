@@ -1,40 +1,34 @@
 #include "game/player/Game.h"
 
 #include "engine/base/Log.h"
-#include "game/app/GameApp.h"
-#include "game/host/HostStoreEvents.h"
+#include "game/context/GameContext.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 
 namespace {
 
-// Created on first use; only tests ever drop it.
-engine::RefPtr<Game> instance;
+// Made on first use; dropped when the game context is reset.
+struct GameSlot {
+    engine::RefPtr<Game> game;
+};
 
-/// The application's background saves the profile and the store's purchase and refund events
-/// redraw the balances; both only make sense once the game object exists.
-void connectApplicationHooks() {
-    GameApp::hooks().saveProfile = [] {
-        if (instance) instance->save();
-    };
-    HostStoreEvents::setBalancesChangedHandler([] {
-        if (instance) instance->refreshUserLabel();
-    });
-}
+engine::RefPtr<Game>& instance() { return gameContext().get<GameSlot>().game; }
 
 }  // namespace
 
 Game* Game::sharedGame() {
-    if (instance) return instance;
-    instance = engine::makeRef<Game>();
+    engine::RefPtr<Game>& game = instance();
+    if (game) return game;
+    game = engine::makeRef<Game>();
     engine::RefPtr<User> user = engine::makeRef<User>();
     user->loadUserInfo();
-    instance->setUser(user);
-    connectApplicationHooks();
-    return instance;
+    game->setUser(user);
+    return game;
 }
 
-void Game::resetForTests() { instance = nullptr; }
+Game* Game::existingGame() { return instance().get(); }
+
+void Game::resetForTests() { instance() = nullptr; }
 
 void Game::ScreenRef::set(PlayerStatusView* next) {
     view = next;

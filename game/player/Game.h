@@ -24,6 +24,8 @@ class Game : public engine::Ref {
   public:
     /// The instance; created, with the profile loaded, on the first call.
     static Game* sharedGame();
+    /// The instance when one has been made, else nullptr; never makes one.
+    static Game* existingGame();
     /// Forgets the instance so the next sharedGame() loads the profile afresh, as a new process
     /// would. Tests only.
     static void resetForTests();

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ResourcesManager.h"
+#include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
 #include "game/lobby/ScreenParts.h"
 
@@ -18,7 +19,14 @@ using engine::MenuItemSprite;
 using engine::Point;
 using engine::Sprite;
 
-bool PurchaseLayer::isStoreOpened = false;
+namespace {
+struct StoreOpenedSlot {
+    bool opened = false;
+};
+}  // namespace
+
+// A view onto the game context: it is false again after a reset.
+bool& PurchaseLayer::isStoreOpened = gameContext().get<StoreOpenedSlot>().opened;
 
 namespace {
 

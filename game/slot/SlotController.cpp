@@ -1,8 +1,12 @@
 #include "game/slot/SlotController.h"
 
+#include "game/context/GameContext.h"
+
 namespace {
 
-SlotScreenFactory* currentFactory = nullptr;
+struct FactorySlot {
+    SlotScreenFactory* factory = nullptr;
+};
 
 class NoController : public SlotController {
   public:
@@ -31,7 +35,10 @@ SlotController& SlotController::none() {
 }
 
 SlotScreenFactory& SlotScreenFactory::current() {
-    return currentFactory ? *currentFactory : defaultSlotScreenFactory();
+    SlotScreenFactory* set = gameContext().get<FactorySlot>().factory;
+    return set ? *set : defaultSlotScreenFactory();
 }
 
-void SlotScreenFactory::setCurrent(SlotScreenFactory* factory) { currentFactory = factory; }
+void SlotScreenFactory::setCurrent(SlotScreenFactory* factory) {
+    gameContext().get<FactorySlot>().factory = factory;
+}

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Settings.h"
+#include "game/context/GameContext.h"
 #include "game/player/GameUtility.h"
 #include "game/player/VantorConfig.h"
 
@@ -26,10 +27,7 @@ bool startsWithHttps(const std::string& url) {
 
 }  // namespace
 
-ScoreService::Limits& ScoreService::limits() {
-    static Limits installed;
-    return installed;
-}
+ScoreService::Limits& ScoreService::limits() { return gameContext().get<Limits>(); }
 
 ScoreService::Identity ScoreService::currentIdentity() {
     Identity who;
