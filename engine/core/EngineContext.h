@@ -1,7 +1,8 @@
 #pragma once
 // The engine's process-wide services in one object: the wall clock, the random source, the audio
 // engine, the HTTP client, the key-value store of the game's saved values, file lookup, the
-// texture and sprite-frame caches, text input and the record of missing assets. The old accessors
+// texture and sprite-frame caches, text input, the settings and the record of missing assets. The
+// old accessors
 // (`wallClockSeconds`, `randomSource`, `audioEngine`, `httpClient`, `userDefaults`,
 // `FileUtils::shared`, `TextureCache::shared`, `SpriteFrameCache::shared`, `TextInput::shared`,
 // `missingAssets`) are thin views onto it.
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/core/TextInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -41,6 +44,7 @@ class EngineContext {
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<HttpClient> http;  ///< null until a host installs one
     std::unique_ptr<KeyValueStore> userDefaults;
+    std::optional<Settings> settings;  ///< loaded on first use (Settings::current)
     FileUtils files;
     TextInput textInput;
     TextureCache textures;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileRead.h"
 #include "engine/io/Plist.h"
 #include "engine/io/SettingsDefaults.h"
@@ -114,7 +115,7 @@ void applySettingsFile(Settings& settings, const std::string& path) {
 
 }  // namespace
 
-Settings Settings::load() {
+Settings Settings::load(const std::string& dataDirOption) {
     Settings settings;
     settings.saveKey = defaults::kSaveKey;
     settings.scoreUrl = defaults::kScoreUrl;
@@ -123,7 +124,9 @@ Settings Settings::load() {
     settings.assetRoot = LB_DEFAULT_ASSET_ROOT;
     // The data folder is needed first: it holds the settings file.
     const char* dataDir = environment("LUCKBURROW_DATA_DIR");
-    settings.dataDir = dataDir ? dataDir : defaultDataDir();
+    settings.dataDir = !dataDirOption.empty() ? dataDirOption
+                       : dataDir              ? dataDir
+                                              : defaultDataDir();
 
     applySettingsFile(settings, settings.dataDir + "/" + defaults::kSettingsFileName);
     for (const Field& field : kFields)
@@ -133,8 +136,11 @@ Settings Settings::load() {
 }
 
 Settings& Settings::current() {
-    static Settings settings = load();
-    return settings;
+    std::optional<Settings>& settings = engineContext().settings;
+    if (!settings) settings = load();
+    return *settings;
 }
+
+void Settings::install(Settings settings) { engineContext().settings = std::move(settings); }
 
 }  // namespace engine

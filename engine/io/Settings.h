@@ -14,10 +14,14 @@ struct Settings {
     std::string dataDir;   ///< the player's data directory (LUCKBURROW_DATA_DIR)
     std::string assetRoot;  ///< where the game's assets live (LUCKBURROW_ASSET_ROOT)
 
-    /// Defaults, then the settings file in the data directory, then the environment.
-    static Settings load();
-    /// The process's settings (loaded on first use; replaceable for tests).
+    /// Defaults, then the settings file in the data directory, then the environment. A non-empty
+    /// dataDir (a host's option) takes the place of the environment's data directory.
+    static Settings load(const std::string& dataDir = {});
+    /// The process's settings (loaded on first use, or installed by the host; replaceable for
+    /// tests). Held by the engine context: its reset forgets them.
     static Settings& current();
+    /// Makes settings the process's settings, without loading any.
+    static void install(Settings settings);
 };
 
 }  // namespace engine

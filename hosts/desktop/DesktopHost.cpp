@@ -97,7 +97,7 @@ int DesktopHost::run() {
 
 int DesktopHost::prepareData() {
     // The settings file lives in the data folder, so the folder is chosen before they load.
-    if (!options_.dataDir.empty()) setenv("LUCKBURROW_DATA_DIR", options_.dataDir.c_str(), 1);
+    engine::Settings::install(engine::Settings::load(options_.dataDir));
     const engine::Settings& settings = engine::Settings::current();
     if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
         say("cannot make the data folder \"" + settings.dataDir + "\"");

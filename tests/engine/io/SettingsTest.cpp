@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/Settings.h"
 #include "engine/io/SettingsDefaults.h"
 #include "tests/engine/io/IoTestSupport.h"
@@ -178,6 +179,27 @@ TEST_F(SettingsTest, TheSettingsFileIsReadFromTheChosenDataFolder) {
     ::unsetenv("LUCKBURROW_DATA_DIR");
     set("XDG_DATA_HOME", xdg.path());
     EXPECT_EQ(Settings::load().scoreUrl, "https://xdg");
+}
+
+TEST_F(SettingsTest, AHostsDataFolderTakesThePlaceOfTheEnvironmentsAndHoldsTheSettingsFile) {
+    iotest::TempDir option;
+    iotest::writeFile(
+        option.file("settings.plist"),
+        iotest::plistOf("<dict><key>scoreUrl</key><string>https://option</string></dict>"));
+    writeSettings("<key>scoreUrl</key><string>https://environment</string>");
+    Settings s = Settings::load(option.path());
+    EXPECT_EQ(s.dataDir, option.path());
+    EXPECT_EQ(s.scoreUrl, "https://option");
+    EXPECT_EQ(Settings::load().scoreUrl, "https://environment");
+}
+
+TEST_F(SettingsTest, InstalledSettingsAreTheCurrentOnesUntilTheEngineIsReset) {
+    Settings installed = Settings::load();
+    installed.scoreUrl = "https://installed";
+    Settings::install(installed);
+    EXPECT_EQ(Settings::current().scoreUrl, "https://installed");
+    engine::engineContext().reset();
+    EXPECT_EQ(Settings::current().scoreUrl, "https://127.0.0.1:8443");
 }
 
 TEST_F(SettingsTest, TheCurrentSettingsCanBeReplaced) {
