@@ -1,11 +1,15 @@
 #include "game/app/Composition.h"
 
+#include <memory>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/EngineContext.h"
+#include "game/app/GameNavigation.h"
 #include "game/context/GameContext.h"
 #include "game/host/HostStoreEvents.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
+#include "game/slot/SlotController.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
 
@@ -31,6 +35,9 @@ void wireGame() {
         if (Game* game = Game::existingGame()) game->refreshUserLabel();
     });
     MatchSteps::installHooks();
+    // The screens reach each other through the navigation; the machine opens its own screen.
+    setNavigation(std::make_shared<GameNavigation>());
+    SlotScreenFactory::setDefault(&defaultSlotScreenFactory());
 }
 
 void resetProcess() {

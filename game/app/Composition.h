@@ -12,8 +12,9 @@ namespace composition {
 GameApp::Hooks defaultHooks();
 
 /// Wires what the game's parts need from each other: the store's purchase and refund events
-/// redraw the balances, and the tournament's result dialog and upload overlay go into the slot
-/// model, whatever screen comes first.
+/// redraw the balances, the tournament's result dialog and upload overlay go into the slot model
+/// (whatever screen comes first), the screens reach each other through the game's navigation,
+/// and a machine opens the product's slot screen.
 void wireGame();
 
 /// Forgets the whole process state in one call: the engine context (director, clock, random

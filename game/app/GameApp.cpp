@@ -5,9 +5,9 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Composition.h"
-#include "game/app/ResourcesManager.h"
 #include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/player/Game.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/NoRepeatRandom.h"
 #include "game/slot/Reelvane.h"
 

@@ -7,8 +7,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/bonus/BonusGame.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace {
 constexpr float kWinFontSize = 160;

@@ -17,18 +17,17 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
 #include "game/player/User.h"
 #include "game/player/VantorConfig.h"
-#include "game/shop/PurchaseLayer.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
-#include "game/tournament/Click.h"
-#include "game/tournament/WaitingLayer.h"
+#include "game/ui/Click.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
 using engine::Label;
@@ -265,10 +264,10 @@ void HomeLayer::playSlot(engine::Ref* sender) {
 
 void HomeLayer::buyButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-    engine::Director::shared().pushScene(PurchaseLayer::scene(0));
+    navigation().openShop(0);
 }
 
-void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { PurchaseLayer::getTapjoyFreeCoins(); }
+void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { navigation().openFreeCoins(); }
 
 void HomeLayer::settingButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
@@ -285,12 +284,11 @@ void HomeLayer::settingButton(engine::Ref*) {
 void HomeLayer::rankingListButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     changeAllMenuState(false);
-    WaitingLayer* waiting = WaitingLayer::create(WaitingLayer::kFetchRanking);
+    engine::Node* waiting = navigation().makeLeaderboardOverlay(this);
     if (!waiting) {
         changeAllMenuState(true);
         return;
     }
-    waiting->setHomeLayer(this);
     addChild(waiting, kDialogZ);
 }
 

@@ -2,8 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "game/context/GameContext.h"
-#include "game/slot/GameLayer.h"
-#include "game/slot/Reelvane.h"
 
 namespace {
 
@@ -42,9 +40,11 @@ void Game::ScreenRef::set(PlayerStatusView* next) {
 
 Reelvane* Game::getCurSlot() const { return curSlotAlive_ ? curSlot_ : nullptr; }
 
-void Game::setCurSlot(Reelvane* slot) {
+void Game::setCurSlotObject(Reelvane* slot, engine::Ref* alive,
+                            std::function<void()> refreshLabels) {
     curSlot_ = slot;
-    curSlotAlive_ = slot;
+    curSlotAlive_ = alive;
+    refreshCurSlotLabels_ = std::move(refreshLabels);
 }
 
 PlayerStatusView* Game::getCurHomeLayer() const { return curHomeLayer_.get(); }
@@ -59,8 +59,8 @@ void Game::save() {
 void Game::refreshUserLabel() {
     if (PlayerStatusView* lobby = getCurHomeLayer()) {
         lobby->refreshPlayerStatus();
-    } else if (Reelvane* slot = getCurSlot()) {
-        if (GameLayer* layer = slot->getLayer()) layer->refreshUserStatusLabel();
+    } else if (getCurSlot() && refreshCurSlotLabels_) {
+        refreshCurSlotLabels_();
     }
     if (PlayerStatusView* dialog = getCurBoosterUseLayer()) dialog->refreshPlayerStatus();
 }

@@ -7,10 +7,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/ScreenParts.h"
+#include "game/resources/ResourcesManager.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
 using engine::Label;

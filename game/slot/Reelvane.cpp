@@ -7,8 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/player/GameUtility.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/Paylines.h"

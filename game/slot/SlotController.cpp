@@ -6,6 +6,15 @@ namespace {
 
 struct FactorySlot {
     SlotScreenFactory* factory = nullptr;
+    SlotScreenFactory* fallback = nullptr;
+};
+
+// Before the launch has wired the slot screen: nothing is made, and the machine says so.
+class NoScreenFactory : public SlotScreenFactory {
+  public:
+    SlotController* makeController(GameLayer*) override { return nullptr; }
+    CoinShowerAnimation* makeCoinShowerAnimation(GameLayer*) override { return nullptr; }
+    BigWinAnimation* makeBigWinAnimation(GameLayer*) override { return nullptr; }
 };
 
 class NoController : public SlotController {
@@ -35,8 +44,15 @@ SlotController& SlotController::none() {
 }
 
 SlotScreenFactory& SlotScreenFactory::current() {
-    SlotScreenFactory* set = gameContext().get<FactorySlot>().factory;
-    return set ? *set : defaultSlotScreenFactory();
+    const FactorySlot& slot = gameContext().get<FactorySlot>();
+    if (slot.factory) return *slot.factory;
+    if (slot.fallback) return *slot.fallback;
+    static NoScreenFactory none;
+    return none;
+}
+
+void SlotScreenFactory::setDefault(SlotScreenFactory* factory) {
+    gameContext().get<FactorySlot>().fallback = factory;
 }
 
 void SlotScreenFactory::setCurrent(SlotScreenFactory* factory) {

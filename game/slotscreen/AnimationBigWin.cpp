@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace {
 constexpr double kDesignWidth = 960;

@@ -7,7 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"

@@ -12,7 +12,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 #include "game/slot/SlotController.h"
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
 
 namespace engine {
 class Label;

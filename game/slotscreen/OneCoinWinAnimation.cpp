@@ -6,7 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slotscreen/MyPoint.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "game/app/ResourcesManager.h"
-#include "game/lobby/ScreenParts.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchWinLayer.h"
+#include "game/ui/ScreenParts.h"
 
 MatchRewardLayer* MatchRewardLayer::makeWithLayer(double prize) {
     auto* layer = new MatchRewardLayer();

@@ -5,12 +5,12 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
-#include "game/lobby/AskUserNameLayer.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/player/VantorConfig.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/SlotController.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 MatchWinLayer* MatchWinLayer::makeWithLayer(GameLayer* layer, double win) {
     auto* dialog = new MatchWinLayer();
@@ -86,7 +86,7 @@ void MatchWinLayer::ok(engine::Ref*) {
     if (name && !name->text().empty()) {
         if (layer) layer->uploadMatchModeScore();
     } else if (engine::Node* parent = getParent()) {
-        if (AskUserNameLayer* ask = AskUserNameLayer::create()) parent->addChild(ask, 4);
+        if (engine::Node* ask = navigation().makeAskUserNameDialog()) parent->addChild(ask, 4);
     }
     removeFromParent();
 }

@@ -5,11 +5,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/lobby/HomeLayer.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr int kLeaderboardZ = 4;
@@ -48,9 +48,13 @@ bool WaitingLayer::initWithKind(int kind) {
     return rankingLayer_ != nullptr;
 }
 
-HomeLayer* WaitingLayer::getHomeLayer() const { return homeLayer_.get(); }
+LobbyMenus* WaitingLayer::getHomeLayer() const { return homeLayerAlive_ ? homeLayer_ : nullptr; }
 
-void WaitingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+void WaitingLayer::setHomeLayer(LobbyMenus* layer) {
+    // The lobby is an engine object; its weak reference tells when it is gone.
+    homeLayer_ = layer;
+    homeLayerAlive_ = layer ? dynamic_cast<engine::Ref*>(layer) : nullptr;
+}
 
 void WaitingLayer::onEnter() {
     LayerColor::onEnter();
@@ -117,7 +121,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
 
 void WaitingLayer::fail() {
     if (!stillWaiting()) return;
-    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+    if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
     // After a match the slot controls stay disabled: the replay leaderboard, unfilled, offers
     // Home and Replay all the same.
     if (kind_ == kUploadThenFetch && rankingLayer_)

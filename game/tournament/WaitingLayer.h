@@ -11,7 +11,7 @@
 namespace engine {
 struct HttpResponse;
 }
-class HomeLayer;
+class LobbyMenus;
 class RankingLayer;
 
 class WaitingLayer : public engine::LayerColor {
@@ -25,8 +25,8 @@ class WaitingLayer : public engine::LayerColor {
     const char* typeName() const override { return "WaitingLayer"; }
 
     /// The lobby that opened it (kind 1), or nullptr; not retained.
-    virtual HomeLayer* getHomeLayer() const;
-    virtual void setHomeLayer(HomeLayer* layer);
+    virtual LobbyMenus* getHomeLayer() const;
+    virtual void setHomeLayer(LobbyMenus* layer);
 
     void uploadMatchScore();
     void getRankDataFromService();
@@ -52,6 +52,7 @@ class WaitingLayer : public engine::LayerColor {
     int kind_ = kFetchRanking;
     bool started_ = false;
     bool cancelled_ = false;
-    engine::WeakPtr<HomeLayer> homeLayer_;
+    engine::WeakPtr<engine::Ref> homeLayerAlive_;
+    LobbyMenus* homeLayer_ = nullptr;
     engine::RefPtr<RankingLayer> rankingLayer_;
 };

@@ -1,4 +1,4 @@
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 
 #include <string>
 

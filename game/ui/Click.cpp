@@ -1,4 +1,4 @@
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
 
 #include <climits>
 #include <cmath>
