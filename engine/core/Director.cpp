@@ -252,8 +252,8 @@ void Director::purge() {
     TextureCache::shared().removeAllTextures();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {960, 640};
-    designSize_ = {960, 640};
+    frameSize_ = kDefaultSize;
+    designSize_ = kDefaultSize;
     policy_ = ResolutionPolicy::ShowAll;
     updateViewport();
     animationInterval_ = 1.0 / 60;

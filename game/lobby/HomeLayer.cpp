@@ -26,6 +26,7 @@
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/ui/Click.h"
+#include "game/ui/DesignSize.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
 
@@ -129,7 +130,7 @@ void HomeLayer::addBackground() {
     addChild(background, 0);
     Sprite* top = Sprite::create("HomeTopBorder@2x.png");
     top->setAnchorPoint({0.5f, 1});
-    top->setPosition(480, 640);
+    top->setPosition(design::kWidth / 2, design::kHeight);
     addChild(top, 0);
     Sprite* bottom = Sprite::create("HomeBottomBorder@2x.png");
     bottom->setAnchorPoint({0.5f, 0});

@@ -14,11 +14,12 @@
 #include "game/slot/Paylines.h"
 #include "game/slot/Reel.h"
 #include "game/slot/SlotData.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
 
-constexpr float kDesignWidth = 960;
-constexpr float kDesignHeight = 640;
+constexpr float kDesignWidth = design::kWidth;
+constexpr float kDesignHeight = design::kHeight;
 constexpr float kForegroundY = 137;
 constexpr float kBackdropOffsetX = 3;
 constexpr int kMatchRulesSlotId = 0;

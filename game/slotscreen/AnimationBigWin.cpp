@@ -10,10 +10,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
-constexpr double kDesignWidth = 960;
-constexpr double kDesignHeight = 640;
+constexpr double kDesignWidth = design::kWidth;
+constexpr double kDesignHeight = design::kHeight;
 constexpr char kBannerImage[] = "bigwin@2x.png";
 constexpr char kShineImage[] = "shine@2x.png";
 constexpr char kCoinImage[] = "Coin@2x.png";

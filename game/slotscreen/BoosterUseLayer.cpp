@@ -12,12 +12,13 @@
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/ScreenLinks.h"
+#include "game/ui/DesignSize.h"
 
 using engine::Point;
 
 namespace {
 
-constexpr float H = 640;
+constexpr float H = design::kHeight;
 constexpr Point kTopLeft{0, 1};
 constexpr engine::Color3B kPressedTint{180, 180, 180};
 constexpr char kButtonSound[] = "ButtonNormal.wav";

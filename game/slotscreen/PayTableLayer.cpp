@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/DesignSize.h"
 
 using engine::Color3B;
 using engine::HAlign;
@@ -18,7 +19,7 @@ using engine::Size;
 
 namespace {
 
-constexpr float H = 640;
+constexpr float H = design::kHeight;
 constexpr Point kTopLeft{0, 1};
 constexpr Color3B kYellow{255, 255, 0};
 constexpr Color3B kWhite{255, 255, 255};
