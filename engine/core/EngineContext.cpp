@@ -24,7 +24,6 @@ void EngineContext::reset() {
     // The old store is closed (and its file released) before the new one is made.
     userDefaults.reset();
     userDefaults = makeMemoryStore();
-    settings.reset();
     files = FileUtils();
     textures.removeAllTextures();
     spriteFrames.removeSpriteFrames();

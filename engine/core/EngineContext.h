@@ -1,7 +1,7 @@
 #pragma once
 // The engine's process-wide services in one object: the wall clock, the random source, the audio
 // engine, the HTTP client, the key-value store of the game's saved values, file lookup, the
-// texture and sprite-frame caches, text input, the settings and the record of missing assets. The
+// texture and sprite-frame caches, text input and the record of missing assets. The
 // old accessors
 // (`wallClockSeconds`, `randomSource`, `audioEngine`, `httpClient`, `userDefaults`,
 // `FileUtils::shared`, `TextureCache::shared`, `SpriteFrameCache::shared`, `TextInput::shared`,
@@ -14,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "engine/core/TextInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -44,7 +42,6 @@ class EngineContext {
     std::shared_ptr<AudioEngine> audio;
     std::shared_ptr<HttpClient> http;  ///< null until a host installs one
     std::unique_ptr<KeyValueStore> userDefaults;
-    std::optional<Settings> settings;  ///< loaded on first use (Settings::current)
     FileUtils files;
     TextInput textInput;
     TextureCache textures;
