@@ -254,9 +254,18 @@ void Node::onBecameVisible() {
     }
 }
 
+void Node::ownRequest(HttpRequestHandle request) {
+    // Finished requests are forgotten as new ones come, so the list stays short.
+    std::erase_if(requests_, [](const HttpRequestHandle& owned) { return !owned.isPending(); });
+    requests_.push_back(std::move(request));
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
+    std::vector<HttpRequestHandle> requests;
+    requests.swap(requests_);
+    for (const HttpRequestHandle& request : requests) request.cancel();
     for (auto& child : snapshot(children_)) {
         if (child->parent_ == this) child->cleanup();
     }

@@ -69,12 +69,7 @@ void WaitingLayer::onEnter() {
     }
 }
 
-void WaitingLayer::cleanup() {
-    cancelled_ = true;
-    LayerColor::cleanup();
-}
-
-bool WaitingLayer::stillWaiting() const { return !cancelled_ && getParent() != nullptr; }
+bool WaitingLayer::stillWaiting() const { return getParent() != nullptr; }
 
 void WaitingLayer::uploadMatchScore() {
     const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
