@@ -85,13 +85,8 @@ engine::Scene* BonusGame::sceneWithBonusCount(int picks, int bet, Reelvane* slot
 }
 
 BonusGame* BonusGame::create(int picks, int bet, Reelvane* slot) {
-    auto* game = new BonusGame();
-    if (!game->initWithBonusCount(picks, bet, slot)) {
-        game->release();
-        return nullptr;
-    }
-    game->autorelease();
-    return game;
+    return engine::autoreleased(
+        engine::create<BonusGame>(&BonusGame::initWithBonusCount, picks, bet, slot));
 }
 
 BonusGame::~BonusGame() = default;

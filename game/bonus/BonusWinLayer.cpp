@@ -16,13 +16,8 @@ constexpr float kPressedScale = 0.8f;
 }  // namespace
 
 BonusWinLayer* BonusWinLayer::makeWithLayer(BonusGame* game, float win) {
-    auto* dialog = new BonusWinLayer();
-    if (!dialog->initWithLayer(game, win)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<BonusWinLayer>(&BonusWinLayer::initWithLayer, game, win));
 }
 
 BonusWinLayer::~BonusWinLayer() = default;

@@ -115,13 +115,8 @@ engine::Scene* PurchaseLayer::scene(int page) {
 }
 
 PurchaseLayer* PurchaseLayer::createWithViewType(int page) {
-    auto* shop = new PurchaseLayer();
-    if (!shop->initWithViewType(page)) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return engine::autoreleased(
+        engine::create<PurchaseLayer>(&PurchaseLayer::initWithViewType, page));
 }
 
 bool PurchaseLayer::initWithViewType(int page) {

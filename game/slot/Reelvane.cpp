@@ -51,13 +51,7 @@ std::string formatted(const char* format, const char* prefix) {
 }  // namespace
 
 Reelvane* Reelvane::makeWithLayer(GameLayer* layer, int slotId) {
-    auto* model = new Reelvane();
-    if (!model->initWithLayer(layer, slotId)) {
-        delete model;
-        return nullptr;
-    }
-    model->autorelease();
-    return model;
+    return engine::autoreleased(engine::create<Reelvane>(&Reelvane::initWithLayer, layer, slotId));
 }
 
 Reelvane::~Reelvane() = default;

@@ -26,13 +26,8 @@ constexpr uint32_t kClinkOneIn = 5;
 }  // namespace
 
 AnimationBigWin* AnimationBigWin::animationOnLayer(engine::Layer* layer) {
-    auto* animation = new AnimationBigWin();
-    if (!animation->initWithLayer(layer)) {
-        animation->release();
-        return nullptr;
-    }
-    animation->autorelease();
-    return animation;
+    return engine::autoreleased(
+        engine::create<AnimationBigWin>(&AnimationBigWin::initWithLayer, layer));
 }
 
 AnimationBigWin::~AnimationBigWin() = default;

@@ -78,13 +78,8 @@ engine::Scene* BoosterUseLayer::scene(GameLayer* layer) {
 }
 
 BoosterUseLayer* BoosterUseLayer::create(GameLayer* layer) {
-    auto* dialog = new BoosterUseLayer();
-    if (!dialog->initWithGameLayer(layer)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<BoosterUseLayer>(&BoosterUseLayer::initWithGameLayer, layer));
 }
 
 BoosterUseLayer::~BoosterUseLayer() = default;

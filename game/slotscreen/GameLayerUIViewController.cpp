@@ -72,13 +72,8 @@ User* player() { return Game::sharedGame()->getUser(); }
 }  // namespace
 
 GameLayerUIViewController* GameLayerUIViewController::makeWithLayer(GameLayer* layer) {
-    auto* controller = new GameLayerUIViewController();
-    if (!controller->initWithLayer(layer)) {
-        controller->release();
-        return nullptr;
-    }
-    controller->autorelease();
-    return controller;
+    return engine::autoreleased(engine::create<GameLayerUIViewController>(
+        &GameLayerUIViewController::initWithLayer, layer));
 }
 
 GameLayerUIViewController::~GameLayerUIViewController() = default;

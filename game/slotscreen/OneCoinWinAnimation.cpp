@@ -12,10 +12,8 @@
 
 OneCoinWinAnimation* OneCoinWinAnimation::create(engine::Sprite* sprite, float vx, float vy,
                                                  WinCoinsAnimation* delegate) {
-    auto* coin = new OneCoinWinAnimation();
-    coin->initWithImageView(sprite, vx, vy, delegate);
-    coin->autorelease();
-    return coin;
+    return engine::autoreleased(engine::create<OneCoinWinAnimation>(
+        &OneCoinWinAnimation::initWithImageView, sprite, vx, vy, delegate));
 }
 
 bool OneCoinWinAnimation::initWithImageView(engine::Sprite* sprite, float vx, float vy,

@@ -107,13 +107,8 @@ engine::Scene* PayTableLayer::scene(Reelvane* machine) {
 }
 
 PayTableLayer* PayTableLayer::create(Reelvane* machine) {
-    auto* layer = new PayTableLayer();
-    if (!layer->initWithSlot(machine)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(
+        engine::create<PayTableLayer>(&PayTableLayer::initWithSlot, machine));
 }
 
 PayTableLayer::~PayTableLayer() = default;

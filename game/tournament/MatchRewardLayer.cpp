@@ -8,13 +8,8 @@
 #include "game/ui/ScreenParts.h"
 
 MatchRewardLayer* MatchRewardLayer::makeWithLayer(double prize) {
-    auto* layer = new MatchRewardLayer();
-    if (!layer->initWithLayer(prize)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(
+        engine::create<MatchRewardLayer>(&MatchRewardLayer::initWithLayer, prize));
 }
 
 bool MatchRewardLayer::initWithLayer(double prize) {

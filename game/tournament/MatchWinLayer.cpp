@@ -13,13 +13,8 @@
 #include "game/ui/ScreenParts.h"
 
 MatchWinLayer* MatchWinLayer::makeWithLayer(GameLayer* layer, double win) {
-    auto* dialog = new MatchWinLayer();
-    if (!dialog->initWithLayer(layer, win)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<MatchWinLayer>(&MatchWinLayer::initWithLayer, layer, win));
 }
 
 bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {

@@ -39,23 +39,11 @@ Label* addLabel(engine::Node* parent, const char* name, const std::string& text,
 }  // namespace
 
 RankingLayer* RankingLayer::create4Home() {
-    auto* layer = new RankingLayer();
-    if (!layer->init4Home()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<RankingLayer>(&RankingLayer::init4Home));
 }
 
 RankingLayer* RankingLayer::create4Replay() {
-    auto* layer = new RankingLayer();
-    if (!layer->init4Replay()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<RankingLayer>(&RankingLayer::init4Replay));
 }
 
 RankingLayer::~RankingLayer() {

@@ -16,13 +16,7 @@ constexpr int kLeaderboardZ = 4;
 }
 
 WaitingLayer* WaitingLayer::create(int kind) {
-    auto* layer = new WaitingLayer();
-    if (!layer->initWithKind(kind)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<WaitingLayer>(&WaitingLayer::initWithKind, kind));
 }
 
 bool WaitingLayer::initWithKind(int kind) {
