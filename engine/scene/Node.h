@@ -47,6 +47,8 @@ class Node : public Ref {
 
     /// A short type name for scene dumps ("Node", "Sprite", "Label", ...).
     virtual const char* typeName() const { return "Node"; }
+    /// The node as a guard message names it: type, name and tag ("Sprite \"spin\" (tag 4)").
+    std::string describe() const;
 
     // --- hierarchy -------------------------------------------------------------------------
     /// Adds child (which must have no parent). A child added to a running node enters at once.

@@ -33,7 +33,9 @@ void Game::ScreenRef::set(PlayerStatusView* next) {
     // Every screen is an engine object; its weak reference tells when it is gone.
     alive = next ? dynamic_cast<engine::Ref*>(next) : nullptr;
     if (next && !alive) {
-        engine::log("game: a screen registered without being an engine object is ignored");
+        engine::programmingError(
+            "game: a status view registered with the game object is not an engine object, so "
+            "its lifetime cannot be watched; ignored");
         view = nullptr;
     }
 }
