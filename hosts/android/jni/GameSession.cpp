@@ -1,15 +1,16 @@
 #include "hosts/android/jni/GameSession.h"
 
-#include <cstdlib>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/Composition.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameSettingsLoader.h"
+#include "game/context/GameSettings.h"
 #include "game/host/HostBackend.h"
 #include "game/host/HostStoreEvents.h"
 #include "hosts/android/jni/Platform.h"
@@ -22,21 +23,34 @@ constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
-void GameSession::installHost(std::shared_ptr<HostBackend> backend) {
+void GameSession::begin(std::shared_ptr<HostBackend> backend) {
+    composition::resetProcess();
+    settingsInstalled_ = false;
     setHostBackend(std::move(backend));
 }
 
 void GameSession::setDirectories(const std::string& dataDir, const std::string& assetRoot) {
-    // The settings file lives in the data folder, so the folder is chosen before they load.
-    if (!dataDir.empty()) setenv("LUCKBURROW_DATA_DIR", dataDir.c_str(), 1);
-    const engine::Settings& settings = engine::Settings::current();
+    // The settings file lives in the data folder, so the folder is chosen before they load; the
+    // host's asset root takes the place of the settings'.
+    GameSettings loaded = loadGameSettings(dataDir);
+    if (!assetRoot.empty()) loaded.assetRoot = assetRoot;
+    GameSettings::install(std::move(loaded));
+    settingsInstalled_ = true;
+
+    const GameSettings& settings = GameSettings::current();
     if (!engine::FileUtils::makeDirectories(settings.dataDir))
         engine::log("android: cannot make the data folder \"%s\"", settings.dataDir.c_str());
-    engine::FileUtils::shared().setAssetRoot(assetRoot.empty() ? settings.assetRoot : assetRoot);
+    engine::FileUtils::shared().setAssetRoot(settings.assetRoot);
+    // The old store is closed (and its file released) before the new one opens.
+    engine::setUserDefaults(engine::makeMemoryStore());
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
+    std::shared_ptr<engine::HttpClient> http = platform::createHttpClient(settings.caFile);
+    if (!http) engine::log("android: no HTTP client in this build; score requests are skipped");
+    engine::setHttpClient(std::move(http));
 }
 
 bool GameSession::start(int width, int height) {
+    if (!settingsInstalled_) setDirectories({}, {});
     engine::Director& director = engine::Director::shared();
     renderer_ = platform::createRenderBackend();
     director.setRenderBackend(renderer_);
@@ -134,13 +148,13 @@ void GameSession::enterForeground() {
 }
 
 void GameSession::shutdown() {
-    engine::Director& director = engine::Director::shared();
-    if (app_) director.end();
-    director.purge();
-    director.setRenderBackend(nullptr);
-    app_.reset();
-    engine::setAudioEngine(nullptr);
-    renderer_.reset();
+    if (app_) engine::Director::shared().end();
     engine::userDefaults().flush();
-    setHostBackend(nullptr);
+    // The engine's state (director, render backend, audio, HTTP client, saved values) and the
+    // game's (game object, host bridge, hooks and handlers) go in one call.
+    composition::resetProcess();
+    app_.reset();
+    renderer_.reset();
+    settingsInstalled_ = false;
+    inBackground_ = false;
 }

@@ -29,10 +29,14 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    /// The host's store, ad and analytics calls go to backend.
-    void installHost(std::shared_ptr<HostBackend> backend);
-    /// Where the player's data is kept and where the assets are (empty: the settings' choice);
-    /// before the first start.
+    /// A new session (the library is loaded): the whole process state is reset in one call, as
+    /// a library loaded again in the same process finds the last session's; then the host's
+    /// store, ad and analytics calls go to backend.
+    void begin(std::shared_ptr<HostBackend> backend);
+    /// Where the player's data is kept and where the assets are (empty: the settings' choice):
+    /// the game's settings are loaded with that data folder and installed, the saved values
+    /// opened and the HTTP client started. Before the first start; a start without it uses the
+    /// settings' own folders.
     void setDirectories(const std::string& dataDir, const std::string& assetRoot);
 
     /// Whether the game has been started (the engine has a view).
@@ -49,7 +53,8 @@ class GameSession {
     void touches(TouchPhase phase, const std::vector<PixelTouch>& touches);
     void enterBackground();
     void enterForeground();
-    /// Ends the game and forgets the engine's state (the library is unloaded).
+    /// Ends the game and resets the whole process state in one call (the library is unloaded);
+    /// the saved values are written out.
     void shutdown();
 
   private:
@@ -57,5 +62,6 @@ class GameSession {
 
     std::shared_ptr<engine::RenderBackend> renderer_;
     std::unique_ptr<GameApp> app_;
+    bool settingsInstalled_ = false;
     bool inBackground_ = false;
 };

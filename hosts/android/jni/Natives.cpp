@@ -225,7 +225,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     Bridge& b = bridge();
     b.vm = vm;
     b.host = std::make_shared<JniHostBackend>(vm, env);
-    b.session.installHost(b.host);
+    b.session.begin(b.host);
     registerNatives(env, kGameNatives);
     registerNatives(env, kHostStoreEvents);
     return JNI_VERSION_1_4;

@@ -1,12 +1,15 @@
 #pragma once
 // What differs between the library on a device and the library built on the desktop for the
-// Java test host: the drawing backend behind the host's surface, the audio engine and where log
-// lines go. The device build draws with GLES2; the desktop build is headless.
+// Java test host: the drawing backend behind the host's surface, the audio engine, the HTTP
+// client and where log lines go. The device build draws with GLES2; the desktop build is
+// headless and talks HTTP through libcurl.
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class AudioEngine;
+class HttpClient;
 class RenderBackend;
 }  // namespace engine
 
@@ -20,6 +23,9 @@ std::shared_ptr<engine::RenderBackend> createRenderBackend();
 /// this, through the texture cache.
 void resetRenderBackend(engine::RenderBackend& backend);
 std::shared_ptr<engine::AudioEngine> createAudioEngine();
+/// The HTTP client for the score service, trusting caFile's CAs (empty: the system's); null when
+/// the build has none.
+std::shared_ptr<engine::HttpClient> createHttpClient(const std::string& caFile);
 /// Sends the engine's log lines where the platform keeps them.
 void installLog();
 

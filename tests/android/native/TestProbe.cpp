@@ -18,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -143,6 +144,11 @@ PROBE(jint, liveTextures)(JNIEnv*, jclass) {
     auto* headless =
         dynamic_cast<engine::HeadlessRenderBackend*>(engine::Director::shared().getRenderBackend());
     return headless ? static_cast<jint>(headless->liveTextures()) : -1;
+}
+
+PROBE(jint, pendingRequests)(JNIEnv*, jclass) {
+    engine::HttpClient* client = engine::httpClient();
+    return client ? static_cast<jint>(client->pendingCount()) : -1;
 }
 
 PROBE(jstring, storedText)(JNIEnv* env, jclass, jstring key) {

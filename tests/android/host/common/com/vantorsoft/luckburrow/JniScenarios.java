@@ -127,6 +127,9 @@ public final class JniScenarios {
         check(!saved.equals(TestProbe.storedText("User_UserExp")), "pause saved the profile");
         frames(5);
         GameNatives.nativeOnResume();
+        // Resume asks the score service for a waiting prize, through the library's HTTP client.
+        check(TestProbe.pendingRequests() > 0, "the prize request is on its way");
+        expectNoLog("no HTTP client");
         frames(5);
 
         // A host method that throws is logged, and the game goes on to the lobby.

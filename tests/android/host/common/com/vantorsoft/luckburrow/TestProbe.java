@@ -25,6 +25,9 @@ public final class TestProbe {
     /** Textures the render backend holds now. */
     public static native int liveTextures();
 
+    /** Requests the library's HTTP client holds (queued, running, awaiting delivery); -1: none. */
+    public static native int pendingRequests();
+
     /** A text value of the game's key-value store ("" when absent). */
     public static native String storedText(String key);
 
