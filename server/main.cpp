@@ -35,7 +35,8 @@ std::unique_ptr<scores::Store> openStore(const scores::Options& options) {
 
 // Path, status and time only: the body holds the key and the name, which never reach a log.
 void logRequest(const httplib::Request& request, const httplib::Response& response) {
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - requestStart);
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - requestStart);
     std::fprintf(stderr, "%s: %s %s %d %lld ms\n", kProgram, request.method.c_str(),
                  request.path.c_str(), response.status, static_cast<long long>(elapsed.count()));
 }
@@ -53,9 +54,8 @@ int run(const scores::Options& options, const std::string& key) {
     }
     std::unique_ptr<scores::Store> store = openStore(options);
     int64_t offset = options.clockOffsetSeconds;
-    scores::Service service(*store, key, [offset] {
-        return static_cast<int64_t>(std::time(nullptr)) + offset;
-    });
+    scores::Service service(*store, key,
+                            [offset] { return static_cast<int64_t>(std::time(nullptr)) + offset; });
 
     httplib::SSLServer server(certPath.c_str(), keyPath.c_str());
     if (!server.is_valid()) {
@@ -75,12 +75,12 @@ int run(const scores::Options& options, const std::string& key) {
         response.set_content("ok\n", "text/plain");
     });
     for (const char* path : {scores::kReportScorePath, scores::kGetRankPath, scores::kGetWinPath}) {
-        server.Post(path, [&service, path](const httplib::Request& request,
-                                           httplib::Response& response) {
-            scores::Reply reply = service.handle(path, request.body);
-            response.status = reply.status;
-            response.set_content(reply.body, reply.contentType.c_str());
-        });
+        server.Post(path,
+                    [&service, path](const httplib::Request& request, httplib::Response& response) {
+                        scores::Reply reply = service.handle(path, request.body);
+                        response.status = reply.status;
+                        response.set_content(reply.body, reply.contentType.c_str());
+                    });
     }
 
     int port = options.port;

@@ -85,8 +85,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
     }
-    if (!listen) error = "--listen HOST:PORT is required";
-    else if (options.dataDir.empty()) error = "--data-dir DIR is required";
+    if (!listen)
+        error = "--listen HOST:PORT is required";
+    else if (options.dataDir.empty())
+        error = "--data-dir DIR is required";
     else if (options.certPath.empty() != options.keyPath.empty())
         error = "--cert and --key go together";
     if (!error.empty()) return std::nullopt;

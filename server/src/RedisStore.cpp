@@ -118,9 +118,8 @@ class RedisStore final : public Store {
         std::string base = dayBase(day);
         int64_t ttl = remainingSeconds(now) + rules::kGraceSeconds;
         run({"EVAL", kReportScript, "6", base + "rank", base + "member", base + "name",
-             base + "bets", "lbscores:seq", "lbscores:unsettled", player, name,
-             std::to_string(bet), std::to_string(win), std::to_string(ttl > 0 ? ttl : 1),
-             std::to_string(day)});
+             base + "bets", "lbscores:seq", "lbscores:unsettled", player, name, std::to_string(bet),
+             std::to_string(win), std::to_string(ttl > 0 ? ttl : 1), std::to_string(day)});
     }
 
     Board board(int64_t day, const std::string& player, int rows) override {

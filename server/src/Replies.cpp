@@ -1,7 +1,6 @@
 #include "server/src/Replies.h"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 
 #include "server/src/Rules.h"
@@ -19,9 +18,7 @@ pugi::xml_node plistRoot(pugi::xml_document& document) {
     return plist.append_child("dict");
 }
 
-void addKey(pugi::xml_node dict, const char* key) {
-    dict.append_child("key").text().set(key);
-}
+void addKey(pugi::xml_node dict, const char* key) { dict.append_child("key").text().set(key); }
 
 void addInteger(pugi::xml_node dict, const char* key, int64_t value) {
     addKey(dict, key);

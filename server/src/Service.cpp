@@ -15,7 +15,9 @@ struct Request {
 
 namespace {
 
-Reply status(int code, std::string text) { return Reply{code, std::move(text) + "\n", "text/plain"}; }
+Reply status(int code, std::string text) {
+    return Reply{code, std::move(text) + "\n", "text/plain"};
+}
 
 bool keyMatches(const std::string& expected, const std::string& given) {
     return expected.size() == given.size() &&
@@ -67,8 +69,7 @@ Reply Service::reportScore(const Request& request) {
     const std::string* curbet = field(request.form, "curbet");
     const std::string* curwin = field(request.form, "curwin");
     if (!name || !curbet || !curwin) return status(400, "a field is missing");
-    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters ||
-        hasControlCharacter(*name))
+    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters || hasControlCharacter(*name))
         return status(400, "the name is not valid");
     auto bet = parseInt32(*curbet);
     auto win = parseInt32(*curwin);

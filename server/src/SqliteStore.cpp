@@ -171,7 +171,8 @@ class SqliteStore final : public Store {
         Statement winners(db_,
                           "SELECT player FROM scores WHERE day = ?1 "
                           "ORDER BY best DESC, reached ASC LIMIT ?2");
-        Statement pay(db_, "INSERT OR IGNORE INTO prizes (day, player, amount) VALUES (?1, ?2, ?3)");
+        Statement pay(db_,
+                      "INSERT OR IGNORE INTO prizes (day, player, amount) VALUES (?1, ?2, ?3)");
         Statement done(db_, "UPDATE days SET settled = 1 WHERE day = ?1");
         while (days.step()) {
             int64_t day = days.integer(0);

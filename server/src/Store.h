@@ -34,8 +34,9 @@ struct StoreError : std::runtime_error {
 class Store {
   public:
     virtual ~Store() = default;
-    /// Records a finished match at Unix time `now` (the service's clock): adds its bet to the day's total and raises the player's best of
-    /// the day when win beats it (a tie keeps the earlier time). The name shown is the latest.
+    /// Records a finished match at Unix time `now` (the service's clock): adds its bet to the day's
+    /// total and raises the player's best of the day when win beats it (a tie keeps the earlier
+    /// time). The name shown is the latest.
     virtual void report(int64_t now, const std::string& player, const std::string& name,
                         int64_t bet, int64_t win) = 0;
     /// The day's top rows and the player's standing.
