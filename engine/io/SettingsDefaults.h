@@ -7,7 +7,7 @@ namespace engine::settings_defaults {
 inline constexpr char kSaveKey[] = "Lb4k";
 inline constexpr char kScoreUrl[] = "https://127.0.0.1:8443";
 // A placeholder: a real installation sets its own key in settings.plist or the environment.
-inline constexpr char kScoreKey[] = "local-dev-00";
+inline constexpr char kScoreKey[] = "5c0e5e7a11d0";
 // Empty: the system's CA bundle.
 inline constexpr char kCaFile[] = "";
 
