@@ -22,6 +22,8 @@ namespace {
 constexpr char kProgram[] = "luckburrow-scores";
 constexpr char kKeyVariable[] = "LUCKBURROW_SCORE_KEY";
 constexpr size_t kMaxBodyBytes = 64 * 1024;
+// Requests mostly wait on the disk or on Redis, so a few more threads than cores pay off.
+constexpr size_t kWorkerThreads = 32;
 
 using Clock = std::chrono::steady_clock;
 thread_local Clock::time_point requestStart;
@@ -63,6 +65,7 @@ int run(const scores::Options& options, const std::string& key) {
                      certPath.c_str(), keyPath.c_str());
         return 1;
     }
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
