@@ -245,7 +245,10 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
     EXPECT_EQ(leaderboard("p").rows[1].name, "a b+c");
 
     // One line per request, with neither the key nor the name.
-    service_->process().waitForLine("getrank.php 200", 5);
+    // The requests were report, leaderboard, report, leaderboard: the second leaderboard's line
+    // comes last.
+    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
     auto lines = service_->process().lines();
     size_t requests = 0;
     for (const std::string& line : lines) {
@@ -253,7 +256,7 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
         EXPECT_EQ(line.find(kKey), std::string::npos) << line;
         EXPECT_EQ(line.find("Zo"), std::string::npos) << line;
     }
-    EXPECT_GE(requests, 3u);
+    EXPECT_EQ(requests, 4u);
 }
 
 TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
@@ -286,6 +289,20 @@ TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
     service_->process().wait();
     start();
     EXPECT_EQ(leaderboard("durable").best, 77);
+}
+
+TEST_P(ScoreServiceTest, TwoInstancesShareOneStore) {
+    scoretest::Service other(dataDir_, store_);
+    ASSERT_TRUE(other.running());
+    report("a", "On the first", 10, 300);
+    auto result = other.client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
+                                       "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    Leaderboard board = leaderboard("a");
+    ASSERT_EQ(board.rows.size(), 2u);
+    EXPECT_EQ(board.rows[0].name, "On the second");
+    EXPECT_EQ(board.rank, 2);
 }
 
 TEST_P(ScoreServiceTest, WrongKeyGetsNoData) {
@@ -460,6 +477,30 @@ TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
         ASSERT_TRUE(health);
         EXPECT_EQ(health->status, 200);
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-lost-redis-" + std::to_string(::getpid()));
+    auto redis = std::make_unique<scoretest::RedisServer>();
+    ASSERT_TRUE(redis->running());
+    scoretest::Service service(dir, redis->url());
+    ASSERT_TRUE(service.running());
+    auto post = [&](const char* path, const Fields& fields) {
+        auto result =
+            service.client()->Post(path, form(fields), "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 300)), 200);
+    redis.reset();
+    EXPECT_EQ(post(kRank, standingFields("a")), 503);
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 900)), 503);
+    auto health = service.client()->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
     std::filesystem::remove_all(dir);
 }
 
