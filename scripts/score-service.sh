@@ -7,7 +7,7 @@
 set -euo pipefail
 game=$1
 shift
-if [[ -n "${LUCKBURROW_SCORE_URL:-}" ]]; then
+if [[ -n "${LUCKBURROW_SCORE_URL:-}" || " $* " == *" --help "* ]]; then
   exec "$game" "$@"
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
