@@ -508,6 +508,82 @@ TEST_F(ScoreProtocolTest, AnUnreadableKeptTextCountsAsNoneWithALogLine) {
     EXPECT_TRUE(stage.logs().contains("could not be read"));
 }
 
+// A hostile or absent service after a match and on foreground: the game stays usable, says so
+// in one line, pays nothing, and the kept result goes out once the service answers again.
+TEST_F(ScoreProtocolTest, AfterAMatchEveryFaultShowsTheLineKeepsTheResultAndPaysNothing) {
+    enum Where { kUpload, kLeaderboard };
+    struct Case {
+        const char* what;
+        Where where;
+        ServerReply reply;
+        bool closedPort = false;
+    };
+    const std::string huge(50 * 1024 * 1024, 'x');
+    const Case cases[] = {
+        {"a stopped service", kUpload, ServerReply{}, true},
+        {"an upload answered 500", kUpload, ServerReply{.status = 500}},
+        {"an upload answered after the time-out", kUpload,
+         ServerReply{.body = "ok", .delaySeconds = 3}},
+        {"an upload answered with 50 MB", kUpload, ServerReply{.body = huge, .chunked = true}},
+        {"a leaderboard answered 500", kLeaderboard, ServerReply{.status = 500}},
+        {"a leaderboard answered after the time-out", kLeaderboard,
+         ServerReply{.body = rankReply(), .delaySeconds = 3}},
+        {"a leaderboard that is not a plist", kLeaderboard, ServerReply{.body = "<html>busy"}},
+        {"a leaderboard of 50 MB", kLeaderboard, ServerReply{.body = huge}},
+    };
+    limits.totalTimeoutSeconds = 1;
+    limits.maxReplyBytes = 16 * 1024;
+    host->setBalance(HostItem::kCoins, 1000);
+    for (const Case& c : cases) {
+        PendingScores::store({});
+        server.route(ScoreService::kReportScorePath,
+                     c.where == kUpload ? c.reply : ServerReply{.body = "ok"});
+        server.route(ScoreService::kGetRankPath,
+                     c.where == kLeaderboard ? c.reply : ServerReply{.body = rankReply()});
+        server.route(ScoreService::kGetWinPath, c.reply);
+        GameSettings::current().scoreUrl =
+            c.closedPort ? "https://127.0.0.1:" + std::to_string(testnet::closedLoopbackPort())
+                         : server.url("");
+        useService();
+        engine::Layer* slot = openMatchEnd(100, 40);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
+            << c.what;
+        auto* board = stage.findByType<RankingLayer>();
+        ASSERT_NE(board, nullptr) << c.what;
+        EXPECT_NE(board->getChildByName("DreamHome@2x.png"), nullptr) << c.what;
+        EXPECT_EQ(board->getHintText(), c.where == kUpload ? WaitingLayer::kUnreachableLine
+                                                           : WaitingLayer::kNoLeaderboardLine)
+            << c.what;
+        EXPECT_EQ(labelText(board, "bestScore"), "") << c.what << ": no zeros as a result";
+        EXPECT_EQ(PendingScores::kept().size(), c.where == kUpload ? 1u : 0u) << c.what;
+
+        GameApp::hooks().askForMatchPrize();  // the same fault answers the prize check
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_EQ(coins(), 1000) << c.what;
+        EXPECT_EQ(engine::Director::shared().sceneCount(), 1u) << c.what;
+        if (c.where != kUpload) continue;
+
+        // The service is back: the next foreground sends the kept result, once.
+        GameSettings::current().scoreUrl = server.url("");
+        useService();
+        server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+        server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
+        const size_t before = server.requests().size();
+        GameApp::hooks().askForMatchPrize();
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_TRUE(PendingScores::kept().empty()) << c.what;
+        size_t uploads = 0;
+        const auto all = server.requests();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].path == ScoreService::kReportScorePath) {
+                ++uploads;
+                EXPECT_EQ(decodeForm(all[i].body)["curwin"], "40") << c.what;
+            }
+        EXPECT_EQ(uploads, 1u) << c.what;
+    }
+}
+
 class PrizeTest : public ScoreProtocolTest {
   protected:
     /// Returns to the foreground once: the prize check runs to its end.
