@@ -4,11 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target luckburrow
+cmake --build --preset release -j "$(nproc)" --target luckburrow luckburrow-scores
 game=build/release/hosts/desktop/luckburrow
 # A window needs a display; offscreen runs (with a script) and --help do not.
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" || " $* " == *" --offscreen "* || " $* " == *" --help "* ]]; then
-  exec "$game" "$@"
+  # The game plays against a local score service unless LUCKBURROW_SCORE_URL names one.
+  exec scripts/score-service.sh "$game" "$@"
 fi
 cat >&2 <<EOF
 run.sh: there is no display here (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open.

@@ -4,6 +4,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/EngineContext.h"
+#include "engine/net/HttpClient.h"
 #include "game/app/GameNavigation.h"
 #include "game/context/GameContext.h"
 #include "game/host/HostStoreEvents.h"
@@ -12,6 +13,8 @@
 #include "game/slot/SlotController.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
+#include "game/tournament/PendingScores.h"
+#include "game/tournament/ScoreService.h"
 
 namespace composition {
 
@@ -22,7 +25,11 @@ GameApp::Hooks defaultHooks() {
     hooks.saveProfile = [] {
         if (Game* game = Game::existingGame()) game->save();
     };
-    hooks.askForMatchPrize = [] { GameNetworking::sharedNetworking()->getMatchWinData(); };
+    hooks.askForMatchPrize = [] {
+        // A match result still kept goes out again, then the prize check.
+        PendingScores::shared()->sendKept();
+        GameNetworking::sharedNetworking()->getMatchWinData();
+    };
     hooks.catchUpLobbyClock = [] {
         if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))
             lobby->updateHourBonusState(nullptr);
@@ -30,7 +37,14 @@ GameApp::Hooks defaultHooks() {
     return hooks;
 }
 
+void wireScoreService(std::shared_ptr<engine::HttpClient> client, const GameSettings& settings) {
+    ScoreService::install(ScoreService(std::move(client), settings));
+}
+
 void wireGame() {
+    // The score client sends through the host's HTTP client to the installation's service.
+    engine::HttpClient* client = engine::httpClient();
+    wireScoreService(client ? client->shared_from_this() : nullptr, GameSettings::current());
     HostStoreEvents::setBalancesChangedHandler([] {
         if (Game* game = Game::existingGame()) game->refreshUserLabel();
     });

@@ -3,7 +3,14 @@
 // to bottom. GameApp's launch calls wireGame once; a new process (or a test's next "process")
 // starts from resetProcess. No accessor wires anything itself.
 
+#include <memory>
+
 #include "game/app/GameApp.h"
+
+namespace engine {
+class HttpClient;
+}
+struct GameSettings;
 
 namespace composition {
 
@@ -14,8 +21,13 @@ GameApp::Hooks defaultHooks();
 /// Wires what the game's parts need from each other: the store's purchase and refund events
 /// redraw the balances, the tournament's result dialog and upload overlay go into the slot model
 /// (whatever screen comes first), the screens reach each other through the game's navigation,
-/// and a machine opens the product's slot screen.
+/// and a machine opens the product's slot screen; the score client gets the installed HTTP client
+/// and the game's settings.
 void wireGame();
+
+/// The score client the game uses: client (held weakly) and the settings' address and key.
+/// wireGame calls it with the host's client; a test that installs its own client calls it again.
+void wireScoreService(std::shared_ptr<engine::HttpClient> client, const GameSettings& settings);
 
 /// Forgets the whole process state in one call: the engine context (director, clock, random
 /// source, audio, HTTP client, saved values, files, caches, text input), then the game context

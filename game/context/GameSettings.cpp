@@ -19,7 +19,7 @@ GameSettings GameSettings::defaults() {
     settings.saveKey = "Lb4k";
     settings.scoreUrl = "https://127.0.0.1:8443";
     // A placeholder: a real installation sets its own key in settings.plist or the environment.
-    settings.scoreKey = "local-dev-00";
+    settings.scoreKey = "5c0e5e7a11d0";
     settings.caFile = "";  // the system's CA bundle
     settings.assetRoot = LB_DEFAULT_ASSET_ROOT;
     return settings;

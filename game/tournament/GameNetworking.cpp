@@ -24,8 +24,9 @@ GameNetworking* GameNetworking::sharedNetworking() {
 }
 
 void GameNetworking::getMatchWinData() {
-    const FormFields fields = ScoreService::standingFields(ScoreService::currentIdentity());
-    ScoreService::send(
+    const ScoreService& service = ScoreService::current();
+    const FormFields fields = ScoreService::standingFields(service.identity());
+    service.send(
         ScoreService::kGetWinPath, fields, "score prize",
         [this](const engine::HttpResponse& response) {
             onGetMatchWinHttpRequestCompleted(response);

@@ -75,8 +75,8 @@ bool RankingLayer::init() {
     prizePoolLabel_ =
         addLabel(this, "prizePool", "0", 30, {330, 44}, HAlign::Left, {498, kTopY - 22});
     timeLabel_ = addLabel(this, "time", "00:00", 34, {225, 44}, HAlign::Right, {678, kTopY - 22});
-    addLabel(this, "hint", "Play more to win a big prize!", 30, {600, 44}, HAlign::Right,
-             {120, kTopY - 514});
+    hintLabel_ = addLabel(this, "hint", "Play more to win a big prize!", 30, {600, 44},
+                          HAlign::Right, {120, kTopY - 514});
 
     clock_ = Click::makeWithStyle(ClickStyleNormal, timeLabel_, nullptr);
 
@@ -182,6 +182,14 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     clock_->startCountDown(static_cast<float>(remainTime_));
     return true;
 }
+
+void RankingLayer::showFailure(const std::string& line) {
+    for (engine::Label* label : {bestScoreLabel_, rankLabel_, bonusLabel_, prizePoolLabel_})
+        label->setString("");
+    ScreenParts::setOneLine(hintLabel_, line, 30, 0.5f);  // a long line, drawn smaller
+}
+
+const std::string& RankingLayer::getHintText() const { return hintLabel_->getString(); }
 
 engine::Dictionary* RankingLayer::rowAt(int i) const {
     if (!rankingList_ || i < 0) return nullptr;

@@ -51,6 +51,9 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     /// Fills the screen from a leaderboard reply and starts the clock on its time left. false
     /// when the reply is not readable; the screen is then left as it was.
     bool refreshWithData(const std::string& text);
+    /// No reply to show: the numbers are blanked and the hint line says why.
+    void showFailure(const std::string& line);
+    const std::string& getHintText() const;
 
     /// Row i of the list: "name", "score", "Bonus", "Ranking" (empty or 0 out of range).
     std::string nameForRankingListIndex(int i) const;
@@ -95,6 +98,7 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     engine::Label* bonusLabel_ = nullptr;
     engine::Label* prizePoolLabel_ = nullptr;
     engine::Label* timeLabel_ = nullptr;
+    engine::Label* hintLabel_ = nullptr;
     engine::RefPtr<Click> clock_;
     engine::RefPtr<engine::TableView> tableView_;
 };

@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
 #include "game/context/GameContext.h"
-#include "game/context/GameSettings.h"
 #include "game/player/GameUtility.h"
 #include "game/player/VantorConfig.h"
 
@@ -27,11 +26,26 @@ bool startsWithHttps(const std::string& url) {
 
 }  // namespace
 
-ScoreService::Limits& ScoreService::limits() { return gameContext().get<Limits>(); }
+namespace {
+struct ServiceSlot {
+    ScoreService service;
+};
+}  // namespace
 
-ScoreService::Identity ScoreService::currentIdentity() {
+ScoreService::ScoreService(std::weak_ptr<engine::HttpClient> client, const GameSettings& settings,
+                           Limits limits)
+    : client_(std::move(client)),
+      baseUrl_(settings.scoreUrl),
+      key_(settings.scoreKey),
+      limits_(limits) {}
+
+ScoreService& ScoreService::current() { return gameContext().get<ServiceSlot>().service; }
+
+void ScoreService::install(ScoreService service) { current() = std::move(service); }
+
+ScoreService::Identity ScoreService::identity() const {
     Identity who;
-    who.key = GameSettings::current().scoreKey;
+    who.key = key_;
     if (engine::String* device = GameUtility::uniqDeviceID()) who.deviceId = device->text();
     if (engine::String* name = VantorConfig::sharedConfig()->getUserName()) who.name = name->text();
     return who;
@@ -76,30 +90,30 @@ std::string ScoreService::formBody(const FormFields& fields) {
     return body;
 }
 
-engine::HttpRequest ScoreService::makeRequest(const std::string& baseUrl, const std::string& path,
-                                              const FormFields& fields, const std::string& tag) {
+engine::HttpRequest ScoreService::makeRequest(const std::string& path, const FormFields& fields,
+                                              const std::string& tag) const {
     engine::HttpRequest request;
     request.tag = tag;
-    if (!startsWithHttps(baseUrl)) return request;
-    std::string base = baseUrl;
+    if (!startsWithHttps(baseUrl_)) return request;
+    std::string base = baseUrl_;
     while (!base.empty() && base.back() == '/') base.pop_back();
     request.url = base + path;
     request.method = "POST";
     request.body = formBody(fields);
-    request.connectTimeoutSeconds = limits().connectTimeoutSeconds;
-    request.totalTimeoutSeconds = limits().totalTimeoutSeconds;
-    request.maxResponseBytes = limits().maxReplyBytes;
+    request.connectTimeoutSeconds = limits_.connectTimeoutSeconds;
+    request.totalTimeoutSeconds = limits_.totalTimeoutSeconds;
+    request.maxResponseBytes = limits_.maxReplyBytes;
     return request;
 }
 
 bool ScoreService::send(const std::string& path, const FormFields& fields, const std::string& tag,
-                        engine::HttpHandler handler, Ref* target) {
-    engine::HttpClient* client = engine::httpClient();
+                        engine::HttpHandler handler, Ref* target) const {
+    std::shared_ptr<engine::HttpClient> client = client_.lock();
     if (!client) {
         engine::log("score service: no HTTP client, the %s request was not sent", tag.c_str());
         return false;
     }
-    engine::HttpRequest request = makeRequest(GameSettings::current().scoreUrl, path, fields, tag);
+    engine::HttpRequest request = makeRequest(path, fields, tag);
     if (request.url.empty()) {
         engine::log(
             "score service: the base address setting is not an https address, the %s request was "

@@ -2,10 +2,14 @@
 // The wire format of the score service: three HTTPS form POSTs (report a match, fetch the
 // leaderboard, ask for a waiting prize) and their XML property-list replies. The base address
 // and access key are installation settings; every form value is percent-encoded; nothing secret
-// (the key, the player's name) goes into a log line. WaitingLayer and GameNetworking drive the
-// requests; this file only builds them, sends them and reads the replies.
+// (the key, the player's name) goes into a log line. WaitingLayer, GameNetworking and
+// PendingScores drive the requests; this file only builds them, sends them and reads the replies.
+//
+// A ScoreService is given its HTTP client and the game's settings when it is made; the
+// composition root makes the one the game uses (ScoreService::current) at launch.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 #include "engine/net/HttpClient.h"
+#include "game/context/GameSettings.h"
 
 /// The fields of a request in wire order: name, value (not yet encoded).
 using FormFields = std::vector<std::pair<std::string, std::string>>;
@@ -30,6 +35,13 @@ struct RankReply {
     bool readable() const { return root != nullptr; }
 };
 
+/// Limits of every request to the score service; tests shorten them.
+struct ScoreLimits {
+    double connectTimeoutSeconds = 10;
+    double totalTimeoutSeconds = 20;
+    std::size_t maxReplyBytes = 512 * 1024;
+};
+
 class ScoreService {
   public:
     static constexpr char kReportScorePath[] = "/androidslot/contest/reportscore.php";
@@ -37,13 +49,21 @@ class ScoreService {
     static constexpr char kGetWinPath[] = "/androidslot/contest/getwin.php";
     static constexpr char kAppId[] = "100001";
 
-    /// Limits of every request to the service; tests shorten them.
-    struct Limits {
-        double connectTimeoutSeconds = 10;
-        double totalTimeoutSeconds = 20;
-        std::size_t maxReplyBytes = 512 * 1024;
-    };
-    static Limits& limits();
+    using Limits = ScoreLimits;
+
+    /// No client: every send is refused with a log line.
+    ScoreService() = default;
+    /// Sends through client (held weakly: the host owns it) to the settings' score address with
+    /// their access key.
+    ScoreService(std::weak_ptr<engine::HttpClient> client, const GameSettings& settings,
+                 Limits limits = {});
+
+    /// The service the game uses, as the composition root made it.
+    static ScoreService& current();
+    static void install(ScoreService service);
+
+    const Limits& limits() const { return limits_; }
+    const std::string& baseUrl() const { return baseUrl_; }
 
     /// Who asks: the access key, the device identifier and the player's name.
     struct Identity {
@@ -51,8 +71,8 @@ class ScoreService {
         std::string deviceId;
         std::string name;
     };
-    /// The key from the settings, the host's device identifier and the configured name.
-    static Identity currentIdentity();
+    /// This service's key, the host's device identifier and the configured name.
+    Identity identity() const;
 
     /// key, uniqid, name, openid, appid, curbet, curwin.
     static FormFields reportScoreFields(const Identity& who, double matchBet, double matchWin);
@@ -63,14 +83,15 @@ class ScoreService {
     /// Coins toward zero as a 32-bit signed integer; out-of-range values saturate, NaN is 0.
     static int truncatedCoins(double coins);
 
-    /// The request for path under baseUrl, or an empty url when baseUrl is not an https address.
-    static engine::HttpRequest makeRequest(const std::string& baseUrl, const std::string& path,
-                                           const FormFields& fields, const std::string& tag);
-    /// Sends fields to path of the configured service; handler runs on the main thread, with
-    /// target kept alive until then. false (one log line) when nothing could be sent: no HTTP
-    /// client, or no usable base address; the handler then never runs.
-    static bool send(const std::string& path, const FormFields& fields, const std::string& tag,
-                     engine::HttpHandler handler, engine::Ref* target);
+    /// The request for path under the base address, or an empty url when that is not an https
+    /// address.
+    engine::HttpRequest makeRequest(const std::string& path, const FormFields& fields,
+                                    const std::string& tag) const;
+    /// Sends fields to path; handler runs on the main thread while target (held weakly) lives.
+    /// false (one log line) when nothing could be sent: no HTTP client, or no usable base
+    /// address; the handler then never runs.
+    bool send(const std::string& path, const FormFields& fields, const std::string& tag,
+              engine::HttpHandler handler, engine::Ref* target) const;
     /// A reply counts only with status 200 after a complete transfer.
     static bool isReceived(const engine::HttpResponse& response);
 
@@ -85,4 +106,10 @@ class ScoreService {
     static int intValue(const engine::Ref* value);
     /// A reply's text; empty when absent or not a text.
     static std::string textValue(const engine::Ref* value);
+
+  private:
+    std::weak_ptr<engine::HttpClient> client_;
+    std::string baseUrl_;
+    std::string key_;
+    Limits limits_;
 };

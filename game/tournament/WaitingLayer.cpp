@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/tournament/MatchSteps.h"
+#include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
 #include "game/ui/Navigation.h"
@@ -14,6 +15,11 @@
 namespace {
 constexpr int kLeaderboardZ = 4;
 }
+
+const char WaitingLayer::kUnreachableLine[] =
+    "The score service could not be reached. Your score will be sent later.";
+const char WaitingLayer::kNoLeaderboardLine[] =
+    "The score service could not be reached. Try again later.";
 
 WaitingLayer* WaitingLayer::create(int kind) {
     return engine::autoreleased(engine::create<WaitingLayer>(&WaitingLayer::initWithKind, kind));
@@ -57,43 +63,38 @@ void WaitingLayer::onEnter() {
     started_ = true;
     if (rankingLayer_) rankingLayer_->setHomeLayer(getHomeLayer());
     if (kind_ == kUploadThenFetch && MatchSteps::isMatchWaitingForUpload()) {
-        uploadMatchScore();
-    } else {
-        getRankDataFromService();
+        // The result is kept first, so a failed or unfinished upload loses nothing.
+        const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
+        PendingScores::keep(result.betTotal, result.winTotal);
     }
+    uploadMatchScore();
 }
 
 bool WaitingLayer::stillWaiting() const { return getParent() != nullptr; }
 
 void WaitingLayer::uploadMatchScore() {
-    const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
-    const FormFields fields = ScoreService::reportScoreFields(ScoreService::currentIdentity(),
-                                                              result.betTotal, result.winTotal);
-    const bool sent = ScoreService::send(
-        ScoreService::kReportScorePath, fields, "score upload",
-        [this](const engine::HttpResponse& response) {
-            onUploadScoreHttpRequestCompleted(response);
-        },
-        this);
-    if (!sent) scheduleOnce([this](float) { fail(); }, 0, "score-service-failed");
+    // Every kept result goes first (this match's and any earlier one still unsent), one at a
+    // time; the leaderboard then shows them.
+    engine::WeakPtr<WaitingLayer> self(this);
+    PendingScores::shared()->sendKept([self](bool allSent) {
+        WaitingLayer* layer = self.get();
+        if (!layer || !layer->stillWaiting()) return;
+        if (allSent) {
+            layer->getRankDataFromService();
+        } else {
+            layer->scheduleOnce([layer](float) { layer->fail(); }, 0, "score-service-failed");
+        }
+    });
 }
 
 void WaitingLayer::getRankDataFromService() {
-    const FormFields fields = ScoreService::standingFields(ScoreService::currentIdentity());
-    const bool sent = ScoreService::send(
+    const ScoreService& service = ScoreService::current();
+    const FormFields fields = ScoreService::standingFields(service.identity());
+    const bool sent = service.send(
         ScoreService::kGetRankPath, fields, "score leaderboard",
         [this](const engine::HttpResponse& response) { onGetRankHttpRequestCompleted(response); },
         this);
     if (!sent) scheduleOnce([this](float) { fail(); }, 0, "score-service-failed");
-}
-
-void WaitingLayer::onUploadScoreHttpRequestCompleted(const engine::HttpResponse& response) {
-    if (!stillWaiting()) return;
-    if (!ScoreService::isReceived(response)) {
-        fail();
-        return;
-    }
-    getRankDataFromService();
 }
 
 void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& response) {
@@ -110,11 +111,16 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
 
 void WaitingLayer::fail() {
     if (!stillWaiting()) return;
-    if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
-    // After a match the slot controls stay disabled: the replay leaderboard, unfilled, offers
-    // Home and Replay all the same.
-    if (kind_ == kUploadThenFetch && rankingLayer_)
+    // The leaderboard says so in one line instead of showing zeros as if they were the result;
+    // after a match it still offers Home and Replay (the slot controls stay disabled), from the
+    // lobby its OK button gives the lobby its menus back.
+    const bool scoreKept = !PendingScores::kept().empty();
+    if (rankingLayer_) {
+        rankingLayer_->showFailure(scoreKept ? kUnreachableLine : kNoLeaderboardLine);
         getParent()->addChild(rankingLayer_, kLeaderboardZ);
+    } else if (LobbyMenus* home = getHomeLayer()) {
+        home->changeAllMenuState(true);
+    }
     rankingLayer_ = nullptr;
     leave();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // WaitingLayer: the "Connecting to service..." overlay. Kind 1 (from the lobby) fetches the
-// leaderboard; kind 2 (after a match) uploads the match, then fetches the leaderboard. On
-// success it hands its leaderboard to its own parent and leaves; on failure it leaves quietly,
-// giving the lobby its menus back. After a match a failure still shows the replay leaderboard,
-// with what it has, so the player is never stuck behind the disabled slot controls.
+// leaderboard; kind 2 (after a match) keeps the match's result, then sends it (PendingScores).
+// Both first send every result still kept, then fetch the leaderboard. On success it hands its
+// leaderboard to its own parent and leaves; on failure the leaderboard shows the failure line in
+// place of its numbers (kUnreachableLine while a result waits), so the player is never shown
+// zeros as a result nor stuck behind the disabled slot controls.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -28,9 +29,13 @@ class WaitingLayer : public engine::LayerColor {
     virtual LobbyMenus* getHomeLayer() const;
     virtual void setHomeLayer(LobbyMenus* layer);
 
+    /// The failure lines: a result waits to be sent, or none does.
+    static const char kUnreachableLine[];
+    static const char kNoLeaderboardLine[];
+
+    /// Sends the kept results (PendingScores), then the leaderboard request.
     void uploadMatchScore();
     void getRankDataFromService();
-    void onUploadScoreHttpRequestCompleted(const engine::HttpResponse& response);
     void onGetRankHttpRequestCompleted(const engine::HttpResponse& response);
 
     /// The first time it enters the screen: hands the lobby to the leaderboard and sends.

@@ -15,6 +15,7 @@
 #include "game/lobby/SettingLayer.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slot/GameLayer.h"
+#include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
@@ -263,11 +264,18 @@ TEST_F(HomeLayerTest, TheLeaderboardButtonConnectsAndGivesTheMenusBackWhenItCann
     EXPECT_EQ(waiting->getKind(), WaitingLayer::kFetchRanking);
     EXPECT_EQ(waiting->getHomeLayer(), lobby);
     EXPECT_TRUE(allMenus(false));
-    // No HTTP client in this test: the request is not sent and the overlay goes quietly.
+    // No HTTP client in this test: the request is not sent, and the leaderboard says so in one
+    // line instead of showing nothing; its OK button gives the menus back.
     stage.advance(0.1);
     EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
-    EXPECT_TRUE(allMenus(true));
     EXPECT_TRUE(stage.logs().contains("no HTTP client"));
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kNoLeaderboardLine);
+    EXPECT_TRUE(allMenus(false));
+    board->okButton(nullptr);
+    stage.advance(0.1);
+    EXPECT_TRUE(allMenus(true));
 }
 
 TEST_F(HomeLayerTest, TheBuyButtonPushesTheCoinPageAndFreeCoinsOpenTheOfferWall) {

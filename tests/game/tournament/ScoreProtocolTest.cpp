@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -23,6 +24,7 @@
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/MatchWinLayer.h"
+#include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
 #include "game/tournament/WaitingLayer.h"
@@ -99,15 +101,15 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
     void SetUp() override {
         ASSERT_TRUE(server.start());
         savedSettings_ = GameSettings::current();
-        savedLimits_ = ScoreService::limits();
         GameSettings::current().scoreUrl = server.url("");
         GameSettings::current().scoreKey = kAccessKey;
-        ScoreService::limits().connectTimeoutSeconds = 5;
-        ScoreService::limits().totalTimeoutSeconds = 5;
+        limits.connectTimeoutSeconds = 5;
+        limits.totalTimeoutSeconds = 5;
         engine::HttpClientOptions options;
         options.caFile = server.caFile();
         client_ = engine::createCurlHttpClient(options);
         engine::setHttpClient(client_);
+        useService();
         VantorConfig::sharedConfig()->setUserName(engine::String::create(kPlayerName));
         host->setStringReply("deviceid", "device-42");
     }
@@ -115,7 +117,11 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
         engine::setHttpClient(nullptr);
         client_.reset();
         GameSettings::current() = savedSettings_;
-        ScoreService::limits() = savedLimits_;
+        ScoreService::install(ScoreService());
+    }
+    /// The game's score client on this test's HTTP client, settings and limits.
+    void useService() {
+        ScoreService::install(ScoreService(client_, GameSettings::current(), limits));
     }
 
     /// Steps frames, waiting on the network in between, until done() holds; false after 20 s.
@@ -168,10 +174,10 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
 
     testnet::LoopbackHttpsServer server;
     std::shared_ptr<engine::HttpClient> client_;
+    ScoreService::Limits limits;
 
   private:
     GameSettings savedSettings_;
-    ScoreService::Limits savedLimits_;
 };
 
 TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
@@ -227,12 +233,14 @@ TEST_F(ScoreProtocolTest, ALeaderboardFailureAfterTheUploadStillOffersHomeAndRep
     EXPECT_EQ(board->getParent(), slot);
     EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr);
     EXPECT_EQ(board->getCellNum(), 0);
-    EXPECT_EQ(labelText(board, "bestScore"), "0");
-    EXPECT_EQ(labelText(board, "rank"), "0");
-    EXPECT_EQ(labelText(board, "bonus"), "0");
+    // The upload was accepted, so nothing waits; no zeros pose as the result.
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kNoLeaderboardLine);
+    for (const char* label : {"bestScore", "rank", "bonus", "prizePool"})
+        EXPECT_EQ(labelText(board, label), "") << label;
+    EXPECT_TRUE(PendingScores::kept().empty());
 }
 
-TEST_F(ScoreProtocolTest, AFailedUploadIsNotRepeatedAndFetchesNothing) {
+TEST_F(ScoreProtocolTest, AFailedUploadIsKeptShownAsTheFailureLineAndFetchesNothing) {
     server.route(ScoreService::kReportScorePath, ServerReply{.status = 503});
     server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
     engine::Layer* slot = openMatchEnd(100, 50);
@@ -242,6 +250,9 @@ TEST_F(ScoreProtocolTest, AFailedUploadIsNotRepeatedAndFetchesNothing) {
     EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath}));
     ASSERT_NE(stage.findByType<RankingLayer>(), nullptr);
     EXPECT_EQ(stage.findByType<RankingLayer>()->getCellNum(), 0);
+    EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), WaitingLayer::kUnreachableLine);
+    EXPECT_EQ(PendingScores::kept(),
+              (std::vector<PendingScores::Result>{{PendingScores::utcDay(), 100, 50}}));
 }
 
 TEST_F(ScoreProtocolTest, WithoutAFinishedMatchNothingIsUploaded) {
@@ -276,7 +287,7 @@ TEST_F(ScoreProtocolTest, TheLobbyLeaderboardHoldsTheMenusUntilOk) {
     EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
 }
 
-TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
+TEST_F(ScoreProtocolTest, EveryLobbyFailureShowsTheFailureLineAndOkGivesTheMenusBack) {
     struct Case {
         const char* what;
         ServerReply reply;
@@ -294,19 +305,25 @@ TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
         {"a reply over the size cap", ServerReply{.body = oversized}},
         {"a chunked reply over the size cap", ServerReply{.body = oversized, .chunked = true}},
     };
-    ScoreService::limits().totalTimeoutSeconds = 1;
-    ScoreService::limits().maxReplyBytes = 16 * 1024;
+    limits.totalTimeoutSeconds = 1;
+    limits.maxReplyBytes = 16 * 1024;
     for (const Case& c : cases) {
         server.route(ScoreService::kGetRankPath, c.reply);
         GameSettings::current().scoreUrl =
             c.closedPort ? "https://127.0.0.1:" + std::to_string(testnet::closedLoopbackPort())
                          : server.url("");
+        useService();
         HomeLayer* lobby = openLobbyLeaderboard();
         ASSERT_NE(lobby, nullptr) << c.what;
         ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
             << c.what;
         ASSERT_TRUE(settle()) << c.what;
-        EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr) << c.what;
+        auto* board = stage.findByType<RankingLayer>();
+        ASSERT_NE(board, nullptr) << c.what;
+        EXPECT_EQ(board->getHintText(), WaitingLayer::kNoLeaderboardLine) << c.what;
+        EXPECT_EQ(labelText(board, "bestScore"), "") << c.what;
+        board->okButton(nullptr);
+        stage.advanceFrames(1);
         EXPECT_TRUE(allMenusEnabled(lobby)) << c.what;
         EXPECT_EQ(engine::Director::shared().sceneCount(), 1u) << c.what;
     }
@@ -314,11 +331,13 @@ TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
 
 TEST_F(ScoreProtocolTest, ABaseAddressThatIsNotHttpsSendsNothing) {
     GameSettings::current().scoreUrl = "http://127.0.0.1:" + std::to_string(server.port());
+    useService();
     HomeLayer* lobby = openLobbyLeaderboard();
     ASSERT_NE(lobby, nullptr);
     stage.advanceFrames(2);
     EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
-    EXPECT_TRUE(allMenusEnabled(lobby));
+    ASSERT_NE(stage.findByType<RankingLayer>(), nullptr);
+    EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), WaitingLayer::kNoLeaderboardLine);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(stage.logs().contains("not an https address"));
 }
@@ -397,6 +416,172 @@ TEST_F(ScoreProtocolTest, TheApplicationStartsInTheLobbyAndAsksForAPrizeOnReturn
     GameApp::hooks().askForMatchPrize();
     ASSERT_TRUE(settle());
     EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetWinPath}));
+}
+
+// A result the service did not take stays in the saved values and goes out again, one at a time,
+// on the next foreground and when a leaderboard opens.
+TEST_F(ScoreProtocolTest, AKeptResultIsSentAgainOnForegroundOnceTheServiceIsBack) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.status = 500});
+    server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
+    engine::Layer* slot = openMatchEnd(300, 120);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    const std::string firstBody = server.requests()[0].body;
+
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+    GameApp::hooks().askForMatchPrize();
+    ASSERT_TRUE(settle());
+    const auto uploads = [this] {
+        std::vector<std::string> bodies;
+        for (const ServerRequest& r : server.requests())
+            if (r.path == ScoreService::kReportScorePath) bodies.push_back(r.body);
+        return bodies;
+    };
+    EXPECT_EQ(uploads(), (std::vector<std::string>{firstBody, firstBody}))
+        << "the same result, as first sent";
+    EXPECT_TRUE(PendingScores::kept().empty());
+
+    GameApp::hooks().askForMatchPrize();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(uploads().size(), 2u) << "sent once it was taken";
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST_F(ScoreProtocolTest, KeptResultsGoOneAtATimeBeforeTheLobbyLeaderboard) {
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok", .delaySeconds = 0.1});
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    PendingScores::keep(10, 1);
+    PendingScores::keep(20, 2);
+    GameApp::hooks().askForMatchPrize = [] { PendingScores::shared()->sendKept(); };
+    GameApp::hooks().askForMatchPrize();  // a foreground and the lobby's button at once
+    openLobbyLeaderboard();
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<RankingLayer>() != nullptr; }));
+    ASSERT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath,
+                                                 ScoreService::kReportScorePath,
+                                                 ScoreService::kGetRankPath}));
+    EXPECT_EQ(decodeForm(server.requests()[0].body)["curbet"], "10");
+    EXPECT_EQ(decodeForm(server.requests()[1].body)["curbet"], "20");
+    EXPECT_TRUE(PendingScores::kept().empty());
+    EXPECT_EQ(labelText(stage.findByType<RankingLayer>(), "bestScore"), "1235");
+}
+
+TEST_F(ScoreProtocolTest, RefusedResultsAreDroppedAndOthersKept) {
+    struct Case {
+        long status;
+        bool kept;
+    };
+    for (const Case c : {Case{400, false}, Case{413, false}, Case{403, true}, Case{503, true}}) {
+        PendingScores::store({});
+        server.route(ScoreService::kReportScorePath,
+                     ServerReply{.status = static_cast<int>(c.status)});
+        const size_t before = server.requests().size();
+        PendingScores::keep(10, 5);
+        PendingScores::keep(20, 6);
+        bool allSent = false;
+        PendingScores::shared()->sendKept([&](bool all) { allSent = all; });
+        ASSERT_TRUE(settle()) << c.status;
+        // A refused result would never be accepted: it is dropped and the next one goes.
+        EXPECT_EQ(PendingScores::kept().size(), c.kept ? 2u : 0u) << c.status;
+        EXPECT_EQ(allSent, !c.kept) << c.status;
+        EXPECT_EQ(server.requests().size() - before, c.kept ? 1u : 2u) << "one at a time";
+        EXPECT_EQ(stage.logs().contains("refused the match result for good"), !c.kept) << c.status;
+        stage.logs().clear();
+    }
+}
+
+TEST_F(ScoreProtocolTest, AResultFromAnEarlierUtcDayIsDroppedWithALogLine) {
+    server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
+    stage.setClock(86400.0 * 20000 + 86399);  // the last second of a day
+    PendingScores::keep(10, 5);
+    stage.setClock(86400.0 * 20001 + 1);
+    GameApp::hooks().askForMatchPrize();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetWinPath}));
+    EXPECT_TRUE(PendingScores::kept().empty());
+    EXPECT_TRUE(stage.logs().contains("from an earlier UTC day were dropped"));
+}
+
+TEST_F(ScoreProtocolTest, AnUnreadableKeptTextCountsAsNoneWithALogLine) {
+    engine::userDefaults().setString(PendingScores::kSavedKey, "not a saved value");
+    EXPECT_TRUE(PendingScores::kept().empty());
+    EXPECT_TRUE(stage.logs().contains("could not be read"));
+}
+
+// A hostile or absent service after a match and on foreground: the game stays usable, says so
+// in one line, pays nothing, and the kept result goes out once the service answers again.
+TEST_F(ScoreProtocolTest, AfterAMatchEveryFaultShowsTheLineKeepsTheResultAndPaysNothing) {
+    enum Where { kUpload, kLeaderboard };
+    struct Case {
+        const char* what;
+        Where where;
+        ServerReply reply;
+        bool closedPort = false;
+    };
+    const std::string huge(50 * 1024 * 1024, 'x');
+    const Case cases[] = {
+        {"a stopped service", kUpload, ServerReply{}, true},
+        {"an upload answered 500", kUpload, ServerReply{.status = 500}},
+        {"an upload answered after the time-out", kUpload,
+         ServerReply{.body = "ok", .delaySeconds = 3}},
+        {"an upload answered with 50 MB", kUpload, ServerReply{.body = huge, .chunked = true}},
+        {"a leaderboard answered 500", kLeaderboard, ServerReply{.status = 500}},
+        {"a leaderboard answered after the time-out", kLeaderboard,
+         ServerReply{.body = rankReply(), .delaySeconds = 3}},
+        {"a leaderboard that is not a plist", kLeaderboard, ServerReply{.body = "<html>busy"}},
+        {"a leaderboard of 50 MB", kLeaderboard, ServerReply{.body = huge}},
+    };
+    limits.totalTimeoutSeconds = 1;
+    limits.maxReplyBytes = 16 * 1024;
+    host->setBalance(HostItem::kCoins, 1000);
+    for (const Case& c : cases) {
+        PendingScores::store({});
+        server.route(ScoreService::kReportScorePath,
+                     c.where == kUpload ? c.reply : ServerReply{.body = "ok"});
+        server.route(ScoreService::kGetRankPath,
+                     c.where == kLeaderboard ? c.reply : ServerReply{.body = rankReply()});
+        server.route(ScoreService::kGetWinPath, c.reply);
+        GameSettings::current().scoreUrl =
+            c.closedPort ? "https://127.0.0.1:" + std::to_string(testnet::closedLoopbackPort())
+                         : server.url("");
+        useService();
+        engine::Layer* slot = openMatchEnd(100, 40);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
+            << c.what;
+        auto* board = stage.findByType<RankingLayer>();
+        ASSERT_NE(board, nullptr) << c.what;
+        EXPECT_NE(board->getChildByName("DreamHome@2x.png"), nullptr) << c.what;
+        EXPECT_EQ(board->getHintText(), c.where == kUpload ? WaitingLayer::kUnreachableLine
+                                                           : WaitingLayer::kNoLeaderboardLine)
+            << c.what;
+        EXPECT_EQ(labelText(board, "bestScore"), "") << c.what << ": no zeros as a result";
+        EXPECT_EQ(PendingScores::kept().size(), c.where == kUpload ? 1u : 0u) << c.what;
+
+        GameApp::hooks().askForMatchPrize();  // the same fault answers the prize check
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_EQ(coins(), 1000) << c.what;
+        EXPECT_EQ(engine::Director::shared().sceneCount(), 1u) << c.what;
+        if (c.where != kUpload) continue;
+
+        // The service is back: the next foreground sends the kept result, once.
+        GameSettings::current().scoreUrl = server.url("");
+        useService();
+        server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+        server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
+        const size_t before = server.requests().size();
+        GameApp::hooks().askForMatchPrize();
+        ASSERT_TRUE(settle()) << c.what;
+        EXPECT_TRUE(PendingScores::kept().empty()) << c.what;
+        size_t uploads = 0;
+        const auto all = server.requests();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].path == ScoreService::kReportScorePath) {
+                ++uploads;
+                EXPECT_EQ(decodeForm(all[i].body)["curwin"], "40") << c.what;
+            }
+        EXPECT_EQ(uploads, 1u) << c.what;
+    }
 }
 
 class PrizeTest : public ScoreProtocolTest {

@@ -48,15 +48,20 @@ TEST(ScoreServiceForm, CoinTotalsAreTruncatedTowardZeroIntoThirtyTwoBits) {
 
 TEST(ScoreServiceRequest, OnlyAnHttpsBaseAddressIsUsed) {
     const FormFields fields = ScoreService::standingFields(kPlayer);
-    engine::HttpRequest ok = ScoreService::makeRequest("https://scores.example:8443/",
-                                                       ScoreService::kGetRankPath, fields, "test");
+    const auto serviceAt = [](const std::string& base) {
+        GameSettings settings = GameSettings::defaults();
+        settings.scoreUrl = base;
+        return ScoreService({}, settings);
+    };
+    engine::HttpRequest ok = serviceAt("https://scores.example:8443/")
+                                 .makeRequest(ScoreService::kGetRankPath, fields, "test");
     EXPECT_EQ(ok.url, "https://scores.example:8443/androidslot/contest/getrank.php");
     EXPECT_EQ(ok.method, "POST");
     EXPECT_TRUE(ok.headers.empty());
-    EXPECT_EQ(ok.maxResponseBytes, ScoreService::limits().maxReplyBytes);
+    EXPECT_EQ(ok.maxResponseBytes, ScoreService::Limits{}.maxReplyBytes);
     for (const char* base : {"http://scores.example", "", "ftp://x", "https://"}) {
         EXPECT_TRUE(
-            ScoreService::makeRequest(base, ScoreService::kGetRankPath, fields, "test").url.empty())
+            serviceAt(base).makeRequest(ScoreService::kGetRankPath, fields, "test").url.empty())
             << base;
     }
 }

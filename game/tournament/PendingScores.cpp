@@ -1,0 +1,157 @@
+#include "game/tournament/PendingScores.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/net/HttpClient.h"
+#include "game/context/GameContext.h"
+#include "game/context/GameSettings.h"
+#include "game/player/SavedValueEncoding.h"
+#include "game/tournament/ScoreService.h"
+
+namespace {
+
+struct PendingSlot {
+    engine::RefPtr<PendingScores> pending;
+};
+
+constexpr double kSecondsPerDay = 86400;
+
+std::string encode(const std::vector<PendingScores::Result>& results) {
+    std::string text;
+    char line[96];
+    for (const PendingScores::Result& r : results) {
+        std::snprintf(line, sizeof line, "%" PRId64 " %.17g %.17g;", r.day, r.bet, r.win);
+        text += line;
+    }
+    return text;
+}
+
+bool decode(const std::string& text, std::vector<PendingScores::Result>& out) {
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        if (item.empty()) continue;
+        PendingScores::Result r;
+        char rest = 0;
+        if (std::sscanf(item.c_str(), "%" SCNd64 " %lf %lf %c", &r.day, &r.bet, &r.win, &rest) !=
+                3 ||
+            !std::isfinite(r.bet) || !std::isfinite(r.win))
+            return false;
+        out.push_back(r);
+    }
+    return true;
+}
+
+}  // namespace
+
+PendingScores* PendingScores::shared() {
+    engine::RefPtr<PendingScores>& pending = gameContext().get<PendingSlot>().pending;
+    if (!pending) pending = engine::makeRef<PendingScores>();
+    return pending.get();
+}
+
+int64_t PendingScores::utcDay() {
+    return static_cast<int64_t>(std::floor(engine::wallClockSeconds() / kSecondsPerDay));
+}
+
+std::vector<PendingScores::Result> PendingScores::kept() {
+    std::vector<Result> results;
+    const std::string stored = engine::userDefaults().getString(kSavedKey);
+    if (stored.empty()) return results;
+    if (!decode(vantor_decrypt(stored, GameSettings::current().saveKey), results)) {
+        engine::log("score service: the kept match results could not be read and were dropped");
+        results.clear();
+    }
+    return results;
+}
+
+void PendingScores::store(const std::vector<Result>& results) {
+    engine::KeyValueStore& store = engine::userDefaults();
+    store.setString(kSavedKey, results.empty() ? std::string()
+                                               : vantor_encrypt(encode(results),
+                                                                GameSettings::current().saveKey));
+    if (!store.flush()) engine::log("score service: the kept match results could not be written");
+}
+
+void PendingScores::keep(double bet, double win) {
+    std::vector<Result> results = kept();
+    results.push_back({utcDay(), bet, win});
+    if (results.size() > kMaxKept) {
+        engine::log(
+            "score service: more than %zu match results wait to be sent; the oldest was "
+            "dropped",
+            kMaxKept);
+        results.erase(results.begin(), results.end() - kMaxKept);
+    }
+    store(results);
+}
+
+void PendingScores::sendKept(std::function<void(bool)> done) {
+    if (done) waiting_.push_back(std::move(done));
+    if (sending_) return;
+    sendFirst();
+}
+
+void PendingScores::sendFirst() {
+    std::vector<Result> results = kept();
+    const int64_t today = utcDay();
+    size_t stale = 0;
+    while (stale < results.size() && results[stale].day < today) ++stale;
+    if (stale > 0) {
+        engine::log(
+            "score service: %zu match result(s) from an earlier UTC day were dropped (the "
+            "service books a result on the day it arrives)",
+            stale);
+        results.erase(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(stale));
+        store(results);
+    }
+    if (results.empty()) {
+        finish(true);
+        return;
+    }
+    const Result first = results.front();
+    const ScoreService& service = ScoreService::current();
+    const FormFields fields =
+        ScoreService::reportScoreFields(service.identity(), first.bet, first.win);
+    sending_ = true;
+    const bool sent = service.send(
+        ScoreService::kReportScorePath, fields, "score upload",
+        [this, first](const engine::HttpResponse& response) { onSent(first, response); }, this);
+    if (!sent) finish(false);
+}
+
+void PendingScores::onSent(const Result& sent, const engine::HttpResponse& response) {
+    sending_ = false;
+    const bool received = ScoreService::isReceived(response);
+    const bool refused = response.status == 400 || response.status == 413;
+    if (!received && !refused) {
+        engine::log(
+            "score service: the match result was not accepted (status %ld); it is kept "
+            "and sent again later",
+            response.status);
+        finish(false);
+        return;
+    }
+    if (refused)
+        engine::log(
+            "score service: the service refused the match result for good (status %ld); "
+            "it was dropped",
+            response.status);
+    std::vector<Result> results = kept();
+    if (!results.empty() && results.front() == sent) results.erase(results.begin());
+    store(results);
+    sendFirst();
+}
+
+void PendingScores::finish(bool allSent) {
+    sending_ = false;
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(waiting_);
+    for (auto& done : waiting) done(allSent);
+}

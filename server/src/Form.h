@@ -1,0 +1,29 @@
+#pragma once
+// Strict reading of an application/x-www-form-urlencoded body: "name=value" pairs joined by "&",
+// "+" for a space, "%XX" for any byte. Anything else (a stray "%", a pair without "=", a repeated
+// name) makes the whole body unreadable; no partial result is ever used.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scores {
+
+using Form = std::map<std::string, std::string, std::less<>>;
+
+/// The decoded fields, or nothing when the body is not a well-formed form.
+std::optional<Form> parseForm(std::string_view body);
+
+/// A decimal 32-bit signed integer with nothing around it ("-0" and "+5" are refused too).
+std::optional<int32_t> parseInt32(std::string_view text);
+
+/// Whether text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view text);
+/// Code points in valid UTF-8 text.
+size_t utf8Length(std::string_view text);
+/// Whether text holds a control character (below U+0020 or U+007F), which XML replies cannot carry.
+bool hasControlCharacter(std::string_view text);
+
+}  // namespace scores

@@ -1,0 +1,252 @@
+// The shared store: Redis through hiredis. Each day is a few keys that expire a grace period
+// after the day ends; every change is one Lua script, which Redis runs atomically, so any number
+// of service instances can share the server. Commands always go as argument vectors, never as
+// text built from input.
+//
+// Keys, D being the day number:
+//   lbscores:day:D:rank    sorted set: member "SEQUENCE:player", score -best (ascending order is
+//                          best first, ties in sequence order, i.e. whoever reached it first)
+//   lbscores:day:D:member  hash player -> that member
+//   lbscores:day:D:name    hash player -> name
+//   lbscores:day:D:bets    the day's total bets
+//   lbscores:seq           the sequence
+//   lbscores:unsettled     set of days with results that are not settled yet
+//   lbscores:prize:PLAYER  hash day -> unclaimed prize
+
+#include <hiredis/hiredis.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/src/Rules.h"
+#include "server/src/Store.h"
+
+namespace scores {
+
+namespace {
+
+// KEYS: rank, member, name, bets, seq, unsettled. ARGV: player, name, bet, win, ttl, day.
+constexpr char kReportScript[] = R"(
+local old = redis.call('HGET', KEYS[2], ARGV[1])
+local win = tonumber(ARGV[4])
+if (not old) or (-tonumber(redis.call('ZSCORE', KEYS[1], old)) < win) then
+  if old then redis.call('ZREM', KEYS[1], old) end
+  local member = string.format('%020d', redis.call('INCR', KEYS[5])) .. ':' .. ARGV[1]
+  redis.call('ZADD', KEYS[1], -win, member)
+  redis.call('HSET', KEYS[2], ARGV[1], member)
+end
+redis.call('HSET', KEYS[3], ARGV[1], ARGV[2])
+redis.call('INCRBY', KEYS[4], ARGV[3])
+redis.call('SADD', KEYS[6], ARGV[6])
+for i = 1, 4 do redis.call('EXPIRE', KEYS[i], ARGV[5]) end
+return 1
+)";
+
+// KEYS: rank, member, name, bets. ARGV: player, rows. Returns {name, score, ...}, the player's
+// 0-based rank or -1, the player's sorted-set score, the day's bets.
+constexpr char kBoardScript[] = R"(
+local top = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[2]) - 1, 'WITHSCORES')
+local rows = {}
+for i = 1, #top, 2 do
+  rows[#rows + 1] = redis.call('HGET', KEYS[3], string.sub(top[i], 22)) or ''
+  rows[#rows + 1] = top[i + 1]
+end
+local mine = redis.call('HGET', KEYS[2], ARGV[1])
+local rank, score = -1, '0'
+if mine then
+  rank = redis.call('ZRANK', KEYS[1], mine)
+  score = redis.call('ZSCORE', KEYS[1], mine)
+end
+return {rows, rank, score, redis.call('GET', KEYS[4]) or '0'}
+)";
+
+// KEYS: unsettled. ARGV: today, floor, bet percent, prize keep seconds, then the rank percents.
+constexpr char kSettleScript[] = R"(
+local today = tonumber(ARGV[1])
+local settled = 0
+for _, dayText in ipairs(redis.call('SMEMBERS', KEYS[1])) do
+  local day = tonumber(dayText)
+  if day < today then
+    local base = 'lbscores:day:' .. dayText .. ':'
+    local bets = tonumber(redis.call('GET', base .. 'bets') or '0')
+    local pool = tonumber(ARGV[2]) + math.floor(bets * tonumber(ARGV[3]) / 100)
+    local ranks = #ARGV - 4
+    local top = redis.call('ZRANGE', base .. 'rank', 0, ranks - 1)
+    for rank, member in ipairs(top) do
+      local player = string.sub(member, 22)
+      local prize = math.floor(pool * tonumber(ARGV[4 + rank]) / 100)
+      if prize > 0 then
+        local key = 'lbscores:prize:' .. player
+        redis.call('HSETNX', key, dayText, prize)
+        redis.call('EXPIRE', key, ARGV[4])
+      end
+    end
+    redis.call('SREM', KEYS[1], dayText)
+    settled = settled + 1
+  end
+end
+return settled
+)";
+
+// KEYS: the player's prize hash. Returns the sum and removes it.
+constexpr char kClaimScript[] = R"(
+local total = 0
+for _, amount in ipairs(redis.call('HVALS', KEYS[1])) do total = total + tonumber(amount) end
+redis.call('DEL', KEYS[1])
+return total
+)";
+
+struct ReplyDeleter {
+    void operator()(redisReply* reply) const { freeReplyObject(reply); }
+};
+using ReplyPtr = std::unique_ptr<redisReply, ReplyDeleter>;
+struct ContextDeleter {
+    void operator()(redisContext* context) const { redisFree(context); }
+};
+using ContextPtr = std::unique_ptr<redisContext, ContextDeleter>;
+
+class RedisStore final : public Store {
+  public:
+    RedisStore(std::string host, int port, int db) : host_(std::move(host)), port_(port), db_(db) {
+        release(connect());  // fails at start when the server cannot be reached
+    }
+
+    void report(int64_t now, const std::string& player, const std::string& name, int64_t bet,
+                int64_t win) override {
+        int64_t day = dayOf(now);
+        std::string base = dayBase(day);
+        int64_t ttl = remainingSeconds(now) + rules::kGraceSeconds;
+        run({"EVAL", kReportScript, "6", base + "rank", base + "member", base + "name",
+             base + "bets", "lbscores:seq", "lbscores:unsettled", player, name, std::to_string(bet),
+             std::to_string(win), std::to_string(ttl > 0 ? ttl : 1), std::to_string(day)});
+    }
+
+    Board board(int64_t day, const std::string& player, int rows) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply = run({"EVAL", kBoardScript, "4", base + "rank", base + "member",
+                              base + "name", base + "bets", player, std::to_string(rows)});
+        if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4 ||
+            reply->element[0]->type != REDIS_REPLY_ARRAY)
+            throw StoreError("redis: unexpected leaderboard reply");
+        Board board;
+        const redisReply* top = reply->element[0];
+        for (size_t i = 0; i + 1 < top->elements; i += 2) {
+            Row row;
+            row.name = text(top->element[i]);
+            row.score = -number(top->element[i + 1]);
+            row.rank = static_cast<int64_t>(board.top.size()) + 1;
+            board.top.push_back(std::move(row));
+        }
+        if (reply->element[1]->type == REDIS_REPLY_INTEGER && reply->element[1]->integer >= 0) {
+            board.ranked = true;
+            board.rank = reply->element[1]->integer + 1;
+            board.best = -number(reply->element[2]);
+        }
+        board.totalBets = number(reply->element[3]);
+        return board;
+    }
+
+    void settleBefore(int64_t today) override {
+        std::vector<std::string> command = {"EVAL",
+                                            kSettleScript,
+                                            "1",
+                                            "lbscores:unsettled",
+                                            std::to_string(today),
+                                            std::to_string(rules::kPoolFloor),
+                                            std::to_string(rules::kPoolBetPercent),
+                                            std::to_string(rules::kPrizeKeepSeconds)};
+        for (int64_t share : rules::kRankSharePercent) command.push_back(std::to_string(share));
+        run(command);
+    }
+
+    int64_t claim(const std::string& player) override {
+        ReplyPtr reply = run({"EVAL", kClaimScript, "1", "lbscores:prize:" + player});
+        return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
+    }
+
+  private:
+    static std::string dayBase(int64_t day) { return "lbscores:day:" + std::to_string(day) + ":"; }
+    static std::string text(const redisReply* reply) {
+        return reply->str ? std::string(reply->str, reply->len) : std::string();
+    }
+    // A number the scripts return as an integer or as text (scores come back as text).
+    static int64_t number(const redisReply* reply) {
+        if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
+        std::string value = text(reply);
+        return value.empty() ? 0 : static_cast<int64_t>(std::stod(value));
+    }
+
+    ContextPtr connect() {
+        timeval timeout{5, 0};
+        ContextPtr context(redisConnectWithTimeout(host_.c_str(), port_, timeout));
+        if (!context || context->err)
+            throw StoreError("redis: cannot connect to " + host_ + ":" + std::to_string(port_) +
+                             (context ? std::string(": ") + context->errstr : std::string()));
+        redisSetTimeout(context.get(), timeout);
+        if (db_ != 0) {
+            append(context.get(), {"SELECT", std::to_string(db_)});
+            ReplyPtr reply = readReply(context);
+        }
+        return context;
+    }
+
+    ContextPtr acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                ContextPtr context = std::move(idle_.back());
+                idle_.pop_back();
+                return context;
+            }
+        }
+        return connect();
+    }
+    void release(ContextPtr context) {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(context));
+    }
+
+    static void append(redisContext* context, const std::vector<std::string>& command) {
+        std::vector<const char*> argv;
+        std::vector<size_t> lengths;
+        for (const auto& part : command) {
+            argv.push_back(part.data());
+            lengths.push_back(part.size());
+        }
+        if (redisAppendCommandArgv(context, static_cast<int>(argv.size()), argv.data(),
+                                   lengths.data()) != REDIS_OK)
+            throw StoreError("redis: out of memory");
+    }
+    // A broken connection is dropped (the context is not returned to the pool).
+    static ReplyPtr readReply(ContextPtr& context) {
+        void* raw = nullptr;
+        if (redisGetReply(context.get(), &raw) != REDIS_OK || raw == nullptr)
+            throw StoreError(std::string("redis: ") + context->errstr);
+        ReplyPtr reply(static_cast<redisReply*>(raw));
+        if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + text(reply.get()));
+        return reply;
+    }
+
+    ReplyPtr run(const std::vector<std::string>& command) {
+        ContextPtr context = acquire();
+        append(context.get(), command);
+        ReplyPtr reply = readReply(context);
+        release(std::move(context));
+        return reply;
+    }
+
+    std::string host_;
+    int port_;
+    int db_;
+    std::mutex mutex_;
+    std::vector<ContextPtr> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openRedisStore(const std::string& host, int port, int db) {
+    return std::make_unique<RedisStore>(host, port, db);
+}
+
+}  // namespace scores

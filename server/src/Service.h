@@ -1,0 +1,47 @@
+#pragma once
+// The three protocol requests and their checks, apart from the HTTP server: a form body in, a
+// status and a plist out. The access key is compared in constant time before any other field is
+// looked at, so a caller without it learns nothing beyond 403.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/src/Store.h"
+
+namespace scores {
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/xml; charset=utf-8";
+};
+
+inline constexpr char kReportScorePath[] = "/androidslot/contest/reportscore.php";
+inline constexpr char kGetRankPath[] = "/androidslot/contest/getrank.php";
+inline constexpr char kGetWinPath[] = "/androidslot/contest/getwin.php";
+inline constexpr char kAppId[] = "100001";
+/// Longest player name, in characters.
+inline constexpr size_t kMaxNameCharacters = 60;
+/// Longest device identifier, in bytes.
+inline constexpr size_t kMaxPlayerBytes = 128;
+
+class Service {
+  public:
+    /// now() gives the service's clock in Unix seconds.
+    Service(Store& store, std::string key, std::function<int64_t()> now);
+
+    /// Answers a POST to one of the protocol paths.
+    Reply handle(const std::string& path, const std::string& body);
+
+  private:
+    Reply reportScore(const struct Request& request);
+    Reply getRank(const struct Request& request);
+    Reply getWin(const struct Request& request);
+
+    Store& store_;
+    std::string key_;
+    std::function<int64_t()> now_;
+};
+
+}  // namespace scores

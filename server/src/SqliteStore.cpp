@@ -1,0 +1,251 @@
+// The embedded store: one SQLite file in WAL mode with synchronous FULL, so a commit that has
+// returned survives a power cut. One connection, one writer at a time; every statement prepared
+// with bound parameters.
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "server/src/Rules.h"
+#include "server/src/Store.h"
+
+namespace scores {
+
+namespace {
+
+constexpr char kSchema[] = R"(
+CREATE TABLE IF NOT EXISTS days (
+  day INTEGER PRIMARY KEY,
+  total_bets INTEGER NOT NULL DEFAULT 0,
+  settled INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS scores (
+  day INTEGER NOT NULL,
+  player TEXT NOT NULL,
+  name TEXT NOT NULL,
+  best INTEGER NOT NULL,
+  reached INTEGER NOT NULL,
+  PRIMARY KEY (day, player)
+);
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (day, best DESC, reached ASC);
+CREATE TABLE IF NOT EXISTS prizes (
+  day INTEGER NOT NULL,
+  player TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  claimed INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (day, player)
+);
+CREATE INDEX IF NOT EXISTS prizes_unclaimed ON prizes (player, claimed);
+CREATE TABLE IF NOT EXISTS sequence (id INTEGER PRIMARY KEY CHECK (id = 1), next INTEGER NOT NULL);
+INSERT OR IGNORE INTO sequence (id, next) VALUES (1, 1);
+)";
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, int64_t value) {
+        check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    /// true while a row is available.
+    bool step() {
+        int result = sqlite3_step(stmt_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string text(int column) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+
+  private:
+    void check(int result) {
+        if (result != SQLITE_OK) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteStore final : public Store {
+  public:
+    explicit SqliteStore(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec(kSchema);
+    }
+    ~SqliteStore() override { sqlite3_close(db_); }
+
+    void report(int64_t now, const std::string& player, const std::string& name, int64_t bet,
+                int64_t win) override {
+        int64_t day = dayOf(now);
+        std::lock_guard lock(mutex_);
+        Transaction transaction(*this);
+        Statement addDay(db_,
+                         "INSERT INTO days (day, total_bets) VALUES (?1, ?2) "
+                         "ON CONFLICT (day) DO UPDATE SET total_bets = total_bets + ?2");
+        addDay.bind(1, day).bind(2, bet).step();
+        Statement next(db_, "UPDATE sequence SET next = next + 1 WHERE id = 1 RETURNING next - 1");
+        next.step();
+        int64_t reached = next.integer(0);
+        while (next.step()) {
+        }
+        // A better win replaces the best and its time; a tie or a worse one only renames.
+        Statement upsert(db_,
+                         "INSERT INTO scores (day, player, name, best, reached) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (day, player) DO UPDATE SET "
+                         "name = excluded.name, "
+                         "reached = CASE WHEN excluded.best > best THEN excluded.reached "
+                         "ELSE reached END, "
+                         "best = MAX(best, excluded.best)");
+        upsert.bind(1, day).bind(2, player).bind(3, name).bind(4, win).bind(5, reached).step();
+        transaction.commit();
+    }
+
+    Board board(int64_t day, const std::string& player, int rows) override {
+        std::lock_guard lock(mutex_);
+        Transaction transaction(*this, false);
+        Board board;
+        Statement top(db_,
+                      "SELECT name, best FROM scores WHERE day = ?1 "
+                      "ORDER BY best DESC, reached ASC LIMIT ?2");
+        top.bind(1, day).bind(2, rows);
+        while (top.step())
+            board.top.push_back(
+                Row{top.text(0), top.integer(1), static_cast<int64_t>(board.top.size()) + 1});
+        Statement mine(db_, "SELECT best, reached FROM scores WHERE day = ?1 AND player = ?2");
+        mine.bind(1, day).bind(2, player);
+        if (mine.step()) {
+            board.ranked = true;
+            board.best = mine.integer(0);
+            Statement ahead(db_,
+                            "SELECT COUNT(*) FROM scores WHERE day = ?1 AND "
+                            "(best > ?2 OR (best = ?2 AND reached < ?3))");
+            ahead.bind(1, day).bind(2, board.best).bind(3, mine.integer(1)).step();
+            board.rank = ahead.integer(0) + 1;
+        }
+        Statement bets(db_, "SELECT total_bets FROM days WHERE day = ?1");
+        bets.bind(1, day);
+        if (bets.step()) board.totalBets = bets.integer(0);
+        transaction.commit();
+        return board;
+    }
+
+    void settleBefore(int64_t today) override {
+        std::lock_guard lock(mutex_);
+        {
+            // Most requests find nothing to settle: a read answers that without the write lock.
+            Statement pending(db_, "SELECT 1 FROM days WHERE day < ?1 AND settled = 0 LIMIT 1");
+            pending.bind(1, today);
+            if (!pending.step()) return;
+        }
+        Transaction transaction(*this);
+        Statement days(db_, "SELECT day, total_bets FROM days WHERE day < ?1 AND settled = 0");
+        days.bind(1, today);
+        Statement winners(db_,
+                          "SELECT player FROM scores WHERE day = ?1 "
+                          "ORDER BY best DESC, reached ASC LIMIT ?2");
+        Statement pay(db_,
+                      "INSERT OR IGNORE INTO prizes (day, player, amount) VALUES (?1, ?2, ?3)");
+        Statement done(db_, "UPDATE days SET settled = 1 WHERE day = ?1");
+        while (days.step()) {
+            int64_t day = days.integer(0);
+            int64_t pool = prizePool(days.integer(1));
+            winners.reset();
+            winners.bind(1, day).bind(2, static_cast<int64_t>(rules::kRankSharePercent.size()));
+            int64_t rank = 0;
+            while (winners.step()) {
+                int64_t prize = rankPrize(pool, ++rank);
+                if (prize <= 0) continue;
+                pay.reset();
+                pay.bind(1, day).bind(2, winners.text(0)).bind(3, prize).step();
+            }
+            done.reset();
+            done.bind(1, day).step();
+        }
+        transaction.commit();
+    }
+
+    int64_t claim(const std::string& player) override {
+        std::lock_guard lock(mutex_);
+        Transaction transaction(*this);
+        Statement sum(db_,
+                      "SELECT COALESCE(SUM(amount), 0) FROM prizes "
+                      "WHERE player = ?1 AND claimed = 0");
+        sum.bind(1, player).step();
+        int64_t total = sum.integer(0);
+        if (total > 0) {
+            Statement mark(db_, "UPDATE prizes SET claimed = 1 WHERE player = ?1 AND claimed = 0");
+            mark.bind(1, player).step();
+        }
+        transaction.commit();
+        return total;
+    }
+
+  private:
+    // BEGIN IMMEDIATE takes the write lock at once, so two instances on one file never deadlock
+    // upgrading a read; a transaction left without commit() rolls back.
+    class Transaction {
+      public:
+        explicit Transaction(SqliteStore& store, bool write = true) : store_(store) {
+            store_.exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        }
+        ~Transaction() {
+            if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        void commit() {
+            store_.exec("COMMIT");
+            done_ = true;
+        }
+
+      private:
+        SqliteStore& store_;
+        bool done_ = false;
+    };
+
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw StoreError("sqlite: " + message);
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
+
+}  // namespace scores

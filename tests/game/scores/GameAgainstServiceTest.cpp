@@ -1,0 +1,260 @@
+// The game's own score client (the waiting overlay, the leaderboard, the prize check, the kept
+// results) with the real curl HTTP client against the real luckburrow-scores binary over TLS on
+// loopback, on SQLite and on a redis-server of the test's own. The game's wall clock follows the
+// service's (both shifted alike for the day roll-over).
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "game/context/GameSettings.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/PendingScores.h"
+#include "game/tournament/RankingLayer.h"
+#include "game/tournament/ScoreService.h"
+#include "game/tournament/WaitingLayer.h"
+#include "tests/game/lobby/LobbyFixture.h"
+#include "tests/game/tournament/LeaderboardText.h"
+#include "tests/server/ServiceProcess.h"
+
+namespace {
+
+using leaderboardtest::labelText;
+
+constexpr long kSecondsPerDay = 86400;
+
+class GameAgainstServiceTest : public lobbytest::LobbyTest,
+                               public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        static int made = 0;
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("lb-game-scores-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        if (std::string(GetParam()) == "redis") {
+            redis_ = std::make_unique<scoretest::RedisServer>();
+            if (!redis_->running())
+                GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+        }
+        savedSettings_ = GameSettings::current();
+        ASSERT_TRUE(startService(0));
+        VantorConfig::sharedConfig()->setUserName(engine::String::create("Ann"));
+        host->setStringReply("deviceid", "device-1");
+        host->setBalance(HostItem::kCoins, 1000);
+    }
+    void TearDown() override {
+        engine::setHttpClient(nullptr);
+        client_.reset();
+        service_.reset();
+        ScoreService::install(ScoreService());
+        GameSettings::current() = savedSettings_;
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    std::string store() const { return redis_ ? redis_->url() : "sqlite"; }
+
+    /// (Re)starts the service on the same store with its clock offset; the game's clock follows.
+    bool startService(long offsetSeconds) {
+        // The client goes first: a connection it keeps open would hold the old service's exit.
+        engine::setHttpClient(nullptr);
+        client_.reset();
+        service_.reset();
+        service_ = std::make_unique<scoretest::Service>(dataDir_.string(), store(), offsetSeconds);
+        if (!service_->running()) return false;
+        stage.setClock(static_cast<double>(std::time(nullptr) + offsetSeconds));
+        useKey(scoretest::kKey);
+        return true;
+    }
+    /// The game's client pointed at the service with an access key.
+    void useKey(const std::string& key) {
+        engine::HttpClientOptions options;
+        options.caFile = service_->caFile();
+        client_ = engine::createCurlHttpClient(options);
+        engine::setHttpClient(client_);
+        GameSettings::current().scoreUrl = "https://127.0.0.1:" + std::to_string(service_->port());
+        GameSettings::current().scoreKey = key;
+        ScoreService::Limits limits;
+        limits.connectTimeoutSeconds = 5;
+        limits.totalTimeoutSeconds = 5;
+        ScoreService::install(ScoreService(client_, GameSettings::current(), limits));
+    }
+
+    bool pumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            client_->waitForCompletions(0.05);
+            stage.advanceFrames(1);
+        }
+        return true;
+    }
+    bool settle() {
+        const bool done = pumpUntil([this] { return client_->pendingCount() == 0; });
+        stage.advanceFrames(2);
+        return done;
+    }
+
+    /// A finished match uploaded as the result dialog does; the replay leaderboard it ends on.
+    RankingLayer* finishMatch(double bet, double win) {
+        Game::sharedGame()->setIsNeedUploadMatchScore(true);
+        user()->setMatchModeBetCoins(bet);
+        user()->setMatchModeWinCoins(win);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* slot = engine::Layer::create();
+        scene->addChild(slot);
+        stage.run(scene);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        if (!pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
+            return nullptr;
+        return stage.findByType<RankingLayer>();
+    }
+    /// The lobby's leaderboard.
+    RankingLayer* openLobbyLeaderboard() {
+        stage.run(HomeLayer::scene());
+        auto* lobby = stage.findByType<HomeLayer>();
+        if (!lobby) return nullptr;
+        lobby->rankingListButton(nullptr);
+        if (!pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
+            return nullptr;
+        return stage.findByType<RankingLayer>();
+    }
+    /// One return to the foreground, run to its end.
+    void foreground() {
+        GameApp::hooks().askForMatchPrize();
+        ASSERT_TRUE(settle());
+    }
+    size_t rewardScreens() const {
+        size_t n = 0;
+        for (const auto& scene : engine::Director::shared().sceneStack())
+            if (!scene->getChildren().empty() &&
+                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
+                ++n;
+        return n;
+    }
+
+    std::unique_ptr<scoretest::RedisServer> redis_;
+    std::unique_ptr<scoretest::Service> service_;
+    std::shared_ptr<engine::HttpClient> client_;
+
+  private:
+    std::filesystem::path dataDir_;
+    GameSettings savedSettings_;
+};
+
+TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore) {
+    RankingLayer* board = finishMatch(4000, 1234);
+    ASSERT_NE(board, nullptr);
+    // One player: rank 1, the pool's floor of 20,000 plus 10 % of the bets, a quarter of it won.
+    EXPECT_EQ(labelText(board, "bestScore"), "1234");
+    EXPECT_EQ(labelText(board, "rank"), "1");
+    EXPECT_EQ(labelText(board, "prizePool"), "20400");
+    EXPECT_EQ(labelText(board, "bonus"), "5100");
+    ASSERT_EQ(board->getCellNum(), 1);
+    EXPECT_EQ(board->nameForRankingListIndex(0), "Ann");
+    EXPECT_EQ(board->scoreForRankingListIndex(0), 1234);
+    EXPECT_EQ(board->rankingForRankingListIndex(0), 1);
+    EXPECT_TRUE(PendingScores::kept().empty());
+
+    struct Step {
+        double win;
+        const char* best;
+    };
+    for (const Step s : {Step{5000, "5000"}, Step{300, "5000"}}) {
+        board = finishMatch(4000, s.win);
+        ASSERT_NE(board, nullptr) << s.win;
+        EXPECT_EQ(labelText(board, "bestScore"), s.best) << s.win;
+        EXPECT_EQ(board->getCellNum(), 1) << s.win;
+    }
+    EXPECT_EQ(labelText(board, "prizePool"), "21200");
+}
+
+TEST_P(GameAgainstServiceTest, AfterTheDayRollsOverTheNextForegroundPaysThePrizeOnce) {
+    ASSERT_NE(finishMatch(4000, 1234), nullptr);
+    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    ASSERT_TRUE(startService(toNextDay));
+    stage.run(HomeLayer::scene());
+
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100);
+    EXPECT_EQ(rewardScreens(), 1u);
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100) << "a prize is paid once";
+    EXPECT_EQ(rewardScreens(), 1u);
+}
+
+TEST_P(GameAgainstServiceTest, AWrongAccessKeyGetsNoDataAndTheResultIsKept) {
+    useKey("ffffffffffff");
+    RankingLayer* board = finishMatch(4000, 1234);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kUnreachableLine);
+    EXPECT_EQ(board->getCellNum(), 0);
+    EXPECT_EQ(labelText(board, "bestScore"), "");
+    EXPECT_EQ(PendingScores::kept().size(), 1u) << "403 keeps the result";
+    board = openLobbyLeaderboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getCellNum(), 0);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kUnreachableLine);
+
+    // The service stored nothing of it.
+    auto raw = service_->client();
+    auto reply = raw->Post(
+        ScoreService::kGetRankPath,
+        "key=" + std::string(scoretest::kKey) + "&uniqid=device-2&openid=device-2&appid=100001",
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200);
+    EXPECT_EQ(ScoreService::readRankReply(reply->body).rankingList->count(), 0u);
+
+    // With the right key the kept result goes first, then the leaderboard shows it.
+    useKey(scoretest::kKey);
+    board = openLobbyLeaderboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getCellNum(), 1);
+    EXPECT_EQ(labelText(board, "bestScore"), "1234");
+    EXPECT_TRUE(PendingScores::kept().empty());
+}
+
+TEST_P(GameAgainstServiceTest, ANameWithFormCharactersAndOtherLettersComesBackUnchanged) {
+    const std::string name = "A&B = 100% Zoë Ørsted 東京";
+    VantorConfig::sharedConfig()->setUserName(engine::String::create(name));
+    RankingLayer* board = finishMatch(100, 77);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCellNum(), 1);
+    EXPECT_EQ(board->nameForRankingListIndex(0), name);
+}
+
+TEST_P(GameAgainstServiceTest, AStoppedServiceShowsTheLineAndTheResultGoesOutWhenItIsBack) {
+    service_.reset();  // stopped
+    RankingLayer* board = finishMatch(4000, 900);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kUnreachableLine);
+    foreground();
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(PendingScores::kept().size(), 1u);
+
+    ASSERT_TRUE(startService(0));
+    foreground();
+    EXPECT_TRUE(PendingScores::kept().empty());
+    board = openLobbyLeaderboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(labelText(board, "bestScore"), "900");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, GameAgainstServiceTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -1,0 +1,523 @@
+// luckburrow-scores as the game meets it: the real binary over TLS on loopback, the same cases
+// against the SQLite store and against a private Redis.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/io/Plist.h"
+#include "server/src/Rules.h"
+#include "tests/server/ServiceProcess.h"
+
+using scoretest::kKey;
+
+namespace {
+
+constexpr char kReport[] = "/androidslot/contest/reportscore.php";
+constexpr char kRank[] = "/androidslot/contest/getrank.php";
+constexpr char kWin[] = "/androidslot/contest/getwin.php";
+constexpr long kDay = 24 * 3600;
+
+std::string encode(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string form(const Fields& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += encode(name) + "=" + encode(value);
+    }
+    return body;
+}
+
+Fields reportFields(const std::string& player, const std::string& name, long bet, long win) {
+    return {{"key", kKey},
+            {"uniqid", player},
+            {"name", name},
+            {"openid", player},
+            {"appid", "100001"},
+            {"curbet", std::to_string(bet)},
+            {"curwin", std::to_string(win)}};
+}
+
+Fields standingFields(const std::string& player, const std::string& key = kKey) {
+    return {{"key", key}, {"uniqid", player}, {"openid", player}, {"appid", "100001"}};
+}
+
+struct Leaderboard {
+    bool readable = false;
+    bool ranked = false;  ///< "UserData" not empty
+    double best = 0, bonus = 0, pool = 0;
+    long rank = 0, remainTime = 0;
+    struct Row {
+        std::string name;
+        double score;
+        double bonus;
+        long rank;
+    };
+    std::vector<Row> rows;
+};
+
+double number(engine::Dictionary* dict, const char* key) {
+    auto* text = dict ? dict->get<engine::String>(key) : nullptr;
+    return text ? std::stod(text->text()) : 0;
+}
+
+// Read with the game's own property-list reader.
+Leaderboard readLeaderboard(const std::string& body) {
+    Leaderboard board;
+    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test leaderboard");
+    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
+    auto* rankData = dict ? dict->get<engine::Dictionary>("RankData") : nullptr;
+    if (!rankData) return board;
+    board.readable = true;
+    auto* user = rankData->get<engine::Dictionary>("UserData");
+    board.ranked = user && user->count() > 0;
+    board.best = number(user, "UserTodayBestScore");
+    board.bonus = number(user, "UserBonus");
+    board.rank = static_cast<long>(number(user, "UserRanking"));
+    board.remainTime = static_cast<long>(number(rankData, "RemainTime"));
+    board.pool = number(rankData, "PrizePool");
+    if (auto* list = rankData->get<engine::Array>("RankingList")) {
+        for (size_t i = 0; i < list->count(); ++i) {
+            auto* row = list->at<engine::Dictionary>(i);
+            auto* name = row->get<engine::String>("name");
+            board.rows.push_back({name ? name->text() : "", number(row, "score"),
+                                  number(row, "Bonus"), static_cast<long>(number(row, "Ranking"))});
+        }
+    }
+    return board;
+}
+
+// -1 when the reply says "no prize" (an empty "UserData"), -3 when it is not a prize reply.
+double readPrize(const std::string& body) {
+    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test prize");
+    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
+    auto* user = dict ? dict->get<engine::Dictionary>("UserData") : nullptr;
+    if (!user) return -3;
+    return user->count() == 0 ? -1 : number(user, "UserBonus");
+}
+
+class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("scores-test-" + std::to_string(::getpid()) + "-" + test);
+        std::filesystem::remove_all(dataDir_);
+        if (GetParam() == "redis") {
+            if (scoretest::findProgram("redis-server").empty())
+                GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+            redis_ = std::make_unique<scoretest::RedisServer>();
+            ASSERT_TRUE(redis_->running()) << "redis-server did not start";
+            store_ = redis_->url();
+        } else {
+            store_ = "sqlite";
+        }
+        start();
+    }
+    void TearDown() override {
+        service_.reset();
+        redis_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    void start(long clockOffset = 0, const std::string& key = kKey) {
+        service_.reset();
+        service_ = std::make_unique<scoretest::Service>(dataDir_, store_, clockOffset, key);
+        ASSERT_TRUE(service_->running()) << "the service did not start";
+    }
+
+    httplib::Result post(const std::string& path, const std::string& body) {
+        return service_->client()->Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    }
+    int status(const std::string& path, const std::string& body) {
+        auto result = post(path, body);
+        return result ? result->status : -1;
+    }
+    void report(const std::string& player, const std::string& name, long bet, long win) {
+        ASSERT_EQ(status(kReport, form(reportFields(player, name, bet, win))), 200);
+    }
+    Leaderboard leaderboard(const std::string& player) {
+        auto result = post(kRank, form(standingFields(player)));
+        if (!result || result->status != 200) return {};
+        return readLeaderboard(result->body);
+    }
+    double prize(const std::string& player) {
+        auto result = post(kWin, form(standingFields(player)));
+        return result && result->status == 200 ? readPrize(result->body) : -2;
+    }
+
+    std::string dataDir_;
+    std::string store_;
+    std::unique_ptr<scoretest::RedisServer> redis_;
+    std::unique_ptr<scoretest::Service> service_;
+};
+
+TEST_P(ScoreServiceTest, ReportedMatchShowsOnTheLeaderboardWithRankScoreAndPool) {
+    report("device-a", "Ada", 2000, 8740);
+    Leaderboard board = leaderboard("device-a");
+    ASSERT_TRUE(board.readable);
+    EXPECT_TRUE(board.ranked);
+    EXPECT_EQ(board.best, 8740);
+    EXPECT_EQ(board.rank, 1);
+    long pool = scores::prizePool(2000);
+    EXPECT_EQ(board.pool, pool);
+    EXPECT_EQ(board.bonus, scores::rankPrize(pool, 1));
+    EXPECT_GT(board.remainTime, 0);
+    EXPECT_LE(board.remainTime, kDay);
+    ASSERT_EQ(board.rows.size(), 1u);
+    EXPECT_EQ(board.rows[0].name, "Ada");
+    EXPECT_EQ(board.rows[0].score, 8740);
+    EXPECT_EQ(board.rows[0].rank, 1);
+    EXPECT_EQ(board.rows[0].bonus, board.bonus);
+
+    // Someone with no match today sees the board and an empty standing.
+    Leaderboard stranger = leaderboard("device-z");
+    ASSERT_TRUE(stranger.readable);
+    EXPECT_FALSE(stranger.ranked);
+    EXPECT_EQ(stranger.rows.size(), 1u);
+}
+
+TEST_P(ScoreServiceTest, RanksByBestWinWithTiesToWhoeverReachedItFirst) {
+    report("a", "First at 500", 100, 500);
+    report("b", "Best", 100, 700);
+    report("c", "Second at 500", 100, 500);
+    report("d", "Nothing", 100, 0);
+    // A better match raises a best score, a worse or equal one leaves it (and its time) alone.
+    report("d", "Nothing", 100, 600);
+    report("b", "Best", 100, 10);
+    report("a", "First at 500", 100, 500);
+
+    Leaderboard board = leaderboard("c");
+    ASSERT_EQ(board.rows.size(), 4u);
+    std::vector<std::pair<std::string, double>> order;
+    for (const auto& row : board.rows) order.emplace_back(row.name, row.score);
+    EXPECT_EQ(order,
+              (std::vector<std::pair<std::string, double>>{
+                  {"Best", 700}, {"Nothing", 600}, {"First at 500", 500}, {"Second at 500", 500}}));
+    for (size_t i = 0; i < board.rows.size(); ++i) EXPECT_EQ(board.rows[i].rank, long(i) + 1);
+    EXPECT_EQ(board.rank, 4);
+    EXPECT_EQ(board.best, 500);
+    EXPECT_EQ(board.pool, scores::prizePool(700));
+    EXPECT_EQ(leaderboard("b").best, 700);
+}
+
+TEST_P(ScoreServiceTest, ListsOnlyTheTopFifty) {
+    for (int i = 0; i < 55; ++i) report("p" + std::to_string(i), "P" + std::to_string(i), 20, i);
+    Leaderboard board = leaderboard("p0");
+    ASSERT_EQ(board.rows.size(), 50u);
+    EXPECT_EQ(board.rows.front().name, "P54");
+    EXPECT_EQ(board.rows.back().name, "P5");
+    EXPECT_EQ(board.rank, 55);
+}
+
+TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
+    const std::string name = "Jo & Zoë = 100% «Glück» 李";
+    report("device-n", name, 20, 40);
+    Leaderboard board = leaderboard("device-n");
+    ASSERT_EQ(board.rows.size(), 1u);
+    EXPECT_EQ(board.rows[0].name, name);
+    // "+" is a space in a form body; "%2B" is a plus.
+    ASSERT_EQ(status(kReport, "key=" + std::string(kKey) +
+                                  "&uniqid=p&name=a+b%2Bc&openid=p&appid=100001&curbet=1&curwin=1"),
+              200);
+    EXPECT_EQ(leaderboard("p").rows[1].name, "a b+c");
+
+    // One line per request, with neither the key nor the name.
+    // The requests were report, leaderboard, report, leaderboard: the second leaderboard's line
+    // comes last.
+    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
+    auto lines = service_->process().lines();
+    size_t requests = 0;
+    for (const std::string& line : lines) {
+        if (line.find("/androidslot/contest/") != std::string::npos) ++requests;
+        EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+        EXPECT_EQ(line.find("Zo"), std::string::npos) << line;
+    }
+    EXPECT_EQ(requests, 4u);
+}
+
+TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
+    report("winner", "W", 50000, 9000);
+    report("second", "S", 30000, 4000);
+    report("third", "T", 0, 100);
+    EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
+    long pool = scores::prizePool(80000);
+
+    start(kDay);  // the next day
+    EXPECT_EQ(prize("winner"), scores::rankPrize(pool, 1));
+    EXPECT_EQ(prize("winner"), -1) << "a second request pays nothing";
+    EXPECT_EQ(prize("second"), scores::rankPrize(pool, 2));
+    Leaderboard today = leaderboard("third");
+    EXPECT_FALSE(today.ranked);
+    EXPECT_TRUE(today.rows.empty());
+    EXPECT_EQ(today.pool, scores::prizePool(0));
+
+    // Another instance seeing the new day later settles nothing again.
+    start(kDay + 60);
+    EXPECT_EQ(prize("winner"), -1);
+    EXPECT_EQ(prize("second"), -1);
+    EXPECT_EQ(prize("third"), scores::rankPrize(pool, 3));
+    EXPECT_EQ(prize("third"), -1);
+}
+
+TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
+    report("durable", "D", 10, 77);
+    service_->process().signal(SIGKILL);
+    service_->process().wait();
+    start();
+    EXPECT_EQ(leaderboard("durable").best, 77);
+}
+
+TEST_P(ScoreServiceTest, TwoInstancesShareOneStore) {
+    scoretest::Service other(dataDir_, store_);
+    ASSERT_TRUE(other.running());
+    report("a", "On the first", 10, 300);
+    auto result = other.client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
+                                       "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    Leaderboard board = leaderboard("a");
+    ASSERT_EQ(board.rows.size(), 2u);
+    EXPECT_EQ(board.rows[0].name, "On the second");
+    EXPECT_EQ(board.rank, 2);
+}
+
+TEST_P(ScoreServiceTest, WrongKeyGetsNoData) {
+    report("a", "Secret name", 10, 500);
+    for (const std::string key : {"", "0123456789ac", "0123456789ab0", "0123456789AB"}) {
+        for (const char* path : {kReport, kRank, kWin}) {
+            auto result = post(path, form(path == std::string(kReport) ? Fields{{"key", key},
+                                                                                {"uniqid", "a"},
+                                                                                {"name", "x"},
+                                                                                {"openid", "a"},
+                                                                                {"appid", "100001"},
+                                                                                {"curbet", "1"},
+                                                                                {"curwin", "99999"}}
+                                                                       : standingFields("a", key)));
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 403) << path << " key " << key;
+            EXPECT_EQ(result->body.find("Secret"), std::string::npos);
+            EXPECT_EQ(result->body.find("plist"), std::string::npos);
+        }
+    }
+    auto missing = post(kRank, "uniqid=a&openid=a&appid=100001");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 403);
+    EXPECT_EQ(leaderboard("a").best, 500);
+}
+
+TEST_P(ScoreServiceTest, HostileInputIsRefusedAndChangesNothing) {
+    report("a", "Ada", 10, 500);
+    const std::string key = std::string("key=") + kKey;
+    const std::string tail = "&uniqid=b&openid=b&appid=100001";
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a stray percent", key + tail + "&name=%&curbet=1&curwin=1", 400},
+        {"a percent with one digit", key + tail + "&name=%4&curbet=1&curwin=1", 400},
+        {"a percent with no hex", key + tail + "&name=%G1&curbet=1&curwin=1", 400},
+        {"a pair without equals", key + tail + "&name&curbet=1&curwin=1", 400},
+        {"an empty pair", key + tail + "&&name=x&curbet=1&curwin=1", 400},
+        {"a repeated field", key + tail + "&name=x&curbet=1&curwin=1&curwin=2", 400},
+        {"a missing field", key + tail + "&name=x&curbet=1", 400},
+        {"trailing text", key + tail + "&name=x&curbet=1&curwin=12abc", 400},
+        {"a space before the number", key + tail + "&name=x&curbet=1&curwin=+12", 400},
+        {"above 32 bits", key + tail + "&name=x&curbet=1&curwin=2147483648", 400},
+        {"below 32 bits", key + tail + "&name=x&curbet=1&curwin=-2147483649", 400},
+        {"a negative score", key + tail + "&name=x&curbet=1&curwin=-5", 400},
+        {"a negative bet", key + tail + "&name=x&curbet=-1&curwin=5", 400},
+        {"a wrong appid", key + "&uniqid=b&openid=b&appid=1&name=x&curbet=1&curwin=1", 400},
+        {"openid not the device", key + "&uniqid=b&openid=c&appid=100001&name=x&curbet=1&curwin=1",
+         400},
+        {"an empty device", key + "&uniqid=&openid=&appid=100001&name=x&curbet=1&curwin=1", 400},
+        {"a 61-character name", key + tail + "&name=" + std::string(61, 'n') + "&curbet=1&curwin=1",
+         400},
+        {"a name that is not UTF-8", key + tail + "&name=%C3%28&curbet=1&curwin=1", 400},
+        {"an overlong UTF-8 slash", key + tail + "&name=%C0%AF&curbet=1&curwin=1", 400},
+        {"a control character", key + tail + "&name=a%0Ab&curbet=1&curwin=1", 400},
+        {"a body over 64 KiB",
+         key + tail + "&name=x&curbet=1&curwin=1&pad=" + std::string(70 * 1024, 'p'), 413},
+    };
+    for (const Case& c : cases) EXPECT_EQ(status(kReport, c.body), c.status) << c.what;
+    // The HTTP library refuses form-typed bodies over 8 KiB before they are read (413); the
+    // name check refuses the same name in a body of another type.
+    const std::string longName =
+        key + tail + "&name=" + std::string(10000, 'n') + "&curbet=1&curwin=1";
+    EXPECT_EQ(status(kReport, longName), 413);
+    auto plain = service_->client()->Post(kReport, longName, "text/plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 400);
+
+    // Sixty letters of two bytes each fit.
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) sixty += "é";
+    report("e", sixty, 1, 1);
+
+    // SQL and Redis metacharacters in every field are data, never commands.
+    const std::vector<std::string> hostile = {"x'); DROP TABLE scores; --", "\" OR 1=1 --",
+                                              "*\r\nFLUSHALL\r\n",          "lbscores:day:*",
+                                              "redis.call('FLUSHALL')",     "%00;DEL *"};
+    for (const std::string& text : hostile) {
+        std::string device = "dev" + text;
+        int reported = status(kReport, form(reportFields(device, text, 1, 3)));
+        bool control = text.find('\r') != std::string::npos;
+        EXPECT_EQ(reported, control ? 400 : 200) << text;
+        for (const char* field : {"key", "appid", "curbet", "curwin"}) {
+            Fields fields = reportFields("h", "h", 1, 1);
+            for (auto& [name, value] : fields)
+                if (name == field) value = text;
+            EXPECT_EQ(status(kReport, form(fields)), std::string(field) == "key" ? 403 : 400)
+                << field << " = " << text;
+        }
+        if (!control) {
+            Leaderboard mine = leaderboard(device);
+            EXPECT_EQ(mine.best, 3) << text;
+            EXPECT_EQ(prize(device), -1) << text;
+        }
+    }
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.best, 500);
+    EXPECT_EQ(board.rank, 1);
+    bool found = false;
+    for (const auto& row : board.rows) found = found || row.name == sixty;
+    EXPECT_TRUE(found);
+    for (const auto& row : board.rows) {
+        if (row.name == "Ada" || row.name == sixty) continue;
+        EXPECT_NE(std::find(hostile.begin(), hostile.end(), row.name), hostile.end()) << row.name;
+    }
+}
+
+TEST_P(ScoreServiceTest, HealthCheckAndUnknownPaths) {
+    auto health = service_->client()->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->body, "ok\n");
+    EXPECT_EQ(status("/androidslot/contest/other.php", form(standingFields("a"))), 404);
+    auto get = service_->client()->Get(kRank);
+    ASSERT_TRUE(get);
+    EXPECT_NE(get->status, 200);
+}
+
+TEST_P(ScoreServiceTest, StopsCleanlyOnSigtermAndSigint) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        service_->process().signal(signal);
+        scoretest::Exit exit = service_->process().wait();
+        EXPECT_TRUE(exit.exited) << signal;
+        EXPECT_EQ(exit.code, 0) << signal;
+        start();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+
+// Start-up, apart from the stores.
+TEST(ScoreServiceStartTest, RefusesToStartWithoutTheKeyInOneLine) {
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("scores-nokey-" + std::to_string(::getpid()));
+    scoretest::Child child(
+        {scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir", dir},
+        {{"LUCKBURROW_SCORE_KEY", ""}}, true);
+    scoretest::Exit exit = child.wait();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_NE(exit.code, 0);
+    child.waitForLine("", 5);
+    auto lines = child.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("LUCKBURROW_SCORE_KEY"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("scores-cert-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string certificate;
+    for (const char* expected : {"made a self-signed certificate", "using the self-signed"}) {
+        scoretest::Service service(dir, "sqlite");
+        ASSERT_TRUE(service.running());
+        auto lines = service.process().lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(service.caFile()), std::string::npos) << lines[0];
+        auto perms = std::filesystem::status(dir + "/scores-key.pem").permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // The client checks the name: localhost as well as 127.0.0.1.
+        httplib::SSLClient byName("localhost", service.port());
+        byName.set_ca_cert_path(service.caFile().c_str());
+        byName.enable_server_certificate_verification(true);
+        auto health = byName.Get("/healthz");
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->status, 200);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-lost-redis-" + std::to_string(::getpid()));
+    auto redis = std::make_unique<scoretest::RedisServer>();
+    ASSERT_TRUE(redis->running());
+    scoretest::Service service(dir, redis->url());
+    ASSERT_TRUE(service.running());
+    auto post = [&](const char* path, const Fields& fields) {
+        auto result =
+            service.client()->Post(path, form(fields), "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 300)), 200);
+    redis.reset();
+    EXPECT_EQ(post(kRank, standingFields("a")), 503);
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 900)), 503);
+    auto health = service.client()->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {"--data-dir", "/tmp/x"},
+             {"--listen", "127.0.0.1", "--data-dir", "/tmp/x"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "mysql"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
+         }) {
+        arguments.insert(arguments.begin(), scoretest::serviceBinary());
+        scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);
+        scoretest::Exit exit = child.wait();
+        EXPECT_TRUE(exit.exited);
+        EXPECT_EQ(exit.code, 2) << arguments.back();
+    }
+}
+
+}  // namespace

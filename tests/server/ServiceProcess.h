@@ -1,0 +1,99 @@
+#pragma once
+// The real luckburrow-scores binary and a private redis-server, each started as a child process
+// on a loopback port and stopped with the object; plus an HTTPS client that trusts the service's
+// own certificate.
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class SSLClient;
+}
+
+namespace scoretest {
+
+inline constexpr char kKey[] = "0123456789ab";
+
+struct Exit {
+    bool exited = false;  ///< ended by exit() rather than by a signal
+    int code = -1;
+};
+
+/// A child process whose standard output (and error, when asked) a thread reads line by line, so
+/// the child never blocks on a full pipe.
+class Child {
+  public:
+    Child(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& env,
+          bool mergeStderr);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    /// The next line of output holding `text`, waiting up to maxSeconds; "" at the end or time-out.
+    std::string waitForLine(const std::string& text, double maxSeconds);
+    /// Every line read so far.
+    std::vector<std::string> lines() const;
+    void signal(int number);
+    /// Waits for the end (killing it after maxSeconds).
+    Exit wait(double maxSeconds = 10);
+    pid_t pid() const { return pid_; }
+
+  private:
+    void readAll();
+    pid_t pid_ = -1;
+    int output_ = -1;
+    bool ended_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    size_t seen_ = 0;  ///< lines waitForLine has looked at
+    bool closed_ = false;
+    std::thread reader_;
+};
+
+/// The path of an installed program, or "" when it is not on PATH.
+std::string findProgram(const std::string& name);
+
+/// A redis-server with no persistence on a free loopback port.
+class RedisServer {
+  public:
+    RedisServer();
+    bool running() const { return child_ != nullptr; }
+    int port() const { return port_; }
+    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    int port_ = 0;
+    std::unique_ptr<Child> child_;
+};
+
+/// A running service with its data directory.
+class Service {
+  public:
+    /// store: "sqlite" or a redis:// address.
+    Service(const std::string& dataDir, const std::string& store, long clockOffsetSeconds = 0,
+            const std::string& key = kKey);
+    ~Service();
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    std::string caFile() const { return dataDir_ + "/scores-cert.pem"; }
+    /// A client that verifies the service's certificate.
+    std::unique_ptr<httplib::SSLClient> client() const;
+    Child& process() { return *child_; }
+
+  private:
+    std::string dataDir_;
+    int port_ = 0;
+    std::unique_ptr<Child> child_;
+};
+
+std::string serviceBinary();
+
+}  // namespace scoretest
