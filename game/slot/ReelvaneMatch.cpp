@@ -51,7 +51,8 @@ void Reelvane::matchModeTimeup(engine::Ref*) {
     engine::log("MATCHMODE TIMEUP");
     ReelvaneState state = state_;
     isMatchTimeUp_ = true;
-    if (state == ReelvaneStateIdle) matchModeExit();
+    // At rest the match ends now; otherwise when the running spin or its feature is over.
+    if (state == ReelvaneStateIdle && !isFeatureRunning()) matchModeExit();
     SlotController* ui = controller();
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
