@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressBar.h"
@@ -76,6 +79,29 @@ User* player() { return Game::sharedGame()->getUser(); }
 
 int64_t nowSeconds() { return static_cast<int64_t>(std::floor(engine::wallClockSeconds())); }
 
+// The bonus is taken (its time stored) in one commit with the coins held before it, then paid,
+// then the record goes: a process stopped between any two commits pays it exactly once, when the
+// next lobby settles what is missing.
+constexpr char kPendingBonusKey[] = "pendingHourBonus";
+
+void settlePendingBonus() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    const std::string pending = store.getString(kPendingBonusKey);
+    if (pending.empty()) return;
+    char* end = nullptr;
+    const long long before = std::strtoll(pending.c_str(), &end, 10);
+    if (end != pending.c_str() && *end == '\0' && before >= 0) {
+        const int64_t owed = before + static_cast<int64_t>(HomeLayer::kHourBonusCoins) -
+                             HostInventory::getCurrencyBalance(HostItem::kCoins);
+        if (owed > 0) player()->winCoins(static_cast<double>(owed));
+    } else {
+        engine::log("lobby: the pending bonus record \"%s\" is unreadable; dropped",
+                    pending.c_str());
+    }
+    store.remove(kPendingBonusKey);
+    if (!store.flush()) engine::log("lobby: the bonus could not be stored");
+}
+
 }  // namespace
 
 engine::Scene* HomeLayer::scene() {
@@ -98,6 +124,7 @@ bool HomeLayer::init() {
     addStatusBar();
     addBonusCorner();
 
+    settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
     engine::WeakPtr<HomeLayer> self(this);
@@ -347,10 +374,12 @@ void HomeLayer::addCoinAnimation() {
     ScreenParts::placeTopLeft(bonus, {810, 48});
     addChild(bonus, kDialogZ);
     ResourcesManager::sharedResourcesManager()->playEffect("SmallWin.wav");
-    player()->winCoins(kHourBonusCoins);
     // Stored now as well: leaving the lobby (or the process ending) before the label has
     // finished must not leave the bonus ready to be paid again.
+    engine::userDefaults().setString(
+        kPendingBonusKey, std::to_string(HostInventory::getCurrencyBalance(HostItem::kCoins)));
     storeBonusTime();
+    settlePendingBonus();
     refreshStatusLabels();
     bonus->runAction(engine::Sequence::create(
         engine::MoveBy::create(1.0f, {0, 100}), engine::FadeOut::create(0.5f),

@@ -1,7 +1,9 @@
 #include "game/player/User.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -38,6 +40,39 @@ void consume(const char* item, int n) {
 }
 
 const std::string& saveKey() { return engine::Settings::current().saveKey; }
+
+// The starting grant, item by item, in the order it is added.
+struct GrantItem {
+    const char* item;
+    int64_t amount;
+};
+constexpr GrantItem kStartGrant[] = {
+    {HostItem::kCoins, static_cast<int64_t>(User::kStartCoins)},
+    {HostItem::kBooster2x, User::kStartBoosters},
+    {HostItem::kBooster3x, User::kStartBoosters},
+    {HostItem::kBooster5x, User::kStartBoosters},
+    {HostItem::kBooster10x, User::kStartBoosters},
+};
+constexpr size_t kGrantItems = std::size(kStartGrant);
+
+/// The balances before the grant as stored ("c b2 b3 b5 b10"); false for anything else.
+bool readGrantBase(const std::string& text, int64_t (&base)[kGrantItems]) {
+    const char* at = text.c_str();
+    for (int64_t& value : base) {
+        char* end = nullptr;
+        long long read = std::strtoll(at, &end, 10);
+        if (end == at || read < 0) return false;
+        value = read;
+        at = end;
+    }
+    return *at == '\0';
+}
+
+std::string grantBaseText(const int64_t (&base)[kGrantItems]) {
+    std::string text;
+    for (int64_t value : base) text += (text.empty() ? "" : " ") + std::to_string(value);
+    return text;
+}
 
 /// True when a saved text decodes to a number (the decoders read anything else as 0).
 bool decodesToNumber(const std::string& stored) {
@@ -128,10 +163,20 @@ void User::saveUserInfo() {
 }
 
 void User::loadUserInfo() {
-    if (!VantorConfig::sharedConfig()->getLaunchedBefore() &&
-        HostInventory::getCurrencyBalance(HostItem::kCoins) == 0) {
-        setupDefaultUserInfo();
-        return;
+    const bool firstLaunch = !VantorConfig::sharedConfig()->getLaunchedBefore();
+    engine::KeyValueStore& store = engine::userDefaults();
+    const std::string grant = store.getString(VantorConfig::kStartGrantKey);
+    // A first launch decides on the starting grant here; a launch stopped before it was whole
+    // (the key still there) completes it.
+    if (firstLaunch || !grant.empty()) {
+        int64_t base[kGrantItems];
+        if (readGrantBase(grant, base) ||
+            HostInventory::getCurrencyBalance(HostItem::kCoins) == 0) {
+            setupDefaultUserInfo();
+            return;
+        }
+        store.remove(VantorConfig::kStartGrantKey);
+        if (!store.flush()) engine::log("profile: the saved values could not be written");
     }
     const std::string& key = saveKey();
     std::string exp = readSaved(kExpKey);
@@ -145,13 +190,27 @@ void User::loadUserInfo() {
 }
 
 void User::setupDefaultUserInfo() {
-    HostInventory::addCurrencyAmount(HostItem::kCoins, static_cast<int64_t>(kStartCoins));
-    HostInventory::addCurrencyAmount(HostItem::kBooster2x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster3x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster5x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster10x, kStartBoosters);
+    // The grant spans two stores that cannot commit together, so it is made whole or absent
+    // after a stop at any point: the balances it adds to are committed first, each item is then
+    // brought to its balance plus its part (an item already added is not added again), and the
+    // record goes in one commit with the new profile.
+    engine::KeyValueStore& store = engine::userDefaults();
+    int64_t base[kGrantItems];
+    if (!readGrantBase(store.getString(VantorConfig::kStartGrantKey), base)) {
+        for (size_t i = 0; i < kGrantItems; ++i)
+            base[i] = std::max<int64_t>(0, HostInventory::getCurrencyBalance(kStartGrant[i].item));
+        store.setString(VantorConfig::kStartGrantKey, grantBaseText(base));
+        if (!store.flush()) engine::log("profile: the saved values could not be written");
+    }
+    for (size_t i = 0; i < kGrantItems; ++i) {
+        const int64_t held = HostInventory::getCurrencyBalance(kStartGrant[i].item);
+        const int64_t owed = base[i] + kStartGrant[i].amount - held;
+        if (owed > 0) HostInventory::addCurrencyAmount(kStartGrant[i].item, owed);
+    }
     setUserExp(0);
     setIsBuyNewbiePack(0);
     setUserLevel(1);
     setUnLockLevel(1);
+    store.remove(VantorConfig::kStartGrantKey);
+    saveUserInfo();
 }

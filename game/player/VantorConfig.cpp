@@ -75,6 +75,9 @@ void VantorConfig::loadState() {
     // profile (loaded later in this process) still sees a first launch and sets up its defaults.
     if (!launchedBefore_) {
         store.setBool(kLaunchedBefore, true);
+        // Committed with the launch mark: the profile settles the starting grant (Part of the
+        // profile's load), also in a later process when this one is stopped before it has.
+        store.setString(kStartGrantKey, kStartGrantPending);
         lastBonusTime_ = static_cast<int64_t>(engine::wallClockSeconds());
         store.setInt64(kLastBonusTime, lastBonusTime_);
         store.flush();

@@ -122,7 +122,9 @@ TEST_F(UserTest, TheFirstLaunchWithAnEmptyStoreGetsTheStarterProfile) {
     EXPECT_EQ(user->getUnLockLevel(), 1);
     EXPECT_DOUBLE_EQ(user->getUserExp(), 0);
     EXPECT_EQ(user->getIsBuyNewbiePack(), 0);
-    EXPECT_FALSE(engine::userDefaults().contains("User_UserExp")) << "written by the next save";
+    // Saved with the grant, so that a grant once whole is never made again.
+    EXPECT_TRUE(engine::userDefaults().contains("User_UserExp"));
+    EXPECT_FALSE(engine::userDefaults().contains("startGrant"));
 }
 
 TEST_F(UserTest, TheFirstLaunchWithCoinsAlreadyHeldGetsNoGift) {
