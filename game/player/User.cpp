@@ -21,12 +21,7 @@ constexpr char kLevelKey[] = "User_UserLevel";
 constexpr char kUnlockLevelKey[] = "User_UnlockLevel";
 constexpr char kNewbiePackKey[] = "User_IsBuyNewbiePack";
 
-/// trunc(amount) as a store amount; 0 for amounts that are not a whole positive coin.
-int64_t wholeCoins(double amount) {
-    if (!std::isfinite(amount) || amount < 1) return 0;
-    if (amount >= 9.0e18) return INT64_C(9000000000000000000);
-    return static_cast<int64_t>(amount);
-}
+constexpr int64_t kMaxWholeCoins = static_cast<int64_t>(User::kMaxCoins);
 
 int boosterBalance(const char* item) {
     int64_t balance = HostInventory::getCurrencyBalance(item);
@@ -92,10 +87,32 @@ std::string readSaved(const char* key) {
     return stored;
 }
 
+/// A loaded value brought into [low, high] (not-a-number to low), with a log line when it was not.
+double clampedOnLoad(const char* key, double value, double low, double high) {
+    const double sound = std::isnan(value) ? low : std::clamp(value, low, high);
+    if (sound != value || std::isnan(value)) {
+        engine::log("profile: the saved value \"%s\" of %g is out of range and reads as %g", key,
+                    value, sound);
+    }
+    return sound;
+}
+
 }  // namespace
 
+int64_t User::wholeCoins(double amount) {
+    if (std::isnan(amount) || amount < 1) return 0;
+    if (amount >= kMaxCoins) return kMaxWholeCoins;
+    return static_cast<int64_t>(amount);
+}
+
+int User::wholeCoinsForLabel(double amount) {
+    return static_cast<int>(std::min<int64_t>(wholeCoins(amount), INT32_MAX));
+}
+
 double User::getUserCoins() const {
-    return static_cast<double>(HostInventory::getCurrencyBalance(HostItem::kCoins));
+    // A balance beyond the game's range (set by hand, or by the host) reads as the range's end.
+    const int64_t balance = HostInventory::getCurrencyBalance(HostItem::kCoins);
+    return static_cast<double>(std::clamp<int64_t>(balance, 0, kMaxWholeCoins));
 }
 
 void User::payCoins(double amount) {
@@ -105,7 +122,31 @@ void User::payCoins(double amount) {
 
 void User::winCoins(double amount) {
     int64_t coins = wholeCoins(amount);
+    if (coins <= 0) return;
+    const int64_t held =
+        std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMaxWholeCoins);
+    if (coins > kMaxWholeCoins - held) {
+        engine::log("profile: a prize of %lld coins is cut to %lld, the most a player holds",
+                    static_cast<long long>(coins), static_cast<long long>(kMaxWholeCoins - held));
+        coins = kMaxWholeCoins - held;
+    }
     if (coins > 0) HostInventory::addCurrencyAmount(HostItem::kCoins, coins);
+}
+
+void User::clampBalances() {
+    for (const char* item : HostItem::kAll) {
+        const int64_t balance = HostInventory::getCurrencyBalance(item);
+        const int64_t most = item == std::string(HostItem::kCoins) ? kMaxWholeCoins : INT32_MAX;
+        if (balance < 0) {
+            engine::log("profile: the balance of %s was %lld and is now 0", item,
+                        static_cast<long long>(balance));
+            HostInventory::addCurrencyAmount(item, -balance);
+        } else if (balance > most) {
+            engine::log("profile: the balance of %s was %lld and is now %lld", item,
+                        static_cast<long long>(balance), static_cast<long long>(most));
+            HostInventory::removeCurrencyAmount(item, balance - most);
+        }
+    }
 }
 
 void User::earnCoins(double amount) { winCoins(amount); }
@@ -183,10 +224,14 @@ void User::loadUserInfo() {
     std::string level = readSaved(kLevelKey);
     std::string unlockLevel = readSaved(kUnlockLevelKey);
     std::string newbiePack = readSaved(kNewbiePackKey);
-    setUserExp(exp.empty() ? 0 : decrypt_double(exp, key));
-    setUserLevel(level.empty() ? 1 : decrypt_int(level, key));
-    setUnLockLevel(unlockLevel.empty() ? 1 : decrypt_int(unlockLevel, key));
-    setIsBuyNewbiePack(newbiePack.empty() ? 1 : decrypt_int(newbiePack, key));
+    setUserExp(clampedOnLoad(kExpKey, exp.empty() ? 0 : decrypt_double(exp, key), 0, kMaxExp));
+    setUserLevel(static_cast<int>(
+        clampedOnLoad(kLevelKey, level.empty() ? 1 : decrypt_int(level, key), 1, kMaxLevel)));
+    setUnLockLevel(static_cast<int>(clampedOnLoad(
+        kUnlockLevelKey, unlockLevel.empty() ? 1 : decrypt_int(unlockLevel, key), 1, kMaxLevel)));
+    setIsBuyNewbiePack(static_cast<int>(clampedOnLoad(
+        kNewbiePackKey, newbiePack.empty() ? 1 : decrypt_int(newbiePack, key), 0, 1)));
+    clampBalances();
 }
 
 void User::setupDefaultUserInfo() {

@@ -65,7 +65,7 @@ void Reelvane::bookMatchSpin() {
     User* player = Game::sharedGame()->getUser();
     player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
     player->setTotalMatchModeWin(player->getTotalMatchModeWin() + winCoins_);
-    controller()->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
 }
 
 void Reelvane::matchModeExit() {
@@ -98,6 +98,6 @@ void Reelvane::matchModeReplay() {
     matchModeInit();
     matchModeSetup();
     SlotController* ui = controller();
-    ui->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+    ui->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
     ui->spinOnSetBottomButtons(true);
 }

@@ -271,10 +271,10 @@ void Reelvane::spinEndUpdateData() {
     if (isMatchMode()) {
         bookMatchSpin();
     } else {
-        ui->updateWinCoinLabel(static_cast<int>(winCoins_));
+        ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
     }
     float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
-    player->setTotalWinCoins(static_cast<int64_t>(total));
+    player->setTotalWinCoins(User::wholeCoins(total));
 
     if (winCoins_ > 0) {
         int totalBet = curBetLinesCount_ * bet_;
