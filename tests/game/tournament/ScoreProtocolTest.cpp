@@ -463,6 +463,34 @@ TEST_F(PrizeTest, NoPrizeAndFailuresPayNothingAndShowNothing) {
     }
 }
 
+TEST_F(PrizeTest, APrizeIsWholeCoinsAndTheShownPrizeIsThePaidOne) {
+    struct Case {
+        const char* sent;
+        int64_t paid;  // 0: no prize, nothing shown
+    };
+    const Case cases[] = {{"12.7", 12}, {"0.5", 0}, {"0.999", 0}, {"1", 1}};
+    stage.run(HomeLayer::scene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply(c.sent)});
+        const int64_t before = coins();
+        askForPrize();
+        EXPECT_EQ(coins() - before, c.paid);
+        auto* reward = stage.findByType<MatchRewardLayer>();
+        if (c.paid == 0) {
+            EXPECT_EQ(reward, nullptr) << "no prize is shown";
+            continue;
+        }
+        ASSERT_NE(reward, nullptr);
+        const std::string shown = std::to_string(c.paid);
+        EXPECT_NE(
+            stage.findIf<engine::Label>([&](engine::Label* l) { return l->getString() == shown; }),
+            nullptr);
+        reward->ok(nullptr);
+        stage.advanceFrames(2);
+    }
+}
+
 TEST_F(PrizeTest, TheSamePrizeReportedTwiceIsPaidTwice) {
     server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("300")});
     stage.run(HomeLayer::scene());
