@@ -99,7 +99,7 @@ void settlePendingBonus() {
                     pending.c_str());
     }
     store.remove(kPendingBonusKey);
-    if (!store.flush()) engine::log("lobby: the bonus could not be stored");
+    if (!store.flush()) Game::storeNotWritten("the saved values");
 }
 
 }  // namespace

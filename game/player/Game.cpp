@@ -1,6 +1,11 @@
 #include "game/player/Game.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"
 #include "game/host/HostStoreEvents.h"
 #include "game/slot/GameLayer.h"
@@ -10,6 +15,21 @@ namespace {
 
 // Created on first use; only tests ever drop it.
 engine::RefPtr<Game> instance;
+bool notSavedNoticeShown = false;
+
+constexpr int kNoticeZOrder = 100;
+constexpr float kNoticeSeconds = 5;
+
+void showNotSavedNotice() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene) return;
+    engine::Label* notice = engine::Label::create(Game::kNotSavedNotice, "Arial", 30);
+    notice->setColor(engine::Color3B{255, 80, 60});
+    notice->setPosition(480, 590);
+    scene->addChild(notice, kNoticeZOrder);
+    notice->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
+                                               engine::FadeOut::create(1)));
+}
 
 /// The application's background saves the profile and the store's purchase and refund events
 /// redraw the balances; both only make sense once the game object exists.
@@ -34,7 +54,22 @@ Game* Game::sharedGame() {
     return instance;
 }
 
-void Game::resetForTests() { instance = nullptr; }
+void Game::resetForTests() {
+    instance = nullptr;
+    notSavedNoticeShown = false;
+}
+
+void Game::storeNotWritten(const char* store) {
+    engine::log(
+        "game: %s could not be written; progress is not being saved (tried again with "
+        "the next write)",
+        store);
+    if (notSavedNoticeShown) return;
+    notSavedNoticeShown = true;
+    // At the next frame, on whatever scene is running then (a write may come mid-build).
+    engine::Director::shared().getScheduler().schedule([](float) { showNotSavedNotice(); }, nullptr,
+                                                       0, 0, 0, false, "game-not-saved-notice");
+}
 
 void Game::ScreenRef::set(PlayerStatusView* next) {
     view = next;

@@ -11,6 +11,7 @@
 #include "engine/io/Settings.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
+#include "game/player/Game.h"
 #include "game/player/SavedValueEncoding.h"
 #include "game/player/VantorConfig.h"
 
@@ -200,7 +201,7 @@ void User::saveUserInfo() {
     store.setString(kLevelKey, encrypt_int(getUserLevel(), key));
     store.setString(kUnlockLevelKey, encrypt_int(getUnLockLevel(), key));
     store.setString(kNewbiePackKey, encrypt_int(getIsBuyNewbiePack(), key));
-    if (!store.flush()) engine::log("profile: the saved values could not be written");
+    if (!store.flush()) Game::storeNotWritten("the saved values");
 }
 
 void User::loadUserInfo() {
@@ -217,7 +218,7 @@ void User::loadUserInfo() {
             return;
         }
         store.remove(VantorConfig::kStartGrantKey);
-        if (!store.flush()) engine::log("profile: the saved values could not be written");
+        if (!store.flush()) Game::storeNotWritten("the saved values");
     }
     const std::string& key = saveKey();
     std::string exp = readSaved(kExpKey);
@@ -245,7 +246,7 @@ void User::setupDefaultUserInfo() {
         for (size_t i = 0; i < kGrantItems; ++i)
             base[i] = std::max<int64_t>(0, HostInventory::getCurrencyBalance(kStartGrant[i].item));
         store.setString(VantorConfig::kStartGrantKey, grantBaseText(base));
-        if (!store.flush()) engine::log("profile: the saved values could not be written");
+        if (!store.flush()) Game::storeNotWritten("the saved values");
     }
     for (size_t i = 0; i < kGrantItems; ++i) {
         const int64_t held = HostInventory::getCurrencyBalance(kStartGrant[i].item);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/player/Game.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void VantorConfig::loadState() {
         store.setString(kStartGrantKey, kStartGrantPending);
         lastBonusTime_ = static_cast<int64_t>(engine::wallClockSeconds());
         store.setInt64(kLastBonusTime, lastBonusTime_);
-        store.flush();
+        if (!store.flush()) Game::storeNotWritten("the settings");
     }
     useIPadAsset_ = false;
 }
@@ -97,7 +98,7 @@ void VantorConfig::saveState() {
     store.setBool(kIsPaidUser, isPaidUser_);
     store.setInt64(kLastBonusTime, lastBonusTime_);
     if (userName_) store.setString(kUserName, userName_->text());
-    store.flush();
+    if (!store.flush()) Game::storeNotWritten("the settings");
 }
 
 bool VantorConfig::isAchievementEarned(const std::string& identifier) const {

@@ -12,6 +12,7 @@
 #include "engine/io/Plist.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStoreEvents.h"
+#include "game/player/Game.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ int64_t DesktopHostStore::removeCurrencyAmount(const std::string& itemId, int64_
 
 int64_t DesktopHostStore::setBalance(const std::string& itemId, int64_t balance) {
     store_->setInt64(itemId, balance);
-    store_->flush();
+    // What is not written stays pending and goes with the next change.
+    if (!store_->flush()) Game::storeNotWritten("the host's store");
     return balance;
 }
 
