@@ -117,8 +117,8 @@ TEST_F(Configuration, FirstLoadWritesOnlyTheLaunchMarkTheGrantMarkAndBonusTime) 
     auto writes = startRecordingProcess();
     VantorConfig::sharedConfig();
     // The starting grant is marked owed in the same commit as the launch.
-    EXPECT_EQ(*writes, (std::vector<std::string>{"launchedBefore", "startGrant", "lastBonusTime",
-                                                 "flush"}));
+    EXPECT_EQ(*writes,
+              (std::vector<std::string>{"launchedBefore", "startGrant", "lastBonusTime", "flush"}));
 
     writes = startRecordingProcess(
         [](engine::KeyValueStore& store) { store.setBool("launchedBefore", true); });
