@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "game/bonus/BonusGame.h"
@@ -88,10 +89,14 @@ class SeededMatch : public SlotScreenTest {
 };
 
 TEST_F(SeededMatch, EverySeededMatchEndsWithItsResultAndTheUpload) {
-    const char* many = std::getenv("LB_MATCH_SEEDS");
-    const int seeds = many ? std::atoi(many) : 5;
+    // These seeds once ended a match with time up during free spins and never showed its end.
+    std::vector<int> seeds = {13, 49, 118, 121, 135};
+    if (const char* many = std::getenv("LB_MATCH_SEEDS")) {
+        seeds.clear();
+        for (int seed = 1; seed <= std::atoi(many); ++seed) seeds.push_back(seed);
+    }
     int ended = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed : seeds) {
         const bool done = playMatch(static_cast<uint64_t>(seed));
         EXPECT_TRUE(done) << "seed " << seed;
         ended += done ? 1 : 0;
@@ -106,7 +111,7 @@ TEST_F(SeededMatch, EverySeededMatchEndsWithItsResultAndTheUpload) {
         MatchSteps::installHooks();
         VantorConfig::sharedConfig()->setUserName(engine::String::create("Seed"));
     }
-    std::printf("seeded matches ended: %d of %d\n", ended, seeds);
+    std::printf("seeded matches ended: %d of %zu\n", ended, seeds.size());
 }
 
 }  // namespace
