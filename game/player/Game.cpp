@@ -6,16 +6,19 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "game/app/GameApp.h"
-#include "game/host/HostStoreEvents.h"
-#include "game/slot/GameLayer.h"
-#include "game/slot/Reelvane.h"
+#include "game/context/GameContext.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
 
-// Created on first use; only tests ever drop it.
-engine::RefPtr<Game> instance;
-bool notSavedNoticeShown = false;
+// Made on first use; dropped when the game context is reset.
+struct GameSlot {
+    engine::RefPtr<Game> game;
+    bool notSavedNoticeShown = false;
+};
+
+GameSlot& slot() { return gameContext().get<GameSlot>(); }
+engine::RefPtr<Game>& instance() { return slot().game; }
 
 constexpr int kNoticeZOrder = 100;
 constexpr float kNoticeSeconds = 5;
@@ -25,38 +28,29 @@ void showNotSavedNotice() {
     if (!scene) return;
     engine::Label* notice = engine::Label::create(Game::kNotSavedNotice, "Arial", 30);
     notice->setColor(engine::Color3B{255, 80, 60});
-    notice->setPosition(480, 590);
+    notice->setPosition(design::kWidth / 2, design::kHeight - 50);
     scene->addChild(notice, kNoticeZOrder);
     notice->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
                                                engine::FadeOut::create(1)));
 }
 
-/// The application's background saves the profile and the store's purchase and refund events
-/// redraw the balances; both only make sense once the game object exists.
-void connectApplicationHooks() {
-    GameApp::hooks().saveProfile = [] {
-        if (instance) instance->save();
-    };
-    HostStoreEvents::setBalancesChangedHandler([] {
-        if (instance) instance->refreshUserLabel();
-    });
-}
-
 }  // namespace
 
 Game* Game::sharedGame() {
-    if (instance) return instance;
-    instance = engine::makeRef<Game>();
+    engine::RefPtr<Game>& game = instance();
+    if (game) return game;
+    game = engine::makeRef<Game>();
     engine::RefPtr<User> user = engine::makeRef<User>();
     user->loadUserInfo();
-    instance->setUser(user);
-    connectApplicationHooks();
-    return instance;
+    game->setUser(user);
+    return game;
 }
 
+Game* Game::existingGame() { return instance().get(); }
+
 void Game::resetForTests() {
-    instance = nullptr;
-    notSavedNoticeShown = false;
+    instance() = nullptr;
+    slot().notSavedNoticeShown = false;
 }
 
 void Game::storeNotWritten(const char* store) {
@@ -64,8 +58,9 @@ void Game::storeNotWritten(const char* store) {
         "game: %s could not be written; progress is not being saved (tried again with "
         "the next write)",
         store);
-    if (notSavedNoticeShown) return;
-    notSavedNoticeShown = true;
+    bool& shown = slot().notSavedNoticeShown;
+    if (shown) return;
+    shown = true;
     // At the next frame, on whatever scene is running then (a write may come mid-build).
     engine::Director::shared().getScheduler().schedule([](float) { showNotSavedNotice(); }, nullptr,
                                                        0, 0, 0, false, "game-not-saved-notice");
@@ -76,16 +71,20 @@ void Game::ScreenRef::set(PlayerStatusView* next) {
     // Every screen is an engine object; its weak reference tells when it is gone.
     alive = next ? dynamic_cast<engine::Ref*>(next) : nullptr;
     if (next && !alive) {
-        engine::log("game: a screen registered without being an engine object is ignored");
+        engine::programmingError(
+            "game: a status view registered with the game object is not an engine object, so "
+            "its lifetime cannot be watched; ignored");
         view = nullptr;
     }
 }
 
 Reelvane* Game::getCurSlot() const { return curSlotAlive_ ? curSlot_ : nullptr; }
 
-void Game::setCurSlot(Reelvane* slot) {
+void Game::setCurSlotObject(Reelvane* slot, engine::Ref* alive,
+                            std::function<void()> refreshLabels) {
     curSlot_ = slot;
-    curSlotAlive_ = slot;
+    curSlotAlive_ = alive;
+    refreshCurSlotLabels_ = std::move(refreshLabels);
 }
 
 PlayerStatusView* Game::getCurHomeLayer() const { return curHomeLayer_.get(); }
@@ -100,8 +99,8 @@ void Game::save() {
 void Game::refreshUserLabel() {
     if (PlayerStatusView* lobby = getCurHomeLayer()) {
         lobby->refreshPlayerStatus();
-    } else if (Reelvane* slot = getCurSlot()) {
-        if (GameLayer* layer = slot->getLayer()) layer->refreshUserStatusLabel();
+    } else if (getCurSlot() && refreshCurSlotLabels_) {
+        refreshCurSlotLabels_();
     }
     if (PlayerStatusView* dialog = getCurBoosterUseLayer()) dialog->refreshPlayerStatus();
 }

@@ -8,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
+#include "game/context/GameSettings.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/player/Game.h"
@@ -35,7 +35,7 @@ void consume(const char* item, int n) {
     if (n > 0) HostInventory::removeCurrencyAmount(item, n);
 }
 
-const std::string& saveKey() { return engine::Settings::current().saveKey; }
+const std::string& saveKey() { return GameSettings::current().saveKey; }
 
 // The starting grant, item by item, in the order it is added.
 struct GrantItem {

@@ -13,12 +13,12 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
-#include "game/bonus/BonusGame.h"
 #include "game/player/GameUtility.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/Navigation.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
     engine::RefPtr<Reelvane> self = this;
     SpinResult* result = getSpinResultData();
     const int picks = (result ? result->getBonusCount() : 0) - 1;
-    engine::Scene* bonus = BonusGame::sceneWithBonusCount(picks, bet_, this);
+    engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
     bonusGameOpen_ = bonus != nullptr;
     // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
     // for them. Otherwise the spin ends first (a next free spin waits for the return).

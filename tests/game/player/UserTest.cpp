@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
+#include "game/context/GameSettings.h"
 #include "game/host/HostItems.h"
 #include "game/player/Game.h"
 #include "game/player/SavedValueEncoding.h"
@@ -161,7 +161,7 @@ TEST_F(UserTest, TheProfileComesBackInTheNextProcess) {
 
 TEST_F(UserTest, AnUnreadableSavedValueReadsAsZeroWithALogLineAndIsThenBroughtIntoRange) {
     host->setBalance(HostItem::kCoins, 10);
-    const std::string& key = engine::Settings::current().saveKey;
+    const std::string& key = GameSettings::current().saveKey;
     engine::userDefaults().setString("User_UserExp", encrypt_double(-12.5, key));
     engine::userDefaults().setString("User_UserLevel", "!!not base64!!");
     teststage::LogCapture logs;
@@ -194,7 +194,7 @@ TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
         {"negative coins and boosters", 2, 7000, -50, -3, 2, 7000, 0, 0},
         {"coins at the int64 ceiling", 2, 7000, INT64_MAX, 4, 2, 7000, kMaxCoins, 4},
     };
-    const std::string& key = engine::Settings::current().saveKey;
+    const std::string& key = GameSettings::current().saveKey;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Game::resetForTests();
