@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ResourcesManager.h"
+#include "game/player/NumberFormat.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
@@ -205,9 +206,7 @@ void BoosterUseLayer::addBooster(engine::Ref*) {
 void BoosterUseLayer::refreshLabels() {
     for (int kind = 0; kind < kKinds; ++kind) {
         if (!countLabels_[kind]) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", balanceOf(kind));
-        countLabels_[kind]->setString(text);
+        NumberFormat::setFitted(countLabels_[kind], balanceOf(kind));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
@@ -53,18 +54,6 @@ constexpr float kStarFadeTime = 0.1f;
 constexpr engine::BezierConfig kStarCurve{{884, 66}, {800, 520}, {455, 595}};
 
 constexpr engine::Color3B kLevelColour{245, 0, 0};
-
-std::string formatted(const char* format, long long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string wholeText(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 ResourcesManager* resources() { return ResourcesManager::sharedResourcesManager(); }
 User* player() { return Game::sharedGame()->getUser(); }
@@ -173,7 +162,7 @@ engine::Label* GameLayerUIViewController::addLabel(const char* name, const char*
 }
 
 void GameLayerUIViewController::setLabelNumber(engine::Label* label, long long value) {
-    if (label) label->setString(formatted("%lld", value));
+    NumberFormat::setFitted(label, static_cast<double>(value));
 }
 
 void GameLayerUIViewController::buildLayout() {
@@ -378,7 +367,7 @@ void GameLayerUIViewController::updateUserCoinLabel() {
 }
 
 void GameLayerUIViewController::updateWinCoinLabel(int coins) {
-    if (winLabel_) winLabel_->setString(formatted("%lld", coins));
+    NumberFormat::setFitted(winLabel_, coins);
 }
 
 void GameLayerUIViewController::setLevel(int level, float levelExp, float levelTotalExp) {
@@ -386,12 +375,12 @@ void GameLayerUIViewController::setLevel(int level, float levelExp, float levelT
     if (expBar_) expBar_->setPercentage(percentage);
     setLabelNumber(levelLabel_, level);
     // The label shows the player's whole experience, not the part inside the level.
-    if (expLabel_) expLabel_->setString(wholeText(player()->getUserExp()));
+    NumberFormat::setFitted(expLabel_, player()->getUserExp());
 }
 
 void GameLayerUIViewController::viewEnterForeground() {
     User* user = player();
-    if (coinsLabel_) coinsLabel_->setString(wholeText(user->getUserCoins()));
+    NumberFormat::setFitted(coinsLabel_, user->getUserCoins());
     setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
              static_cast<float>(user->curLevelTotalExp()));
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 
@@ -49,9 +50,7 @@ const char* iconOf(ShowDialogType type) {
 
 std::string countText(int count) {
     if (count == kNoCount) return "";
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
-    return text;
+    return NumberFormat::grouped(count);
 }
 
 /// Shows an image file on an existing sprite (nothing for no image).

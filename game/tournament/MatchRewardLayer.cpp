@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "game/app/ResourcesManager.h"
 #include "game/lobby/ScreenParts.h"
+#include "game/player/NumberFormat.h"
 #include "game/tournament/MatchWinLayer.h"
 
 MatchRewardLayer* MatchRewardLayer::makeWithLayer(double prize) {
@@ -30,9 +31,7 @@ bool MatchRewardLayer::initWithLayer(double prize) {
     title->setPosition(486, 412);
     addChild(title);
 
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", prize);
-    MatchWinLayer::addShadowedNumber(this, text, 120, {484, 336});
+    MatchWinLayer::addShadowedNumber(this, NumberFormat::grouped(prize), 120, {484, 336});
     return true;
 }
 

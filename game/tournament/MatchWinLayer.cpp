@@ -8,6 +8,7 @@
 #include "game/app/ResourcesManager.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/ScreenParts.h"
+#include "game/player/NumberFormat.h"
 #include "game/player/VantorConfig.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/SlotController.h"
@@ -30,9 +31,7 @@ bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {
     setGameLayer(layer);
 
     addResultFrame(this, [this](engine::Ref* sender) { ok(sender); });
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", win);
-    addShadowedNumber(this, text, 160, {484, 358});
+    addShadowedNumber(this, NumberFormat::grouped(win), 160, {484, 358});
     return true;
 }
 

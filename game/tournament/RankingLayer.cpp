@@ -11,6 +11,7 @@
 #include "game/host/HostStore.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/lobby/ScreenParts.h"
+#include "game/player/NumberFormat.h"
 #include "game/tournament/Click.h"
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchSteps.h"
@@ -163,8 +164,14 @@ engine::TableViewCell* RankingLayer::tableCellAtIndex(engine::TableView* table, 
     };
     show(kRankTag, std::to_string(rankingForRankingListIndex(row)));
     show(kNameTag, nameForRankingListIndex(row));
-    show(kScoreTag, ScreenParts::wholeNumber(scoreForRankingListIndex(row)));
-    show(kBonusTag, ScreenParts::wholeNumber(bonusForRankingListIndex(row)));
+    auto showNumber = [cell, &show](int tag, double value) {
+        const auto* label = static_cast<Label*>(cell->getChildByTag(tag));
+        show(tag, NumberFormat::fitted(value, [label](const std::string& text) {
+                 return NumberFormat::fitsLabel(label, text, kCellFontSize);
+             }));
+    };
+    showNumber(kScoreTag, scoreForRankingListIndex(row));
+    showNumber(kBonusTag, bonusForRankingListIndex(row));
     return cell;
 }
 
@@ -183,10 +190,19 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     setCellNum(static_cast<int>(std::min<size_t>(rankingList_->count(), 1u << 20)));
     tableView_->reloadData();
 
-    ScreenParts::setOneLine(bestScoreLabel_, ScreenParts::wholeNumber(userTodayBestScore_), 34);
-    ScreenParts::setOneLine(rankLabel_, std::to_string(userRanking_), 28);
-    ScreenParts::setOneLine(bonusLabel_, ScreenParts::wholeNumber(userBonus_), 34);
-    ScreenParts::setOneLine(prizePoolLabel_, ScreenParts::wholeNumber(prizePool_), 30);
+    auto showNumber = [](Label* label, double value, float fontSize) {
+        ScreenParts::setOneLine(label,
+                                NumberFormat::fitted(value,
+                                                     [&](const std::string& text) {
+                                                         return NumberFormat::fitsLabel(label, text,
+                                                                                        fontSize);
+                                                     }),
+                                fontSize);
+    };
+    showNumber(bestScoreLabel_, userTodayBestScore_, 34);
+    showNumber(rankLabel_, userRanking_, 28);
+    showNumber(bonusLabel_, userBonus_, 34);
+    showNumber(prizePoolLabel_, prizePool_, 30);
     clock_->startCountDown(static_cast<float>(remainTime_));
     return true;
 }
