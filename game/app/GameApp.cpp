@@ -8,6 +8,7 @@
 #include "game/host/HostStore.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
+#include "game/slotscreen/PlayAids.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
 
@@ -61,6 +62,7 @@ void GameApp::applicationDidEnterBackground() {
     engine::Director::shared().stopAnimation();
     engine::audioEngine().pauseBackgroundMusic();
     engine::audioEngine().pauseAllEffects();
+    PlayAids::stopEveryAutoplay(AutoplayStop::Background);
     if (hooks().saveProfile) hooks().saveProfile();
 }
 

@@ -22,6 +22,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
 #include "game/slotscreen/PayTableLayer.h"
+#include "game/slotscreen/PlayAids.h"
 #include "game/slotscreen/ScreenLinks.h"
 #include "game/tournament/Click.h"
 
@@ -91,6 +92,7 @@ bool GameLayerUIViewController::initWithLayer(GameLayer* layer) {
     buildClock();
     createLinesView();
     setAllLineHidden();
+    PlayAids::attach(layer);
     return true;
 }
 

@@ -1533,4 +1533,13 @@ def images(prefix, scores):
         add("x%ddark@2x.png" % mult, ROOT, booster_badge(mult, True))
     add("boosterbuychoice@2x.png", ROOT, booster_choice())
     add("boosterbuybutton@2x.png", ROOT, labelled_button(230, 60, "BUY", "green", size=30))
+
+    # slot screen play aids: autoplay panel, its choices, the turbo switch
+    add("AutoplayPanel@2x.png", ROOT,
+        dialog_panel(620, 430, 191, title="AUTOPLAY", title_size=36, dark=(0.20, 0.11, 0.05)))
+    add("AutoplayChoice@2x.png", ROOT, text_button_base(104, 52, "blue"))
+    add("AutoplayChoiceOn@2x.png", ROOT, text_button_base(104, 52, "green"))
+    add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
+    add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
+    add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
     return t

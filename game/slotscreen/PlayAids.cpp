@@ -1,0 +1,297 @@
+#include "game/slotscreen/PlayAids.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/ResourcesManager.h"
+#include "game/player/Game.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
+#include "game/slotscreen/AnimationBigWin.h"
+#include "game/slotscreen/AutoplayPanel.h"
+#include "game/slotscreen/GameLayerUIViewController.h"
+#include "game/slotscreen/WinCoinsAnimation.h"
+
+using engine::Point;
+
+namespace {
+
+constexpr int kLongPressTag = 0x10A9;
+constexpr char kTurboOff[] = "TurboButton@2x.png";
+constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
+constexpr Point kCounterPosition{885, 30};
+
+std::vector<PlayAids*>& live() {
+    static std::vector<PlayAids*> aids;
+    return aids;
+}
+
+}  // namespace
+
+PlayAids* PlayAids::attach(GameLayer* layer) {
+    PlayAids* aids = engine::createAutoreleased<PlayAids>(layer);
+    if (aids) layer->addChild(aids, kZOrder);
+    return aids;
+}
+
+PlayAids::~PlayAids() {
+    auto& aids = live();
+    aids.erase(std::remove(aids.begin(), aids.end(), this), aids.end());
+}
+
+bool PlayAids::init(GameLayer* layer) {
+    if (!layer || !engine::Layer::init()) return false;
+    layer_ = layer;
+    setName("playAids");
+    setTouchMode(engine::TouchMode::OneByOne);
+    setTouchEnabled(true);
+    choices_ = PlayChoices::load();
+    if (Reelvane* machine = model()) machine->setTurbo(choices_.turbo);
+
+    counter_ = engine::Label::create("", "Arial", 24);
+    counter_->setName("autoplayCounter");
+    counter_->setColor({255, 230, 0});
+    counter_->setPosition(kCounterPosition);
+    counter_->setVisible(false);
+    addChild(counter_, 1);
+
+    auto* item = engine::MenuItemSprite::create(engine::Sprite::create(kTurboOff),
+                                                engine::Sprite::create(kTurboOff), nullptr, this,
+                                                &PlayAids::turboButton);
+    item->getSelectedImage()->setColor({180, 180, 180});
+    turboMenu_ = engine::Menu::create(item);
+    turboMenu_->setName("turboButton");
+    turboMenu_->setPosition(kTurboButtonCentre);
+    addChild(turboMenu_);
+    refreshTurboButton();
+
+    live().push_back(this);
+    return true;
+}
+
+void PlayAids::onEnter() {
+    engine::Layer::onEnter();
+    scheduleUpdate();
+}
+
+Reelvane* PlayAids::model() const {
+    GameLayer* layer = layer_.get();
+    return layer ? layer->getReelvane() : nullptr;
+}
+
+engine::MenuItem* PlayAids::spinItem() const {
+    GameLayer* layer = layer_.get();
+    auto* controls =
+        layer ? dynamic_cast<GameLayerUIViewController*>(layer->getUIController()) : nullptr;
+    engine::Menu* menu = controls ? controls->getSpinMenu() : nullptr;
+    if (!menu || menu->getChildren().empty()) return nullptr;
+    return dynamic_cast<engine::MenuItem*>(menu->getChildren().front().get());
+}
+
+engine::Rect PlayAids::spinArea() const {
+    engine::MenuItem* item = spinItem();
+    if (!item || !item->getParent()) return {};
+    const engine::Rect box = item->boundingBox();
+    const Point origin = item->getParent()->convertToWorldSpace(box.origin);
+    return {origin, box.size};
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+bool PlayAids::onTouchBegan(engine::Touch* touch) {
+    const Point at = touch->getLocation();
+    if (getChildByName("autoplayPanel")) return false;
+    if (spinArea().containsPoint(at)) {
+        if (autoplay_.isRunning()) {
+            stopAutoplay(AutoplayStop::Player);
+            press_ = Press::Taken;
+            return true;
+        }
+        engine::MenuItem* item = spinItem();
+        if (!item || !item->isEnabled() || !item->isVisibleInTree()) return false;
+        item->selected();
+        press_ = Press::Spin;
+        longPressFired_ = false;
+        auto* wait =
+            engine::Sequence::create(engine::DelayTime::create(kLongPress),
+                                     engine::CallFunc::create(this, &PlayAids::longPressed));
+        wait->setTag(kLongPressTag);
+        runAction(wait);
+        return true;
+    }
+    if (kReelArea.containsPoint(at) && stopOrSkip()) {
+        press_ = Press::Taken;
+        return true;
+    }
+    return false;
+}
+
+void PlayAids::onTouchEnded(engine::Touch* touch) {
+    const Press press = press_;
+    press_ = Press::None;
+    if (press != Press::Spin) return;
+    stopActionByTag(kLongPressTag);
+    engine::RefPtr<engine::MenuItem> item = spinItem();
+    if (!item) return;
+    item->unselected();
+    // A tap presses the spin button as the button itself would; a long press already opened
+    // the panel.
+    if (!longPressFired_ && spinArea().containsPoint(touch->getLocation())) item->activate();
+}
+
+void PlayAids::onTouchCancelled(engine::Touch*) {
+    if (press_ == Press::Spin) {
+        stopActionByTag(kLongPressTag);
+        if (engine::MenuItem* item = spinItem()) item->unselected();
+    }
+    press_ = Press::None;
+}
+
+void PlayAids::longPressed() {
+    longPressFired_ = true;
+    if (engine::MenuItem* item = spinItem()) item->unselected();
+    openAutoplayPanel();
+}
+
+// --- autoplay ------------------------------------------------------------------------------------
+
+void PlayAids::openAutoplayPanel() {
+    if (getChildByName("autoplayPanel")) return;
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    AutoplayPanel* panel = AutoplayPanel::create(
+        choices_, [this](const PlayChoices& chosen) { startAutoplay(chosen); });
+    if (panel) addChild(panel, AutoplayPanel::kZOrder);
+}
+
+void PlayAids::startAutoplay(const PlayChoices& chosen) {
+    choices_.autoplaySpins = chosen.autoplaySpins;
+    choices_.stopOnFeature = chosen.stopOnFeature;
+    choices_.stopOnWinMultiple = chosen.stopOnWinMultiple;
+    choices_.save();
+    Reelvane* machine = model();
+    autoplay_.start(choices_.autoplaySpins, choices_.stopOnFeature, choices_.stopOnWinMultiple,
+                    machine ? machine->getSpinResultData() : nullptr);
+    refreshCounter();
+}
+
+void PlayAids::stopAutoplay(AutoplayStop reason) {
+    autoplay_.stop(reason);
+    refreshCounter();
+}
+
+void PlayAids::stopEveryAutoplay(AutoplayStop reason) {
+    for (PlayAids* aids : std::vector<PlayAids*>(live())) aids->stopAutoplay(reason);
+}
+
+void PlayAids::refreshCounter() {
+    if (!counter_) return;
+    counter_->setVisible(autoplay_.isRunning());
+    counter_->setString(autoplay_.isUntilStopped() ? "\u221e"
+                                                   : std::to_string(autoplay_.spinsLeft()));
+}
+
+MachineView PlayAids::view() const {
+    MachineView seen;
+    Reelvane* machine = model();
+    GameLayer* layer = layer_.get();
+    if (!machine || !layer || machine->getState() == ReelvaneStateLeft) {
+        seen.left = true;
+        return seen;
+    }
+    seen.matchOver = layer->getGameMode() == GameModeMatch && machine->isMatchOver();
+    SpinResult* result = machine->getSpinResultData();
+    seen.lastResult = result;
+    seen.lastHadFeature = result && (result->getScatterCount() >= kFeatureSymbolCount ||
+                                     result->getBonusCount() >= kFeatureSymbolCount);
+    seen.lastWin = machine->getWinCoins();
+    seen.totalBet = machine->getTotalBet();
+    seen.coversNextSpin =
+        Game::sharedGame()->getUser()->getUserCoins() >= static_cast<double>(seen.totalBet);
+    engine::MenuItem* item = spinItem();
+    seen.readyForPress = machine->getState() == ReelvaneStateIdle && item && item->isEnabled() &&
+                         engine::Director::shared().getRunningScene() == layer->getParent() &&
+                         !machine->anyReelSpinning() && machine->getFreeSpinCount() == 0 &&
+                         !isCelebrating() && !getChildByName("autoplayPanel");
+    return seen;
+}
+
+void PlayAids::update(float dt) {
+    Reelvane* machine = model();
+    if (machine && choices_.turbo && machine->getState() == ReelvaneStateSpinning &&
+        machine->anyReelSpinning()) {
+        turboSpinTime_ += dt;
+        if (turboSpinTime_ >= kTurboSpin - 1e-4f) {
+            turboSpinTime_ = 0;
+            machine->stopReelsNow();
+        }
+    } else {
+        turboSpinTime_ = 0;
+    }
+
+    const bool wasRunning = autoplay_.isRunning();
+    if (autoplay_.step(view(), dt, choices_.turbo)) {
+        engine::RefPtr<PlayAids> self = this;
+        refreshCounter();
+        if (engine::MenuItem* item = spinItem()) item->activate();
+        return;
+    }
+    if (wasRunning != autoplay_.isRunning()) refreshCounter();
+}
+
+// --- turbo, stop and skip ------------------------------------------------------------------------
+
+void PlayAids::setTurbo(bool turbo) {
+    choices_.turbo = turbo;
+    choices_.save();
+    if (Reelvane* machine = model()) machine->setTurbo(turbo);
+    refreshTurboButton();
+}
+
+void PlayAids::turboButton(engine::Ref*) {
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    setTurbo(!choices_.turbo);
+}
+
+void PlayAids::refreshTurboButton() {
+    if (!turboMenu_ || turboMenu_->getChildren().empty()) return;
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(turboMenu_->getChildren().front().get());
+    if (!item) return;
+    const char* image = choices_.turbo ? kTurboOn : kTurboOff;
+    item->setNormalImage(engine::Sprite::create(image));
+    engine::Sprite* pressed = engine::Sprite::create(image);
+    pressed->setColor({180, 180, 180});
+    item->setSelectedImage(pressed);
+}
+
+bool PlayAids::isCelebrating() const {
+    Reelvane* machine = model();
+    if (!machine) return false;
+    auto* bigWin = dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation());
+    if (bigWin && bigWin->getBigWinImg() && bigWin->getBigWinImg()->getParent()) return true;
+    auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation());
+    return shower && shower->isRunInProgress();
+}
+
+bool PlayAids::stopOrSkip() {
+    Reelvane* machine = model();
+    if (!machine) return false;
+    if (machine->getState() == ReelvaneStateSpinning && machine->anyReelSpinning()) {
+        machine->stopReelsNow();
+        return true;
+    }
+    if (!isCelebrating()) return false;
+    if (auto* bigWin = dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation()))
+        bigWin->skipToEnd();
+    if (auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation()))
+        shower->skipToEnd();
+    return true;
+}
