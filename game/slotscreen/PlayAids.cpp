@@ -15,6 +15,7 @@
 #include "game/app/ResourcesManager.h"
 #include "game/player/Game.h"
 #include "game/slot/GameLayer.h"
+#include "game/slot/LineEvaluation.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/AutoplayPanel.h"
@@ -29,6 +30,12 @@ constexpr int kLongPressTag = 0x10A9;
 constexpr char kTurboOff[] = "TurboButton@2x.png";
 constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kCounterPosition{885, 30};
+// Where the moments write: a tier's title over the big-win banner, its amount on it.
+constexpr Point kTierTitleAt{480, 540};
+constexpr Point kMomentAmountAt{480, 320};
+constexpr Point kFeatureTitleAt{480, 350};
+constexpr Point kSummaryTitleAt{480, 400};
+constexpr Point kLevelTitleAt{480, 460};
 
 std::vector<PlayAids*>& live() {
     static std::vector<PlayAids*> aids;
@@ -74,6 +81,8 @@ bool PlayAids::init(GameLayer* layer) {
     addChild(turboMenu_);
     refreshTurboButton();
 
+    if (Reelvane* machine = model()) momentResult_ = machine->getSpinResultData();
+    level_ = Game::sharedGame()->getUser()->getUserLevel();
     live().push_back(this);
     return true;
 }
@@ -81,6 +90,24 @@ bool PlayAids::init(GameLayer* layer) {
 void PlayAids::onEnter() {
     engine::Layer::onEnter();
     scheduleUpdate();
+    if (coinsAtBonus_ < 0) return;
+    // Back from the bonus game: the last-win read-out shows what it paid.
+    const double paid = Game::sharedGame()->getUser()->getUserCoins() - coinsAtBonus_;
+    coinsAtBonus_ = -1;
+    GameLayer* layer = layer_.get();
+    if (paid > 0 && layer && layer->getGameMode() == GameModeNormal) {
+        if (SlotController* controls = layer->getUIController())
+            controls->updateWinCoinLabel(static_cast<int>(paid));
+    }
+}
+
+void PlayAids::onExit() {
+    // The bonus game is pushed over the slot scene: what it pays is what the coins gain.
+    if (bonusPending_) {
+        bonusPending_ = false;
+        coinsAtBonus_ = Game::sharedGame()->getUser()->getUserCoins();
+    }
+    engine::Layer::onExit();
 }
 
 Reelvane* PlayAids::model() const {
@@ -237,6 +264,7 @@ void PlayAids::update(float dt) {
         turboSpinTime_ = 0;
     }
 
+    observeMoments();
     const bool wasRunning = autoplay_.isRunning();
     if (autoplay_.step(view(), dt, choices_.turbo)) {
         engine::RefPtr<PlayAids> self = this;
@@ -278,7 +306,81 @@ bool PlayAids::isCelebrating() const {
     auto* bigWin = dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation());
     if (bigWin && bigWin->getBigWinImg() && bigWin->getBigWinImg()->getParent()) return true;
     auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation());
-    return shower && shower->isRunInProgress();
+    if (shower && shower->isRunInProgress()) return true;
+    for (MomentBanner* banner : banners()) {
+        if (banner->isCounting()) return true;
+    }
+    return false;
+}
+
+std::vector<MomentBanner*> PlayAids::banners() const {
+    std::vector<MomentBanner*> found;
+    GameLayer* layer = layer_.get();
+    if (!layer) return found;
+    for (const auto& child : layer->getChildren()) {
+        if (auto* banner = dynamic_cast<MomentBanner*>(child.get())) found.push_back(banner);
+    }
+    return found;
+}
+
+// --- moments -------------------------------------------------------------------------------------
+
+void PlayAids::showMoment(const std::string& name, const std::string& title, Point titleAt,
+                          double amount, float hold, const char* sound) {
+    GameLayer* layer = layer_.get();
+    if (!layer) return;
+    if (engine::Node* old = layer->getChildByName(name)) old->removeFromParentAndCleanup(true);
+    MomentBanner* banner =
+        MomentBanner::create(name, title, titleAt, amount, kMomentAmountAt, hold);
+    if (banner) layer->addChild(banner, MomentBanner::kZOrder);
+    if (sound) ResourcesManager::sharedResourcesManager()->playEffect(sound);
+}
+
+void PlayAids::observeMoments() {
+    Reelvane* machine = model();
+    if (!machine || machine->getState() == ReelvaneStateLeft) return;
+    User* player = Game::sharedGame()->getUser();
+    if (player->getUserLevel() > level_) {
+        level_ = player->getUserLevel();
+        showMoment("levelUpBanner", "LEVEL " + std::to_string(level_), kLevelTitleAt,
+                   MomentBanner::kNoAmount, 1.5f, "Levelup.wav");
+    }
+
+    SpinResult* result = machine->getSpinResultData();
+    if (result && result != momentResult_) {
+        momentResult_ = result;
+        const double win = machine->getWinCoins();
+        const double totalBet = machine->getTotalBet();
+        const bool freeSpin = machine->getCurrentSpinType() == SpinTypeFree;
+        if (freeSpin) freeSpinsWin_ += win;
+        const WinTier tier = winTierOf(totalBet > 0 ? static_cast<float>(win / totalBet) : 0);
+        if (tier != WinTier::None) {
+            showMoment("winTierBanner", winTierTitle(tier), kTierTitleAt, win, 1.5f,
+                       winTierSound(tier));
+        }
+        if (result->getScatterCount() >= kFeatureSymbolCount) {
+            if (!freeSpin) {
+                inFreeSpins_ = true;
+                freeSpinsWin_ = 0;
+            }
+            const int spins =
+                freeSpinsForScatters(result->getScatterCount(), machine->getFreeSpin3(),
+                                     machine->getFreeSpin4(), machine->getFreeSpin5());
+            showMoment("freeSpinsIntro", std::to_string(spins) + " FREE SPINS", kFeatureTitleAt,
+                       MomentBanner::kNoAmount, 2.0f, "FeatureAnnounce.wav");
+        }
+        if (result->getBonusCount() >= kFeatureSymbolCount) {
+            bonusPending_ = true;
+            showMoment("bonusAnnouncement", "BONUS!", kFeatureTitleAt, MomentBanner::kNoAmount,
+                       2.0f, "FeatureAnnounce.wav");
+        }
+    }
+    if (inFreeSpins_ && machine->getCurrentSpinType() == SpinTypeFree &&
+        machine->getState() == ReelvaneStateIdle && machine->getFreeSpinCount() == 0) {
+        inFreeSpins_ = false;
+        showMoment("freeSpinsSummary", "FREE SPINS WIN", kSummaryTitleAt, freeSpinsWin_, 2.0f,
+                   nullptr);
+    }
 }
 
 bool PlayAids::stopOrSkip() {
@@ -293,5 +395,6 @@ bool PlayAids::stopOrSkip() {
         bigWin->skipToEnd();
     if (auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation()))
         shower->skipToEnd();
+    for (MomentBanner* banner : banners()) banner->skipToEnd();
     return true;
 }

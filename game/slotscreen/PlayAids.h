@@ -8,15 +8,20 @@
 //   - a tap on the reels while a win is celebrated (coin shower, big-win banner) skips to its end;
 //     the coins were booked when the spin was evaluated and are not booked again;
 //   - the turbo switch beside the spin button: reels stop together after a short spin, lines
-//     blink once; the outcome does not change.
+//     blink once; the outcome does not change;
+//   - the moments of a spin (WinTierBanner.h): win tiers with a counting amount, the free spins'
+//     intro and summary, the bonus game's announcement, the bonus game's pay on the last-win
+//     read-out after the return, and a level reached.
 // Autoplay presses the spin button the way a player does (Autoplay.h decides when).
 
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "game/slotscreen/Autoplay.h"
 #include "game/slotscreen/PlayChoices.h"
+#include "game/slotscreen/WinTierBanner.h"
 
 namespace engine {
 class Label;
@@ -48,6 +53,7 @@ class PlayAids : public engine::Layer {
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
 
     // --- autoplay --------------------------------------------------------------------------
@@ -64,7 +70,7 @@ class PlayAids : public engine::Layer {
     void turboButton(engine::Ref* sender);
     /// Stops spinning reels, else skips a win being celebrated; false when there was neither.
     bool stopOrSkip();
-    /// A win is being shown: coin shower or big-win banner.
+    /// A win is being shown: coin shower, big-win banner or a counting amount.
     bool isCelebrating() const;
 
     const PlayChoices& getChoices() const { return choices_; }
@@ -78,6 +84,10 @@ class PlayAids : public engine::Layer {
     void longPressed();
     void refreshCounter();
     void refreshTurboButton();
+    void observeMoments();
+    void showMoment(const std::string& name, const std::string& title, engine::Point titleAt,
+                    double amount, float hold, const char* sound);
+    std::vector<MomentBanner*> banners() const;
 
     engine::WeakPtr<GameLayer> layer_;
     PlayChoices choices_;
@@ -87,4 +97,11 @@ class PlayAids : public engine::Layer {
     float turboSpinTime_ = 0;
     engine::Label* counter_ = nullptr;
     engine::Menu* turboMenu_ = nullptr;
+    // What the moments have seen.
+    const void* momentResult_ = nullptr;
+    bool inFreeSpins_ = false;
+    double freeSpinsWin_ = 0;
+    bool bonusPending_ = false;
+    double coinsAtBonus_ = -1;
+    int level_ = 0;
 };
