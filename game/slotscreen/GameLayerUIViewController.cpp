@@ -21,6 +21,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/CoinsNotice.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "game/slotscreen/PlayAids.h"
 #include "game/slotscreen/ScreenLinks.h"
@@ -256,8 +257,10 @@ void GameLayerUIViewController::buildClock() {
 void GameLayerUIViewController::spinButton(engine::Ref*) {
     // The press is kept alive through the spin: a refused spin opens the shop.
     engine::RefPtr<GameLayerUIViewController> self = this;
-    if (Reelvane* model = reelvane()) model->spin();
-    expAnimation();
+    Reelvane* model = reelvane();
+    if (model) model->spin();
+    // The stars fly for a spin that happened, not for one refused for lack of coins.
+    if (!model || model->getState() == ReelvaneStateSpinning) expAnimation();
     spinPressCount_ += 1;
     if (spinPressCount_ % kPressesPerAdvert == 0)
         HostStore::easyJavaCall(HostAction::kShowChartboost);
@@ -336,9 +339,32 @@ void GameLayerUIViewController::boosterButton(engine::Ref*) {
         engine::Director::shared().pushScene(scene);
 }
 
-void GameLayerUIViewController::buyButton(engine::Ref*) {
+void GameLayerUIViewController::buyButton(engine::Ref* sender) {
+    // The model calls with no item when a paid spin finds too few coins: a notice says so, offers
+    // a bet the coins cover and opens the shop after it.
+    GameLayer* layer = getGameLayer();
+    if (!sender && layer) {
+        if (layer->getChildByName("coinsNotice")) return;
+        if (CoinsNotice* notice = CoinsNotice::create(this)) {
+            layer->addChild(notice, CoinsNotice::kZOrder);
+            return;
+        }
+    }
+    openCoinShop();
+}
+
+void GameLayerUIViewController::openCoinShop() {
     resources()->playEffect(kButtonSound);
     openShop(kShopCoinPage);
+}
+
+void GameLayerUIViewController::stepBetTo(int bet) {
+    Reelvane* model = reelvane();
+    if (!model || !model->getBetArray()) return;
+    resources()->playEffect(kLinesBetSound);
+    for (std::size_t i = 0; i < model->getBetArray()->count() && model->getBet() != bet; ++i)
+        model->nextBet();
+    refreshBetLabels();
 }
 
 // --- enabled states and read-outs --------------------------------------------------------------

@@ -1542,4 +1542,10 @@ def images(prefix, scores):
     add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
     add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
     add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
+    # the not-enough-coins notice
+    add("CoinsNoticePanel@2x.png", ROOT,
+        dialog_panel(560, 300, 193, title="NOT ENOUGH COINS", title_size=34,
+                     dark=(0.20, 0.11, 0.05)))
+    add("CoinsNoticeBet@2x.png", ROOT, text_button_base(220, 60, "green"))
+    add("CoinsNoticeShop@2x.png", ROOT, labelled_button(220, 60, "GET COINS", "orange", size=28))
     return t

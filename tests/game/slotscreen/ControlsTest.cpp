@@ -11,6 +11,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/CoinsNotice.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 #include "tests/support/host/TestProcess.h"
@@ -294,7 +295,9 @@ TEST_F(Controls, AShortSpinOpensTheShopAndTheReturnRefreshes) {
     host->setBalance(HostItem::kCoins, 199);
     stage.tap(spinCentre());
     EXPECT_EQ(model()->getState(), ReelvaneStateIdle) << "refused";
-    stage.advanceFrames(1);
+    // A notice says so first; untouched, it opens the shop by itself.
+    EXPECT_NE(named("coinsNotice"), nullptr);
+    stage.advance(CoinsNotice::kShopAfter + 0.1);
     ASSERT_NE(stage.findByType<PurchaseLayer>(), nullptr) << "the shop on its coin page";
     EXPECT_EQ(effects("ButtonNormal.wav"), 1u);
     host->setBalance(HostItem::kCoins, 5000);
