@@ -10,6 +10,8 @@
 #include "game/app/ResourcesManager.h"
 #include "game/host/HostStore.h"
 #include "game/lobby/ScreenParts.h"
+#include "game/player/NumberFormat.h"
+#include "game/shop/PurchaseConfirmation.h"
 
 using engine::HAlign;
 using engine::Label;
@@ -27,20 +29,21 @@ constexpr engine::Color3B kCoinTextColor{111, 42, 149};
 
 struct CoinPack {
     const char* suffix;
-    const char* base;
+    double base;
     const char* badge;
-    const char* total;
+    double total;
+    const char* price;
     float buttonY, baseY, badgeY, equalsY, totalY;  // below the top edge
 };
 
 // Top to bottom; the total is the base plus the badge's percentage.
 constexpr CoinPack kCoinPacks[] = {
-    {".coins6", "250000+", "100free@2x.png", "500000", 102, 128, 102, 96, 104},
-    {".coins5", "100000+", "80free@2x.png", "180000", 184, 210, 188, 178, 186},
-    {".coins4", "30000+", "50free@2x.png", "45000", 264, 292, 266, 262, 268},
-    {".coins3", "14000+", "30free@2x.png", "18200", 350, 376, 350, 344, 352},
-    {".coins2", "6000+", "20free@2x.png", "7200", 432, 456, 428, 424, 432},
-    {".coins1", "2000+", "10free@2x.png", "2200", 514, 542, 516, 512, 518},
+    {".coins6", 250000, "100free@2x.png", 500000, "$49.99", 102, 128, 102, 96, 104},
+    {".coins5", 100000, "80free@2x.png", 180000, "$19.99", 184, 210, 188, 178, 186},
+    {".coins4", 30000, "50free@2x.png", 45000, "$9.99", 264, 292, 266, 262, 268},
+    {".coins3", 14000, "30free@2x.png", 18200, "$4.99", 350, 376, 350, 344, 352},
+    {".coins2", 6000, "20free@2x.png", 7200, "$2.99", 432, 456, 428, 424, 432},
+    {".coins1", 2000, "10free@2x.png", 2200, "$0.99", 514, 542, 516, 512, 518},
 };
 
 struct BoosterKind {
@@ -147,6 +150,7 @@ bool PurchaseLayer::initWithViewType(int page) {
     currentView_ = page == kBoosterView ? kBoosterView : kCoinView;
     markTabs();
     showPage(currentView_);
+    addChild(PurchaseConfirmation::create());
     return true;
 }
 
@@ -193,15 +197,19 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
         buy->setTag(kFirstCoinPackTag + row);
         page->addChild(buy, 3);
 
-        addLabel(page, pack.base, 28, {450, 60}, HAlign::Right, {-184, kTopY - pack.baseY},
-                 kCoinTextColor);
+        addLabel(page, NumberFormat::grouped(pack.base) + "+", 28, {450, 60}, HAlign::Right,
+                 {-184, kTopY - pack.baseY}, kCoinTextColor);
         Sprite* badge = Sprite::create(pack.badge);
         ScreenParts::placeTopLeft(badge, {282, kTopY - pack.badgeY});
         page->addChild(badge, 3);
         addLabel(page, "=", 50, {60, 60}, HAlign::Center, {400, kTopY - pack.equalsY},
                  kCoinTextColor);
-        addLabel(page, pack.total, 50, {900, 60}, HAlign::Left, {486, kTopY - pack.totalY},
-                 kCoinTextColor);
+        addLabel(page, NumberFormat::grouped(pack.total), 50, {900, 60}, HAlign::Left,
+                 {486, kTopY - pack.totalY}, kCoinTextColor);
+        // What the pack costs, at the row's right end.
+        Label* price = addLabel(page, pack.price, 30, {130, 60}, HAlign::Right,
+                                {740, kTopY - pack.totalY}, kCoinTextColor);
+        price->setName("coinPackPrice");
     }
 }
 
