@@ -941,7 +941,7 @@ def symbol_border():
     return draw
 
 
-def you_win_bottom():
+def you_win_bottom(title="YOU WIN!"):
     def draw():
         w, h = 700, 500
         s, ctx = surface(w, h)
@@ -961,7 +961,7 @@ def you_win_bottom():
         ribbon(ctx)
         fill_stroke(ctx, linear(0, 22, 0, 98, [(0, (0.95, 0.32, 0.25)), (1, (0.58, 0.05, 0.06))]),
                     INK, 3)
-        text(ctx, "YOU WIN!", w / 2, 60, 48, fill=gold_text_fill, outline=INK)
+        text(ctx, title, w / 2, 60, 48, fill=gold_text_fill, outline=INK)
         # glow where the amount goes
         ctx.set_source(radial(w / 2, 214, 10, 260, [(0, (1, 0.80, 0.3, 0.35)), (1, (1, 0.7, 0.3, 0))]))
         ctx.rectangle(30, 110, w - 60, 250)
@@ -1474,6 +1474,7 @@ def images(prefix, scores):
     # bonus game and dialogs (global sheets)
     add("BonusGameBottom.png", BONUS0, bonus_board())
     add("YouWinBottom.png", BONUS0, you_win_bottom())
+    add("MatchOverBottom.png", BONUS0, you_win_bottom("MATCH OVER"))
     add("SymbolBorder.png", BONUS1, symbol_border())
     add("BonusGameOKButton.png", BONUS1, labelled_button(180, 64, "OK", "green", size=34))
     for sc in sorted(set(scores)):
