@@ -206,9 +206,9 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
                  kCoinTextColor);
         addLabel(page, NumberFormat::grouped(pack.total), 50, {900, 60}, HAlign::Left,
                  {486, kTopY - pack.totalY}, kCoinTextColor);
-        // What the pack costs, at the row's right end.
-        Label* price = addLabel(page, pack.price, 30, {130, 60}, HAlign::Right,
-                                {740, kTopY - pack.totalY}, kCoinTextColor);
+        // What the pack costs, under the total at the row's right end, clear of the buy button.
+        Label* price = addLabel(page, pack.price, 22, {130, 26}, HAlign::Right,
+                                {600, kTopY - pack.totalY - 52}, kCoinTextColor);
         price->setName("coinPackPrice");
     }
 }
