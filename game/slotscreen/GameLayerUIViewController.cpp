@@ -22,6 +22,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
 #include "game/slotscreen/CoinsNotice.h"
+#include "game/slotscreen/LeaveMatchDialog.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "game/slotscreen/PlayAids.h"
 #include "game/slotscreen/ScreenLinks.h"
@@ -266,7 +267,21 @@ void GameLayerUIViewController::spinButton(engine::Ref*) {
         HostStore::easyJavaCall(HostAction::kShowChartboost);
 }
 
-void GameLayerUIViewController::homeButton(engine::Ref*) { leaveForLobby(reelvane()); }
+void GameLayerUIViewController::homeButton(engine::Ref*) {
+    // Leaving a match that is running asks first.
+    Reelvane* model = reelvane();
+    GameLayer* layer = getGameLayer();
+    if (model && layer && layer->getGameMode() == GameModeMatch &&
+        model->getEnableMatchModeCountDown() && !model->isMatchOver()) {
+        if (layer->getChildByName("leaveMatchDialog")) return;
+        resources()->playEffect(kButtonSound);
+        if (LeaveMatchDialog* dialog = LeaveMatchDialog::create(this)) {
+            layer->addChild(dialog, LeaveMatchDialog::kZOrder);
+            return;
+        }
+    }
+    leaveForLobby(model);
+}
 
 void GameLayerUIViewController::leaveForLobby(Reelvane* model) {
     resources()->playEffect(kButtonSound);

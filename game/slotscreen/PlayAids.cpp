@@ -8,6 +8,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -21,12 +22,14 @@
 #include "game/slotscreen/AutoplayPanel.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 
 using engine::Point;
 
 namespace {
 
 constexpr int kLongPressTag = 0x10A9;
+constexpr char kRulesShownKey[] = "tournamentRulesShown";
 constexpr char kTurboOff[] = "TurboButton@2x.png";
 constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kCounterPosition{885, 30};
@@ -251,7 +254,26 @@ MachineView PlayAids::view() const {
     return seen;
 }
 
+void PlayAids::showRulesOnFirstEntry() {
+    GameLayer* layer = layer_.get();
+    if (rulesChecked_ || !layer) return;
+    if (layer->getGameMode() != GameModeMatch) {
+        rulesChecked_ = true;
+        return;
+    }
+    // After the transition into the machine: the rules are pushed over the running slot scene.
+    if (engine::Director::shared().getRunningScene() != layer->getParent()) return;
+    rulesChecked_ = true;
+    engine::KeyValueStore& store = engine::userDefaults();
+    if (store.getBool(kRulesShownKey)) return;
+    store.setBool(kRulesShownKey, true);
+    store.flush();
+    if (engine::Scene* rules = MatchModeHelpLayer::scene())
+        engine::Director::shared().pushScene(rules);
+}
+
 void PlayAids::update(float dt) {
+    showRulesOnFirstEntry();
     Reelvane* machine = model();
     if (machine && choices_.turbo && machine->getState() == ReelvaneStateSpinning &&
         machine->anyReelSpinning()) {

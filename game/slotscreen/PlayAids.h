@@ -85,6 +85,8 @@ class PlayAids : public engine::Layer {
     void refreshCounter();
     void refreshTurboButton();
     void observeMoments();
+    /// The tournament's rules, pushed over the machine on the first entry into a match.
+    void showRulesOnFirstEntry();
     void showMoment(const std::string& name, const std::string& title, engine::Point titleAt,
                     double amount, float hold, const char* sound);
     std::vector<MomentBanner*> banners() const;
@@ -104,4 +106,5 @@ class PlayAids : public engine::Layer {
     bool bonusPending_ = false;
     double coinsAtBonus_ = -1;
     int level_ = 0;
+    bool rulesChecked_ = false;
 };

@@ -1549,6 +1549,10 @@ def images(prefix, scores):
                      dark=(0.20, 0.11, 0.05)))
     add("CoinsNoticeBet@2x.png", ROOT, text_button_base(220, 60, "green"))
     add("CoinsNoticeShop@2x.png", ROOT, labelled_button(220, 60, "GET COINS", "orange", size=28))
+    # leaving a running tournament match
+    add("LeaveMatchPanel@2x.png", ROOT,
+        dialog_panel(520, 280, 199, title="LEAVE THE MATCH?", title_size=34,
+                     dark=(0.20, 0.11, 0.05)))
     # the shop's purchase confirmation
     add("PurchaseDonePanel@2x.png", ROOT,
         dialog_panel(520, 280, 197, title="THANK YOU!", title_size=36, dark=(0.20, 0.11, 0.05)))

@@ -15,6 +15,7 @@
 #include "game/lobby/SettingLayer.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slot/GameLayer.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
@@ -195,6 +196,12 @@ TEST_F(HomeLayerTest, MachineButtonsOpenMachine18InTheirModeAndBet) {
         EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u) << c.tag;
         EXPECT_EQ(host->count("easyJavaCall", "on_single_slot_enter"), 1u) << c.tag;
         stage.advance(1.0);
+        if (c.mode == GameModeMatch) {
+            // The first entry into a match shows the tournament's rules over the machine.
+            ASSERT_NE(stage.findByType<MatchModeHelpLayer>(), nullptr);
+            engine::Director::shared().popScene();
+            stage.advanceFrames(1);
+        }
         auto* slot = shownLayer<GameLayer>();
         ASSERT_NE(slot, nullptr) << c.tag;
         EXPECT_EQ(slot->getSlotId(), 18);

@@ -22,6 +22,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/tournament/Click.h"
 #include "game/tournament/GameNetworking.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/RankingLayer.h"
@@ -353,6 +354,9 @@ TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
     stage.run(HomeLayer::scene());
     tapOn(lobbytest::itemOf(stage.findByTag(HomeLayer::kTournamentTag)));
     stage.advance(1);
+    ASSERT_NE(stage.findByType<MatchModeHelpLayer>(), nullptr) << "the rules, on the first entry";
+    engine::Director::shared().popScene();
+    stage.advanceFrames(1);
     auto* slot = stage.findByType<GameLayer>();
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->getGameMode(), GameModeMatch);
