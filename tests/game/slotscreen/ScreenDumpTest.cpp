@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,10 +28,18 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // 1,000,000 -> 1000000 inside a label's text.
 std::string withoutSeparators(const std::string& line) {
-    static const std::regex grouped("(\\d),(?=\\d{3})");
     const std::size_t text = line.find(" text=\"");
     if (text == std::string::npos) return line;
-    return line.substr(0, text) + std::regex_replace(line.substr(text), grouped, "$1");
+    std::string out = line.substr(0, text);
+    auto digit = [&line](std::size_t i) {
+        return i < line.size() && line[i] >= '0' && line[i] <= '9';
+    };
+    for (std::size_t i = text; i < line.size(); ++i) {
+        if (line[i] == ',' && i > 0 && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3))
+            continue;
+        out += line[i];
+    }
+    return out;
 }
 
 std::size_t indentOf(const std::string& line) { return line.find_first_not_of(' '); }
