@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ResourcesManager.h"
+#include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineEvaluation.h"
@@ -33,6 +34,7 @@ constexpr char kRulesShownKey[] = "tournamentRulesShown";
 constexpr char kTurboOff[] = "TurboButton@2x.png";
 constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kCounterPosition{885, 30};
+constexpr Point kSettingsButtonTopLeft{888, 634};
 // Where the moments write: a tier's title over the big-win banner, its amount on it.
 constexpr Point kTierTitleAt{480, 540};
 constexpr Point kMomentAmountAt{480, 320};
@@ -83,6 +85,20 @@ bool PlayAids::init(GameLayer* layer) {
     turboMenu_->setPosition(kTurboButtonCentre);
     addChild(turboMenu_);
     refreshTurboButton();
+
+    // The settings button sits where the clock's frame sits in tournament play, so it shows in
+    // normal play only.
+    if (layer->getGameMode() == GameModeNormal) {
+        engine::Sprite* pressed = engine::Sprite::create("Setting.png");
+        pressed->setColor({180, 180, 180});
+        auto* gear = engine::MenuItemSprite::create(engine::Sprite::create("Setting.png"), pressed,
+                                                    nullptr, this, &PlayAids::openSettings);
+        gear->setAnchorPoint({0, 1});
+        engine::Menu* settings = engine::Menu::create(gear);
+        settings->setName("slotSettingsButton");
+        settings->setPosition(kSettingsButtonTopLeft);
+        addChild(settings);
+    }
 
     if (Reelvane* machine = model()) momentResult_ = machine->getSpinResultData();
     level_ = Game::sharedGame()->getUser()->getUserLevel();
@@ -250,7 +266,8 @@ MachineView PlayAids::view() const {
     seen.readyForPress = machine->getState() == ReelvaneStateIdle && item && item->isEnabled() &&
                          engine::Director::shared().getRunningScene() == layer->getParent() &&
                          !machine->anyReelSpinning() && machine->getFreeSpinCount() == 0 &&
-                         !isCelebrating() && !getChildByName("autoplayPanel");
+                         !isCelebrating() && !getChildByName("autoplayPanel") &&
+                         !layer->getChildByName("slotSettings");
     return seen;
 }
 
@@ -309,6 +326,18 @@ void PlayAids::setTurbo(bool turbo) {
 void PlayAids::turboButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     setTurbo(!choices_.turbo);
+}
+
+void PlayAids::openSettings(engine::Ref*) {
+    GameLayer* layer = layer_.get();
+    if (!layer || layer->getChildByName("slotSettings")) return;
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    SettingLayer* settings = SettingLayer::create();
+    if (!settings) return;
+    settings->setName("slotSettings");
+    settings->setInMachine(true);
+    settings->addSwitchRow("Turbo Spins", choices_.turbo, [this](bool on) { setTurbo(on); });
+    layer->addChild(settings, AutoplayPanel::kZOrder);
 }
 
 void PlayAids::refreshTurboButton() {

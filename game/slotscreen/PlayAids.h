@@ -68,6 +68,8 @@ class PlayAids : public engine::Layer {
     bool isTurbo() const { return choices_.turbo; }
     void setTurbo(bool turbo);
     void turboButton(engine::Ref* sender);
+    /// The machine's settings: the lobby's music and effect switches and turbo.
+    void openSettings(engine::Ref* sender = nullptr);
     /// Stops spinning reels, else skips a win being celebrated; false when there was neither.
     bool stopOrSkip();
     /// A win is being shown: coin shower, big-win banner or a counting amount.

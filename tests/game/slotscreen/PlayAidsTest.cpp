@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/scene/Label.h"
+#include "engine/scene/Switch.h"
+#include "game/lobby/SettingLayer.h"
 #include "game/player/NumberFormat.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slot/SpinResult.h"
@@ -250,6 +252,48 @@ TEST_F(PlayAidsTest, TheBackgroundAndLeavingTheMachineStopAutoplay) {
     stage.advanceFrames(1);
     EXPECT_EQ(aids().getAutoplay().lastStop(), AutoplayStop::Left);
     EXPECT_EQ(ui().getSpinPressCount(), 0);
+}
+
+}  // namespace
+}  // namespace slotscreen
+
+namespace slotscreen {
+namespace {
+
+TEST_F(PlayAidsTest, TheMachinesSettingsHoldTheSoundSwitchesAndTurbo) {
+    ASSERT_NE(openMachine(), nullptr);
+    stage.tap(centreOf("slotSettingsButton"));
+    auto* settings = dynamic_cast<SettingLayer*>(named("slotSettings"));
+    ASSERT_NE(settings, nullptr);
+    auto tapSwitch = [this](engine::Node* control) {
+        const engine::Rect box = control->boundingBox();
+        stage.tap(control->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    };
+    auto* turbo = dynamic_cast<engine::ControlSwitch*>(settings->getChildByName("Turbo Spins"));
+    ASSERT_NE(turbo, nullptr);
+    EXPECT_FALSE(turbo->isOn());
+    tapSwitch(turbo);
+    EXPECT_TRUE(aids().isTurbo());
+    EXPECT_TRUE(PlayChoices::load().turbo);
+
+    // The effect switch is the lobby's own stored switch.
+    tapSwitch(settings->getChildByTag(SettingLayer::kEffectSwitchTag));
+    EXPECT_TRUE(VantorConfig::sharedConfig()->getEffectOff());
+    tapSwitch(settings->getChildByTag(SettingLayer::kMusicSwitchTag));
+    EXPECT_TRUE(VantorConfig::sharedConfig()->getMusicOff());
+    tapSwitch(settings->getChildByTag(SettingLayer::kMusicSwitchTag));
+    EXPECT_FALSE(VantorConfig::sharedConfig()->getMusicOff());
+    EXPECT_EQ(stage.audio().count("playBackgroundMusic", "GameHallMusic.mp3"), 0u)
+        << "no lobby music in the machine";
+
+    // While the settings are open autoplay waits.
+    aids().startAutoplay(PlayChoices{});
+    stage.advance(2);
+    EXPECT_EQ(ui().getSpinPressCount(), 0);
+    settings->closeView();
+    queueSpins(kLosing, 3);
+    stage.advance(0.25);  // turbo's short pause
+    EXPECT_EQ(ui().getSpinPressCount(), 1);
 }
 
 }  // namespace
