@@ -1,13 +1,18 @@
 #include "game/shop/PurchaseLayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ResourcesManager.h"
+#include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/lobby/ScreenParts.h"
 #include "game/player/NumberFormat.h"
@@ -138,10 +143,11 @@ bool PurchaseLayer::initWithViewType(int page) {
                                       [this](engine::Ref* sender) { closeView(sender); },
                                       {888, kTopY - 50}),
              3);
-    addChild(ScreenParts::imageButton("FREECOINS@2x.png", "", "",
-                                      [this](engine::Ref* sender) { getFreeCoins(sender); },
-                                      {656, kTopY - 2}),
-             3);
+    Menu* freeCoins = ScreenParts::imageButton(
+        "FREECOINS@2x.png", "", "", [this](engine::Ref* sender) { getFreeCoins(sender); },
+        {656, kTopY - 2});
+    freeCoins->setName("freeCoinsButton");
+    addChild(freeCoins, 3);
 
     setCoinView(Layer::create());
     setBoosterView(Layer::create());
@@ -271,7 +277,37 @@ void PurchaseLayer::closeView(engine::Ref*) {
 
 void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
+    // A store whose offer wall pays only so often says when it pays again.
+    const std::string wait = HostStore::easyJavaStringCall(HostAction::kOfferWallWait);
+    const long long seconds = wait.empty() ? 0 : std::atoll(wait.c_str());
+    if (seconds > 0) {
+        showOfferWallWait(seconds);
+        return;
+    }
     HostStore::getTapjoyFreeCash();
+}
+
+std::string PurchaseLayer::offerWallWaitText(long long seconds) {
+    const long long minutes = (seconds + 59) / 60;
+    char text[96];
+    if (minutes >= 60) {
+        std::snprintf(text, sizeof text, "Free coins again in %lld h %02lld min", minutes / 60,
+                      minutes % 60);
+    } else {
+        std::snprintf(text, sizeof text, "Free coins again in %lld min", minutes);
+    }
+    return text;
+}
+
+void PurchaseLayer::showOfferWallWait(long long seconds) {
+    if (engine::Node* old = getChildByName("offerWallWait")) old->removeFromParentAndCleanup(true);
+    Label* note = ScreenParts::label(offerWallWaitText(seconds), 26, {420, 40});
+    note->setName("offerWallWait");
+    note->setColor(engine::colors::kYellow);
+    note->setPosition(700, kTopY - 84);
+    addChild(note, 4);
+    note->runAction(
+        engine::Sequence::create(engine::DelayTime::create(3), engine::RemoveSelf::create()));
 }
 
 void PurchaseLayer::getTapjoyFreeCoins() {

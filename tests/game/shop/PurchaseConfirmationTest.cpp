@@ -1,6 +1,7 @@
 // A purchase made while the shop is shown is confirmed with the new balance.
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
+#include "game/host/HostItems.h"
 #include "game/shop/PurchaseConfirmation.h"
 #include "game/shop/PurchaseLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -43,6 +44,27 @@ TEST_F(PurchaseConfirmationTest, ABalanceThatFallsOrStaysShowsNothing) {
     testhost::RecordingHost::firePurchase(HostItem::kCoins);  // a refund, say
     stage.advanceFrames(2);
     EXPECT_EQ(stage.findByName("purchaseConfirmation"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PurchaseConfirmationTest, AnOfferWallThatHasPaidEnoughSaysWhenItPaysAgain) {
+    openShop(kCoinView);
+    host->setStringReply(HostAction::kOfferWallWait, "18720");  // 5 h 12 min
+    tapOn(lobbytest::itemOf(stage.findByName("freeCoinsButton")));
+    EXPECT_EQ(host->count("getTapjoyFreeCash"), 0u);
+    auto* note = dynamic_cast<engine::Label*>(stage.findByName("offerWallWait"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), "Free coins again in 5 h 12 min");
+    stage.advance(3.1);
+    EXPECT_EQ(stage.findByName("offerWallWait"), nullptr);
+
+    host->setStringReply(HostAction::kOfferWallWait, "0");
+    tapOn(lobbytest::itemOf(stage.findByName("freeCoinsButton")));
+    EXPECT_EQ(host->count("getTapjoyFreeCash"), 1u);
+    EXPECT_EQ(PurchaseLayer::offerWallWaitText(59), "Free coins again in 1 min");
 }
 
 }  // namespace
