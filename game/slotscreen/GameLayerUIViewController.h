@@ -171,5 +171,6 @@ class GameLayerUIViewController : public SlotController {
 
     ShowDialogType dialogType_ = DialogBooster2x;
     bool dialogShown_ = false;
+    bool bannerLifted_ = false;  ///< the banner rests as the free spins' counter
     int spinPressCount_ = 0;
 };
