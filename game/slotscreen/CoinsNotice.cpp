@@ -59,7 +59,7 @@ CoinsNotice* CoinsNotice::create(GameLayerUIViewController* controls) {
 bool CoinsNotice::init(GameLayerUIViewController* controls) {
     const engine::Size win = engine::Director::shared().getWinSize();
     if (!controls || !initWithColor({0, 0, 0, 150}, win.width, win.height)) return false;
-    controls_ = controls;
+    layer_ = controls->getGameLayer();
     setName("coinsNotice");
     setTouchMode(engine::TouchMode::OneByOne);
     setTouchEnabled(true);
@@ -105,18 +105,22 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
 
 void CoinsNotice::takeOffer() {
     if (done_) return;
-    GameLayer* layer = controls_->getGameLayer();
-    Reelvane* model = layer ? layer->getReelvane() : nullptr;
-    if (model && offeredBet_ > 0) controls_->stepBetTo(offeredBet_);
+    GameLayerUIViewController* controls = this->controls();
+    if (controls && offeredBet_ > 0) controls->stepBetTo(offeredBet_);
     leave();
 }
 
 void CoinsNotice::openShop() {
     if (done_) return;
     engine::RefPtr<CoinsNotice> self = this;
-    GameLayerUIViewController* controls = controls_;
+    engine::RefPtr<GameLayerUIViewController> controls = this->controls();
     leave();
-    controls->openCoinShop();
+    if (controls) controls->openCoinShop();
+}
+
+GameLayerUIViewController* CoinsNotice::controls() const {
+    GameLayer* layer = layer_.get();
+    return layer ? dynamic_cast<GameLayerUIViewController*>(layer->getUIController()) : nullptr;
 }
 
 void CoinsNotice::leave() {

@@ -4,8 +4,10 @@
 // the shop at once, and untouched the notice opens the shop by itself after a short while, as a
 // refused spin always did.
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
+class GameLayer;
 class GameLayerUIViewController;
 class Reelvane;
 
@@ -32,7 +34,10 @@ class CoinsNotice : public engine::LayerColor {
   private:
     void leave();
 
-    GameLayerUIViewController* controls_ = nullptr;
+    GameLayerUIViewController* controls() const;
+
+    // The controls belong to the layer: they are reached through it, never kept.
+    engine::WeakPtr<GameLayer> layer_;
     int offeredBet_ = 0;
     bool done_ = false;
 };

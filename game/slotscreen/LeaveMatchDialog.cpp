@@ -31,7 +31,7 @@ LeaveMatchDialog* LeaveMatchDialog::create(GameLayerUIViewController* controls) 
 bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
     const engine::Size win = engine::Director::shared().getWinSize();
     if (!controls || !initWithColor({0, 0, 0, 150}, win.width, win.height)) return false;
-    controls_ = controls;
+    layer_ = controls->getGameLayer();
     setName("leaveMatchDialog");
     setTouchMode(engine::TouchMode::OneByOne);
     setTouchEnabled(true);
@@ -53,7 +53,7 @@ bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
 
 void LeaveMatchDialog::leave() {
     engine::RefPtr<LeaveMatchDialog> self = this;
-    GameLayer* layer = controls_->getGameLayer();
+    engine::RefPtr<GameLayer> layer = layer_.get();
     removeFromParentAndCleanup(true);
     GameLayerUIViewController::leaveForLobby(layer ? layer->getReelvane() : nullptr);
 }

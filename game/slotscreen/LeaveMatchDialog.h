@@ -2,8 +2,10 @@
 // LeaveMatchDialog: the home button during a running tournament match asks first. HOME leaves as
 // the home button always did (the match ends unsent); CANCEL stays in the match.
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
+class GameLayer;
 class GameLayerUIViewController;
 
 class LeaveMatchDialog : public engine::LayerColor {
@@ -19,5 +21,5 @@ class LeaveMatchDialog : public engine::LayerColor {
     void stay();
 
   private:
-    GameLayerUIViewController* controls_ = nullptr;
+    engine::WeakPtr<GameLayer> layer_;
 };
