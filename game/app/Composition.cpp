@@ -10,6 +10,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
 #include "game/slot/SlotController.h"
+#include "game/slotscreen/PlayAids.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
 
@@ -22,6 +23,7 @@ GameApp::Hooks defaultHooks() {
     hooks.saveProfile = [] {
         if (Game* game = Game::existingGame()) game->save();
     };
+    hooks.stopAutoplay = [] { PlayAids::stopEveryAutoplay(AutoplayStop::Background); };
     hooks.askForMatchPrize = [] { GameNetworking::sharedNetworking()->getMatchWinData(); };
     hooks.catchUpLobbyClock = [] {
         if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))

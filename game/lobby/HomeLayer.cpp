@@ -24,6 +24,7 @@
 #include "game/host/HostStore.h"
 #include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/player/User.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
@@ -394,7 +395,7 @@ void HomeLayer::addCoinAnimationFinished(engine::Node* label) {
 
 void HomeLayer::refreshStatusLabels() {
     User* user = player();
-    coinLabel_->setString(ScreenParts::wholeNumber(user->getUserCoins()));
+    NumberFormat::setFitted(coinLabel_, user->getUserCoins());
     setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
              static_cast<float>(user->curLevelTotalExp()));
 }
@@ -402,8 +403,8 @@ void HomeLayer::refreshStatusLabels() {
 void HomeLayer::setLevel(int level, float levelExp, float levelWidth) {
     const float percent = levelExp == 0 || levelWidth <= 0 ? 0.0f : levelExp * 100 / levelWidth;
     expBar_->setPercentage(percent);
-    levelLabel_->setString(std::to_string(level));
-    expLabel_->setString(ScreenParts::wholeNumber(player()->getUserExp()));
+    NumberFormat::setFitted(levelLabel_, level);
+    NumberFormat::setFitted(expLabel_, player()->getUserExp());
 }
 
 void HomeLayer::changeAllMenuState(bool enabled) {

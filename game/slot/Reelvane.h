@@ -141,6 +141,14 @@ class Reelvane : public engine::Ref {
     void spinAndShowResultEnd();
     void enterFreeSpinMode(int scatterCount);
     void delayFreeSpinCallback();
+    /// Stops every spinning reel at once on the stop it has already drawn, left to right, each
+    /// as its own stop would (the outcome is the same as the full spin's; ReelvaneStop.cpp).
+    void stopReelsNow();
+    /// Whether any reel is still spinning.
+    bool anyReelSpinning() const;
+    /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
+    bool isTurbo() const { return turbo_; }
+    void setTurbo(bool turbo) { turbo_ = turbo; }
     /// Leaves the machine: the home button calls it before the lobby replaces the scene.
     void slotExit() { changeStateTo(ReelvaneStateLeft); }
     /// A spin's scatters or bonus game are still being played out (free spins owed, a feature
@@ -256,6 +264,7 @@ class Reelvane : public engine::Ref {
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
+    bool turbo_ = false;
 
     PayTable evaluationTable_;
 };

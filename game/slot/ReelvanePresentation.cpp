@@ -54,7 +54,8 @@ void Reelvane::showSpinResult(engine::Array* lines) {
     // B: twice in a row, a second's wait, every winning line on, a second's wait, all off.
     auto blink = [this, lines] {
         Actions steps;
-        for (int i = 0; i < kBlinks; ++i) {
+        // Turbo blinks the lines once.
+        for (int i = 0; i < (turbo_ ? 1 : kBlinks); ++i) {
             steps.push_back(engine::DelayTime::create(kBlinkStep));
             steps.push_back(engine::CallFuncO::create(this, &Reelvane::showLinesOnFunc, lines));
             steps.push_back(engine::DelayTime::create(kBlinkStep));

@@ -1,8 +1,8 @@
 // Whole tournament matches played by a script of taps on the real slot screen, with seeded reels:
-// the player spins whenever the spin button takes a tap, picks in every bonus game, closes its
-// result, and at the end presses OK on the match result. Every match must end with the result
-// dialog and the upload (which, with no score service here, fails on to the leaderboard). A handful
-// of seeds run here; many more with
+// the player closes the rules shown on the first entry, spins whenever the spin button takes a
+// tap, picks in every bonus game, closes its result, and at the end presses OK on the match result.
+// Every match must end with the result dialog and the upload (which, with no score service here,
+// fails on to the leaderboard). A handful of seeds run here; many more with
 //   LB_MATCH_SEEDS=300 build/release/tests/game_slotscreen_tests --gtest_filter='SeededMatch*'
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "game/bonus/BonusGame.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/slot/MatchHooks.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/RankingLayer.h"
@@ -73,8 +74,13 @@ class SeededMatch : public SlotScreenTest {
                 return stage.findByType<WaitingLayer>() != nullptr ||
                        stage.findByType<RankingLayer>() != nullptr;
             }
-            if (BonusWinLayer* won = stage.findByType<BonusWinLayer>();
-                won && won->getPositionY() == 0) {
+            if (auto* rules = stage.findByType<MatchModeHelpLayer>()) {
+                // The rules shown on the first entry into a match: closed as a player would.
+                Point close;
+                if (!itemCentre(rules, close)) return false;
+                stage.tap(close);
+            } else if (BonusWinLayer* won = stage.findByType<BonusWinLayer>();
+                       won && won->getPositionY() == 0) {
                 stage.tap(kBonusOk);
                 picks = 0;
             } else if (BonusGame* bonus = stage.findByType<BonusGame>(); onTop(bonus)) {

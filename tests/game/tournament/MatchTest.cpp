@@ -256,13 +256,18 @@ TEST_F(MatchEndTest, WithANameOkUploadsThroughTheSlotLayer) {
     EXPECT_EQ(resultDialog(), nullptr);
 }
 
-TEST_F(MatchEndTest, AMatchThatWonNothingStillShowsZeroAndUploads) {
+TEST_F(MatchEndTest, AMatchThatWonNothingReadsAsAPlainResultAndStillUploads) {
     VantorConfig::sharedConfig()->setUserName(engine::String::create("Ann"));
     MatchWinLayer* dialog = finishMatch(kLosing);
     ASSERT_NE(dialog, nullptr);
     EXPECT_DOUBLE_EQ(dialog->getWinCoins(), 0);
-    EXPECT_NE(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
+    EXPECT_EQ(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
               nullptr);
+    EXPECT_NE(stage.findIf<engine::Label>(
+                  [](engine::Label* l) { return l->getString() == "No win this time"; }),
+              nullptr);
+    EXPECT_NE(dialog->getChildByName("MatchOverBottom.png"), nullptr) << "not \"YOU WIN!\"";
+    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr);
     dialog->ok(nullptr);
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }
