@@ -58,6 +58,8 @@ class EditBox : public Layer, public TextInputClient {
     /// Ends editing (as when the keyboard closes).
     void endEditing();
     bool isEditing() const { return editing_; }
+    /// The stretched background image (a caller may hide it and draw its own).
+    Sprite* getBackground() const { return background_.get(); }
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;

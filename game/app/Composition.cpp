@@ -11,6 +11,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
 #include "game/slot/SlotController.h"
+#include "game/slotscreen/PlayAids.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/PendingScores.h"
@@ -25,6 +26,7 @@ GameApp::Hooks defaultHooks() {
     hooks.saveProfile = [] {
         if (Game* game = Game::existingGame()) game->save();
     };
+    hooks.stopAutoplay = [] { PlayAids::stopEveryAutoplay(AutoplayStop::Background); };
     hooks.askForMatchPrize = [] {
         // A match result still kept goes out again, then the prize check.
         PendingScores::shared()->sendKept();

@@ -48,6 +48,7 @@ void GameApp::applicationDidEnterBackground() {
     engine::Director::shared().stopAnimation();
     engine::audioEngine().pauseBackgroundMusic();
     engine::audioEngine().pauseAllEffects();
+    if (hooks().stopAutoplay) hooks().stopAutoplay();
     if (hooks().saveProfile) hooks().saveProfile();
 }
 

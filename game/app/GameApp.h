@@ -26,6 +26,8 @@ class GameApp : public engine::Application {
         std::function<engine::Scene*()> firstScene;
         /// Saves the player profile when the application goes to the background.
         std::function<void()> saveProfile;
+        /// Stops every running autoplay when the application goes to the background.
+        std::function<void()> stopAutoplay;
         /// Asks the score service for a waiting tournament prize on return to the foreground.
         std::function<void()> askForMatchPrize;
         /// Brings the shown lobby's 3-hour countdown up to the wall clock on return to the

@@ -5,9 +5,11 @@
 #include "game/bonus/BonusGame.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/WaitingLayer.h"
 
@@ -37,3 +39,14 @@ void GameNavigation::leaveMachineForLobby() {
 engine::Scene* GameNavigation::makeBonusGameScene(int picks, int bet, Reelvane* slot) {
     return BonusGame::sceneWithBonusCount(picks, bet, slot);
 }
+
+engine::Node* GameNavigation::makeMachineSettingsDialog(const std::string& caption, bool on,
+                                                        std::function<void(bool)> changed) {
+    SettingLayer* settings = SettingLayer::create();
+    if (!settings) return nullptr;
+    settings->setInMachine(true);
+    settings->addSwitchRow(caption, on, std::move(changed));
+    return settings;
+}
+
+engine::Scene* GameNavigation::makeMatchRulesScene() { return MatchModeHelpLayer::scene(); }

@@ -14,4 +14,7 @@ class GameNavigation final : public Navigation {
     void uploadMatchFromCurrentSlot() override;
     void leaveMachineForLobby() override;
     engine::Scene* makeBonusGameScene(int picks, int bet, Reelvane* slot) override;
+    engine::Node* makeMachineSettingsDialog(const std::string& caption, bool on,
+                                            std::function<void(bool)> changed) override;
+    engine::Scene* makeMatchRulesScene() override;
 };

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/NoRepeatRandom.h"
 #include "game/slot/Reelvane.h"
@@ -63,11 +64,7 @@ std::string withPrefix(const char* prefix, int number) {
     return text;
 }
 
-std::string scoreText(double score) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", score);
-    return text;
-}
+std::string scoreText(double score) { return NumberFormat::grouped(score); }
 
 bool isPicked(const engine::Dictionary* cell) {
     auto* flag = cell->get<engine::Integer>(kPickedKey);

@@ -8,6 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/bonus/BonusGame.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 
 namespace {
@@ -49,8 +50,7 @@ bool BonusWinLayer::initWithLayer(BonusGame* game, float win) {
     menu->setPosition(514, 80);
     addChild(menu);
 
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", static_cast<double>(win));
+    const std::string text = NumberFormat::grouped(static_cast<double>(win));
     engine::Label* shadow = engine::Label::create(text, "Arial", kWinFontSize);
     shadow->setColor(engine::Color3B{0, 0, 0});
     shadow->setPosition(486, 356);

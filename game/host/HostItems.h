@@ -25,5 +25,7 @@ inline constexpr char kSingleSlotBackHome[] = "on_single_slot_backhome";
 
 /// The only named string value the game asks the host for (HostStore::easyJavaStringCall).
 inline constexpr char kDeviceId[] = "deviceid";
+/// String call: whole seconds until the offer wall pays again ("0" or empty: it pays now).
+inline constexpr char kOfferWallWait[] = "offerwallwait";
 
 }  // namespace HostAction

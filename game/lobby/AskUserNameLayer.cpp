@@ -3,13 +3,15 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/lobby/NineSlice.h"
 #include "game/player/VantorConfig.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr float kRemoveDelaySeconds = 0.2f;
-}
+constexpr float kBoxInset = 14;
+}  // namespace
 
 AskUserNameLayer* AskUserNameLayer::create() {
     return engine::createAutoreleased<AskUserNameLayer>();
@@ -31,9 +33,22 @@ bool AskUserNameLayer::init() {
     editBox_->setMaxLength(kMaxNameLength);
     editBox_->setReturnType(engine::KeyboardReturnType::Done);
     editBox_->setDelegate(this);
+    // The box's frame is drawn nine-sliced, so its rounded corners keep their shape at any size.
+    if (engine::Sprite* stretched = editBox_->getBackground()) stretched->setVisible(false);
+    if (engine::Node* frame = NineSlice::create("inputBk.png", {420, 84}, kBoxInset)) {
+        frame->setName("nameBoxFrame");
+        editBox_->addChild(frame, -2);
+    }
     // Placed on the dialog, over the picture's upper half: measured from the picture's own
     // corner the box would sit above the screen.
     addChild(editBox_, 2);
+
+    // A visible OK: Return confirms as well.
+    engine::Menu* ok = ScreenParts::tintedButton("OKButton@2x.png",
+                                                 [this](engine::Ref*) { editBox_->endEditing(); },
+                                                 {480, 330}, {0.5f, 0.5f});
+    ok->setName("nameOkButton");
+    addChild(ok, 2);
     return true;
 }
 

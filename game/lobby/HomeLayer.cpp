@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressBar.h"
@@ -21,6 +24,7 @@
 #include "game/host/HostStore.h"
 #include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/player/User.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
@@ -75,6 +79,29 @@ User* player() { return Game::sharedGame()->getUser(); }
 
 int64_t nowSeconds() { return static_cast<int64_t>(std::floor(engine::wallClockSeconds())); }
 
+// The bonus is taken (its time stored) in one commit with the coins held before it, then paid,
+// then the record goes: a process stopped between any two commits pays it exactly once, when the
+// next lobby settles what is missing.
+constexpr char kPendingBonusKey[] = "pendingHourBonus";
+
+void settlePendingBonus() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    const std::string pending = store.getString(kPendingBonusKey);
+    if (pending.empty()) return;
+    char* end = nullptr;
+    const long long before = std::strtoll(pending.c_str(), &end, 10);
+    if (end != pending.c_str() && *end == '\0' && before >= 0) {
+        const int64_t owed = before + static_cast<int64_t>(HomeLayer::kHourBonusCoins) -
+                             HostInventory::getCurrencyBalance(HostItem::kCoins);
+        if (owed > 0) player()->winCoins(static_cast<double>(owed));
+    } else {
+        engine::log("lobby: the pending bonus record \"%s\" is unreadable; dropped",
+                    pending.c_str());
+    }
+    store.remove(kPendingBonusKey);
+    if (!store.flush()) Game::storeNotWritten("the saved values");
+}
+
 }  // namespace
 
 engine::Scene* HomeLayer::scene() {
@@ -96,6 +123,7 @@ bool HomeLayer::init() {
     addStatusBar();
     addBonusCorner();
 
+    settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
     engine::WeakPtr<HomeLayer> self(this);
@@ -344,10 +372,12 @@ void HomeLayer::addCoinAnimation() {
     ScreenParts::placeTopLeft(bonus, {810, 48});
     addChild(bonus, kDialogZ);
     ResourcesManager::sharedResourcesManager()->playEffect("SmallWin.wav");
-    player()->winCoins(kHourBonusCoins);
     // Stored now as well: leaving the lobby (or the process ending) before the label has
     // finished must not leave the bonus ready to be paid again.
+    engine::userDefaults().setString(
+        kPendingBonusKey, std::to_string(HostInventory::getCurrencyBalance(HostItem::kCoins)));
     storeBonusTime();
+    settlePendingBonus();
     refreshStatusLabels();
     bonus->runAction(engine::Sequence::create(
         engine::MoveBy::create(1.0f, {0, 100}), engine::FadeOut::create(0.5f),
@@ -365,7 +395,7 @@ void HomeLayer::addCoinAnimationFinished(engine::Node* label) {
 
 void HomeLayer::refreshStatusLabels() {
     User* user = player();
-    coinLabel_->setString(ScreenParts::wholeNumber(user->getUserCoins()));
+    NumberFormat::setFitted(coinLabel_, user->getUserCoins());
     setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
              static_cast<float>(user->curLevelTotalExp()));
 }
@@ -373,8 +403,8 @@ void HomeLayer::refreshStatusLabels() {
 void HomeLayer::setLevel(int level, float levelExp, float levelWidth) {
     const float percent = levelExp == 0 || levelWidth <= 0 ? 0.0f : levelExp * 100 / levelWidth;
     expBar_->setPercentage(percent);
-    levelLabel_->setString(std::to_string(level));
-    expLabel_->setString(ScreenParts::wholeNumber(player()->getUserExp()));
+    NumberFormat::setFitted(levelLabel_, level);
+    NumberFormat::setFitted(expLabel_, player()->getUserExp());
 }
 
 void HomeLayer::changeAllMenuState(bool enabled) {

@@ -69,6 +69,26 @@ bool SettingLayer::init() {
     return true;
 }
 
+void SettingLayer::addSwitchRow(const std::string& caption, bool on,
+                                std::function<void(bool)> changed) {
+    // Below the two rows of the dialog, at their pitch.
+    const float captionY = 188 - 108.0f * static_cast<float>(extraRows_);
+    extraRows_ += 1;
+    engine::Label* label = ScreenParts::label(caption, 34, {450, 44}, engine::HAlign::Left);
+    ScreenParts::placeTopLeft(label, {204, captionY});
+    addChild(label);
+    engine::ControlSwitch* control = makeSwitch(on);
+    if (!control) return;
+    control->setAnchorPoint({0, 0.1f});
+    control->setPosition(580, captionY - 46);
+    control->setName(caption);
+    control->setValueChangedHandler([changed = std::move(changed)](engine::Ref* sender) {
+        ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+        if (auto* toggle = dynamic_cast<engine::ControlSwitch*>(sender)) changed(toggle->isOn());
+    });
+    addChild(control);
+}
+
 HomeLayer* SettingLayer::getHomeLayer() const { return homeLayer_.get(); }
 
 void SettingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
@@ -82,7 +102,7 @@ void SettingLayer::switchValueChanged(engine::Ref* sender) {
     if (control->getTag() == kEffectSwitchTag) config->setEffectOff(!control->isOn());
     if (control->getTag() == kMusicSwitchTag) {
         config->setMusicOff(!control->isOn());
-        if (control->isOn()) {
+        if (control->isOn() && !inMachine_) {
             ResourcesManager::sharedResourcesManager()->playBackgroundMusic("GameHallMusic.mp3",
                                                                             true);
         } else {

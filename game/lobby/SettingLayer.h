@@ -2,6 +2,9 @@
 // SettingLayer: the settings dialog of the lobby, with the background-music and sound-effect
 // switches. A change takes effect at once and is saved; closing gives the lobby its menus back.
 
+#include <functional>
+#include <string>
+
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
@@ -29,9 +32,17 @@ class SettingLayer : public engine::LayerColor {
     void onEnter() override;
     /// Gives the lobby its menus back.
     void onExit() override;
+    /// One more switch row under the two (the machine's turbo, say): caption, state, and what a
+    /// change does. Rows stack downward; a third fits the frame.
+    void addSwitchRow(const std::string& caption, bool on, std::function<void(bool)> changed);
+    /// Opened in a machine: switching the music on starts no lobby music there.
+    void setInMachine(bool inMachine) { inMachine_ = inMachine; }
+
     /// Modal: claims the touches its controls leave.
     bool onTouchBegan(engine::Touch*) override { return true; }
 
   private:
     engine::WeakPtr<HomeLayer> homeLayer_;
+    int extraRows_ = 0;
+    bool inMachine_ = false;
 };

@@ -1,16 +1,38 @@
 #include "game/player/Game.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "game/context/GameContext.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
 
 // Made on first use; dropped when the game context is reset.
 struct GameSlot {
     engine::RefPtr<Game> game;
+    bool notSavedNoticeShown = false;
 };
 
-engine::RefPtr<Game>& instance() { return gameContext().get<GameSlot>().game; }
+GameSlot& slot() { return gameContext().get<GameSlot>(); }
+engine::RefPtr<Game>& instance() { return slot().game; }
+
+constexpr int kNoticeZOrder = 100;
+constexpr float kNoticeSeconds = 5;
+
+void showNotSavedNotice() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene) return;
+    engine::Label* notice = engine::Label::create(Game::kNotSavedNotice, "Arial", 30);
+    notice->setColor(engine::Color3B{255, 80, 60});
+    notice->setPosition(design::kWidth / 2, design::kHeight - 50);
+    scene->addChild(notice, kNoticeZOrder);
+    notice->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
+                                               engine::FadeOut::create(1)));
+}
 
 }  // namespace
 
@@ -26,7 +48,23 @@ Game* Game::sharedGame() {
 
 Game* Game::existingGame() { return instance().get(); }
 
-void Game::resetForTests() { instance() = nullptr; }
+void Game::resetForTests() {
+    instance() = nullptr;
+    slot().notSavedNoticeShown = false;
+}
+
+void Game::storeNotWritten(const char* store) {
+    engine::log(
+        "game: %s could not be written; progress is not being saved (tried again with "
+        "the next write)",
+        store);
+    bool& shown = slot().notSavedNoticeShown;
+    if (shown) return;
+    shown = true;
+    // At the next frame, on whatever scene is running then (a write may come mid-build).
+    engine::Director::shared().getScheduler().schedule([](float) { showNotSavedNotice(); }, nullptr,
+                                                       0, 0, 0, false, "game-not-saved-notice");
+}
 
 void Game::ScreenRef::set(PlayerStatusView* next) {
     view = next;

@@ -32,6 +32,12 @@ class Game : public engine::Ref {
     /// Forgets the instance so the next sharedGame() loads the profile afresh, as a new process
     /// would. Tests only.
     static void resetForTests();
+    /// A store (the saved values, the host's store) could not be written: logged each time, and
+    /// the player is told once in the process, on screen, that progress is not being saved. The
+    /// stores keep what was not written and try again with their next write.
+    static void storeNotWritten(const char* store);
+    /// The text of that notice.
+    static constexpr char kNotSavedNotice[] = "Progress is not being saved";
 
     virtual Reelvane* getCurSlot() const;
     /// The open machine. Instantiated where the machine is known (game/slot), so the game object

@@ -1,7 +1,9 @@
 #include "game/player/User.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -9,6 +11,7 @@
 #include "game/context/GameSettings.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
+#include "game/player/Game.h"
 #include "game/player/SavedValueEncoding.h"
 #include "game/player/VantorConfig.h"
 
@@ -19,12 +22,7 @@ constexpr char kLevelKey[] = "User_UserLevel";
 constexpr char kUnlockLevelKey[] = "User_UnlockLevel";
 constexpr char kNewbiePackKey[] = "User_IsBuyNewbiePack";
 
-/// trunc(amount) as a store amount; 0 for amounts that are not a whole positive coin.
-int64_t wholeCoins(double amount) {
-    if (!std::isfinite(amount) || amount < 1) return 0;
-    if (amount >= 9.0e18) return INT64_C(9000000000000000000);
-    return static_cast<int64_t>(amount);
-}
+constexpr int64_t kMaxWholeCoins = static_cast<int64_t>(User::kMaxCoins);
 
 int boosterBalance(const char* item) {
     int64_t balance = HostInventory::getCurrencyBalance(item);
@@ -38,6 +36,39 @@ void consume(const char* item, int n) {
 }
 
 const std::string& saveKey() { return GameSettings::current().saveKey; }
+
+// The starting grant, item by item, in the order it is added.
+struct GrantItem {
+    const char* item;
+    int64_t amount;
+};
+constexpr GrantItem kStartGrant[] = {
+    {HostItem::kCoins, static_cast<int64_t>(User::kStartCoins)},
+    {HostItem::kBooster2x, User::kStartBoosters},
+    {HostItem::kBooster3x, User::kStartBoosters},
+    {HostItem::kBooster5x, User::kStartBoosters},
+    {HostItem::kBooster10x, User::kStartBoosters},
+};
+constexpr size_t kGrantItems = std::size(kStartGrant);
+
+/// The balances before the grant as stored ("c b2 b3 b5 b10"); false for anything else.
+bool readGrantBase(const std::string& text, int64_t (&base)[kGrantItems]) {
+    const char* at = text.c_str();
+    for (int64_t& value : base) {
+        char* end = nullptr;
+        long long read = std::strtoll(at, &end, 10);
+        if (end == at || read < 0) return false;
+        value = read;
+        at = end;
+    }
+    return *at == '\0';
+}
+
+std::string grantBaseText(const int64_t (&base)[kGrantItems]) {
+    std::string text;
+    for (int64_t value : base) text += (text.empty() ? "" : " ") + std::to_string(value);
+    return text;
+}
 
 /// True when a saved text decodes to a number (the decoders read anything else as 0).
 bool decodesToNumber(const std::string& stored) {
@@ -57,10 +88,32 @@ std::string readSaved(const char* key) {
     return stored;
 }
 
+/// A loaded value brought into [low, high] (not-a-number to low), with a log line when it was not.
+double clampedOnLoad(const char* key, double value, double low, double high) {
+    const double sound = std::isnan(value) ? low : std::clamp(value, low, high);
+    if (sound != value || std::isnan(value)) {
+        engine::log("profile: the saved value \"%s\" of %g is out of range and reads as %g", key,
+                    value, sound);
+    }
+    return sound;
+}
+
 }  // namespace
 
+int64_t User::wholeCoins(double amount) {
+    if (std::isnan(amount) || amount < 1) return 0;
+    if (amount >= kMaxCoins) return kMaxWholeCoins;
+    return static_cast<int64_t>(amount);
+}
+
+int User::wholeCoinsForLabel(double amount) {
+    return static_cast<int>(std::min<int64_t>(wholeCoins(amount), INT32_MAX));
+}
+
 double User::getUserCoins() const {
-    return static_cast<double>(HostInventory::getCurrencyBalance(HostItem::kCoins));
+    // A balance beyond the game's range (set by hand, or by the host) reads as the range's end.
+    const int64_t balance = HostInventory::getCurrencyBalance(HostItem::kCoins);
+    return static_cast<double>(std::clamp<int64_t>(balance, 0, kMaxWholeCoins));
 }
 
 void User::payCoins(double amount) {
@@ -70,7 +123,31 @@ void User::payCoins(double amount) {
 
 void User::winCoins(double amount) {
     int64_t coins = wholeCoins(amount);
+    if (coins <= 0) return;
+    const int64_t held =
+        std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMaxWholeCoins);
+    if (coins > kMaxWholeCoins - held) {
+        engine::log("profile: a prize of %lld coins is cut to %lld, the most a player holds",
+                    static_cast<long long>(coins), static_cast<long long>(kMaxWholeCoins - held));
+        coins = kMaxWholeCoins - held;
+    }
     if (coins > 0) HostInventory::addCurrencyAmount(HostItem::kCoins, coins);
+}
+
+void User::clampBalances() {
+    for (const char* item : HostItem::kAll) {
+        const int64_t balance = HostInventory::getCurrencyBalance(item);
+        const int64_t most = item == std::string(HostItem::kCoins) ? kMaxWholeCoins : INT32_MAX;
+        if (balance < 0) {
+            engine::log("profile: the balance of %s was %lld and is now 0", item,
+                        static_cast<long long>(balance));
+            HostInventory::addCurrencyAmount(item, -balance);
+        } else if (balance > most) {
+            engine::log("profile: the balance of %s was %lld and is now %lld", item,
+                        static_cast<long long>(balance), static_cast<long long>(most));
+            HostInventory::removeCurrencyAmount(item, balance - most);
+        }
+    }
 }
 
 void User::earnCoins(double amount) { winCoins(amount); }
@@ -124,34 +201,62 @@ void User::saveUserInfo() {
     store.setString(kLevelKey, encrypt_int(getUserLevel(), key));
     store.setString(kUnlockLevelKey, encrypt_int(getUnLockLevel(), key));
     store.setString(kNewbiePackKey, encrypt_int(getIsBuyNewbiePack(), key));
-    if (!store.flush()) engine::log("profile: the saved values could not be written");
+    if (!store.flush()) Game::storeNotWritten("the saved values");
 }
 
 void User::loadUserInfo() {
-    if (!VantorConfig::sharedConfig()->getLaunchedBefore() &&
-        HostInventory::getCurrencyBalance(HostItem::kCoins) == 0) {
-        setupDefaultUserInfo();
-        return;
+    const bool firstLaunch = !VantorConfig::sharedConfig()->getLaunchedBefore();
+    engine::KeyValueStore& store = engine::userDefaults();
+    const std::string grant = store.getString(VantorConfig::kStartGrantKey);
+    // A first launch decides on the starting grant here; a launch stopped before it was whole
+    // (the key still there) completes it.
+    if (firstLaunch || !grant.empty()) {
+        int64_t base[kGrantItems];
+        if (readGrantBase(grant, base) ||
+            HostInventory::getCurrencyBalance(HostItem::kCoins) == 0) {
+            setupDefaultUserInfo();
+            return;
+        }
+        store.remove(VantorConfig::kStartGrantKey);
+        if (!store.flush()) Game::storeNotWritten("the saved values");
     }
     const std::string& key = saveKey();
     std::string exp = readSaved(kExpKey);
     std::string level = readSaved(kLevelKey);
     std::string unlockLevel = readSaved(kUnlockLevelKey);
     std::string newbiePack = readSaved(kNewbiePackKey);
-    setUserExp(exp.empty() ? 0 : decrypt_double(exp, key));
-    setUserLevel(level.empty() ? 1 : decrypt_int(level, key));
-    setUnLockLevel(unlockLevel.empty() ? 1 : decrypt_int(unlockLevel, key));
-    setIsBuyNewbiePack(newbiePack.empty() ? 1 : decrypt_int(newbiePack, key));
+    setUserExp(clampedOnLoad(kExpKey, exp.empty() ? 0 : decrypt_double(exp, key), 0, kMaxExp));
+    setUserLevel(static_cast<int>(
+        clampedOnLoad(kLevelKey, level.empty() ? 1 : decrypt_int(level, key), 1, kMaxLevel)));
+    setUnLockLevel(static_cast<int>(clampedOnLoad(
+        kUnlockLevelKey, unlockLevel.empty() ? 1 : decrypt_int(unlockLevel, key), 1, kMaxLevel)));
+    setIsBuyNewbiePack(static_cast<int>(clampedOnLoad(
+        kNewbiePackKey, newbiePack.empty() ? 1 : decrypt_int(newbiePack, key), 0, 1)));
+    clampBalances();
 }
 
 void User::setupDefaultUserInfo() {
-    HostInventory::addCurrencyAmount(HostItem::kCoins, static_cast<int64_t>(kStartCoins));
-    HostInventory::addCurrencyAmount(HostItem::kBooster2x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster3x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster5x, kStartBoosters);
-    HostInventory::addCurrencyAmount(HostItem::kBooster10x, kStartBoosters);
+    // The grant spans two stores that cannot commit together, so it is made whole or absent
+    // after a stop at any point: the balances it adds to are committed first, each item is then
+    // brought to its balance plus its part (an item already added is not added again), and the
+    // record goes in one commit with the new profile.
+    engine::KeyValueStore& store = engine::userDefaults();
+    int64_t base[kGrantItems];
+    if (!readGrantBase(store.getString(VantorConfig::kStartGrantKey), base)) {
+        for (size_t i = 0; i < kGrantItems; ++i)
+            base[i] = std::max<int64_t>(0, HostInventory::getCurrencyBalance(kStartGrant[i].item));
+        store.setString(VantorConfig::kStartGrantKey, grantBaseText(base));
+        if (!store.flush()) Game::storeNotWritten("the saved values");
+    }
+    for (size_t i = 0; i < kGrantItems; ++i) {
+        const int64_t held = HostInventory::getCurrencyBalance(kStartGrant[i].item);
+        const int64_t owed = base[i] + kStartGrant[i].amount - held;
+        if (owed > 0) HostInventory::addCurrencyAmount(kStartGrant[i].item, owed);
+    }
     setUserExp(0);
     setIsBuyNewbiePack(0);
     setUserLevel(1);
     setUnLockLevel(1);
+    store.remove(VantorConfig::kStartGrantKey);
+    saveUserInfo();
 }

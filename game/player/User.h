@@ -13,6 +13,15 @@ class User : public engine::Ref {
     static constexpr int kStartBoosters = 5;
     /// Levels above this are outside the supported range of the threshold formula.
     static constexpr int kMaxLevel = 10000;
+    /// The most coins a player holds: prizes that would pass it are cut to it.
+    static constexpr double kMaxCoins = 1e15;
+    /// The most experience a saved profile holds (far beyond the top level's threshold).
+    static constexpr double kMaxExp = 1e15;
+
+    /// trunc(amount) as whole coins from 0 to kMaxCoins (not-a-number gives 0).
+    static int64_t wholeCoins(double amount);
+    /// The same as an int for a read-out, at most INT32_MAX.
+    static int wholeCoinsForLabel(double amount);
 
     User() = default;
 
@@ -48,6 +57,9 @@ class User : public engine::Ref {
     // --- persistence -----------------------------------------------------------------------
     void saveUserInfo();
     void loadUserInfo();
+    /// Brings the host's balances into their sound range (coins 0 to kMaxCoins, boosters not
+    /// negative), one log line for each changed.
+    void clampBalances();
     /// The first-launch profile: 3000 coins and 5 boosters of each kind added to the host's store,
     /// level 1, no experience.
     void setupDefaultUserInfo();

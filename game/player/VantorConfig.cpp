@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/context/GameContext.h"
+#include "game/player/Game.h"
 
 namespace {
 
@@ -77,9 +78,12 @@ void VantorConfig::loadState() {
     // profile (loaded later in this process) still sees a first launch and sets up its defaults.
     if (!launchedBefore_) {
         store.setBool(kLaunchedBefore, true);
+        // Committed with the launch mark: the profile settles the starting grant (Part of the
+        // profile's load), also in a later process when this one is stopped before it has.
+        store.setString(kStartGrantKey, kStartGrantPending);
         lastBonusTime_ = static_cast<int64_t>(engine::wallClockSeconds());
         store.setInt64(kLastBonusTime, lastBonusTime_);
-        store.flush();
+        if (!store.flush()) Game::storeNotWritten("the settings");
     }
     useIPadAsset_ = false;
 }
@@ -96,7 +100,7 @@ void VantorConfig::saveState() {
     store.setBool(kIsPaidUser, isPaidUser_);
     store.setInt64(kLastBonusTime, lastBonusTime_);
     if (userName_) store.setString(kUserName, userName_->text());
-    store.flush();
+    if (!store.flush()) Game::storeNotWritten("the settings");
 }
 
 bool VantorConfig::isAchievementEarned(const std::string& identifier) const {

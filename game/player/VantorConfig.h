@@ -12,6 +12,12 @@
 
 class VantorConfig : public engine::Ref {
   public:
+    /// The key-value store key of the starting grant while it is not yet whole: "pending" from
+    /// the first launch's mark until the profile decides on it, then the balances the grant adds
+    /// to; removed with the grant's profile (User::loadUserInfo).
+    static constexpr char kStartGrantKey[] = "startGrant";
+    static constexpr char kStartGrantPending[] = "pending";
+
     /// The instance; created, and its state loaded, on the first call.
     static VantorConfig* sharedConfig();
     /// Drops the instance so the next sharedConfig() loads afresh, as a new process would. Tests

@@ -1,15 +1,22 @@
 #include "game/shop/PurchaseLayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/context/GameContext.h"
+#include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/shop/PurchaseConfirmation.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -35,20 +42,21 @@ constexpr engine::Color3B kCoinTextColor{111, 42, 149};
 
 struct CoinPack {
     const char* suffix;
-    const char* base;
+    double base;
     const char* badge;
-    const char* total;
+    double total;
+    const char* price;
     float buttonY, baseY, badgeY, equalsY, totalY;  // below the top edge
 };
 
 // Top to bottom; the total is the base plus the badge's percentage.
 constexpr CoinPack kCoinPacks[] = {
-    {".coins6", "250000+", "100free@2x.png", "500000", 102, 128, 102, 96, 104},
-    {".coins5", "100000+", "80free@2x.png", "180000", 184, 210, 188, 178, 186},
-    {".coins4", "30000+", "50free@2x.png", "45000", 264, 292, 266, 262, 268},
-    {".coins3", "14000+", "30free@2x.png", "18200", 350, 376, 350, 344, 352},
-    {".coins2", "6000+", "20free@2x.png", "7200", 432, 456, 428, 424, 432},
-    {".coins1", "2000+", "10free@2x.png", "2200", 514, 542, 516, 512, 518},
+    {".coins6", 250000, "100free@2x.png", 500000, "$49.99", 102, 128, 102, 96, 104},
+    {".coins5", 100000, "80free@2x.png", 180000, "$19.99", 184, 210, 188, 178, 186},
+    {".coins4", 30000, "50free@2x.png", 45000, "$9.99", 264, 292, 266, 262, 268},
+    {".coins3", 14000, "30free@2x.png", 18200, "$4.99", 350, 376, 350, 344, 352},
+    {".coins2", 6000, "20free@2x.png", 7200, "$2.99", 432, 456, 428, 424, 432},
+    {".coins1", 2000, "10free@2x.png", 2200, "$0.99", 514, 542, 516, 512, 518},
 };
 
 struct BoosterKind {
@@ -138,10 +146,11 @@ bool PurchaseLayer::initWithViewType(int page) {
                                       [this](engine::Ref* sender) { closeView(sender); },
                                       {888, kTopY - 50}),
              3);
-    addChild(ScreenParts::imageButton("FREECOINS@2x.png", "", "",
-                                      [this](engine::Ref* sender) { getFreeCoins(sender); },
-                                      {656, kTopY - 2}),
-             3);
+    Menu* freeCoins = ScreenParts::imageButton(
+        "FREECOINS@2x.png", "", "", [this](engine::Ref* sender) { getFreeCoins(sender); },
+        {656, kTopY - 2});
+    freeCoins->setName("freeCoinsButton");
+    addChild(freeCoins, 3);
 
     setCoinView(Layer::create());
     setBoosterView(Layer::create());
@@ -150,6 +159,7 @@ bool PurchaseLayer::initWithViewType(int page) {
     currentView_ = page == kBoosterView ? kBoosterView : kCoinView;
     markTabs();
     showPage(currentView_);
+    addChild(PurchaseConfirmation::create());
     return true;
 }
 
@@ -196,15 +206,19 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
         buy->setTag(kFirstCoinPackTag + row);
         page->addChild(buy, 3);
 
-        addLabel(page, pack.base, 28, {450, 60}, HAlign::Right, {-184, kTopY - pack.baseY},
-                 kCoinTextColor);
+        addLabel(page, NumberFormat::grouped(pack.base) + "+", 28, {450, 60}, HAlign::Right,
+                 {-184, kTopY - pack.baseY}, kCoinTextColor);
         Sprite* badge = Sprite::create(pack.badge);
         ScreenParts::placeTopLeft(badge, {282, kTopY - pack.badgeY});
         page->addChild(badge, 3);
         addLabel(page, "=", 50, {60, 60}, HAlign::Center, {400, kTopY - pack.equalsY},
                  kCoinTextColor);
-        addLabel(page, pack.total, 50, {900, 60}, HAlign::Left, {486, kTopY - pack.totalY},
-                 kCoinTextColor);
+        addLabel(page, NumberFormat::grouped(pack.total), 50, {900, 60}, HAlign::Left,
+                 {486, kTopY - pack.totalY}, kCoinTextColor);
+        // What the pack costs, under the total at the row's right end, clear of the buy button.
+        Label* price = addLabel(page, pack.price, 22, {130, 26}, HAlign::Right,
+                                {600, kTopY - pack.totalY - 52}, kCoinTextColor);
+        price->setName("coinPackPrice");
     }
 }
 
@@ -266,7 +280,37 @@ void PurchaseLayer::closeView(engine::Ref*) {
 
 void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
+    // A store whose offer wall pays only so often says when it pays again.
+    const std::string wait = HostStore::easyJavaStringCall(HostAction::kOfferWallWait);
+    const long long seconds = wait.empty() ? 0 : std::atoll(wait.c_str());
+    if (seconds > 0) {
+        showOfferWallWait(seconds);
+        return;
+    }
     HostStore::getTapjoyFreeCash();
+}
+
+std::string PurchaseLayer::offerWallWaitText(long long seconds) {
+    const long long minutes = (seconds + 59) / 60;
+    char text[96];
+    if (minutes >= 60) {
+        std::snprintf(text, sizeof text, "Free coins again in %lld h %02lld min", minutes / 60,
+                      minutes % 60);
+    } else {
+        std::snprintf(text, sizeof text, "Free coins again in %lld min", minutes);
+    }
+    return text;
+}
+
+void PurchaseLayer::showOfferWallWait(long long seconds) {
+    if (engine::Node* old = getChildByName("offerWallWait")) old->removeFromParentAndCleanup(true);
+    Label* note = ScreenParts::label(offerWallWaitText(seconds), 26, {420, 40});
+    note->setName("offerWallWait");
+    note->setColor(engine::colors::kYellow);
+    note->setPosition(700, kTopY - 84);
+    addChild(note, 4);
+    note->runAction(
+        engine::Sequence::create(engine::DelayTime::create(3), engine::RemoveSelf::create()));
 }
 
 void PurchaseLayer::getTapjoyFreeCoins() {

@@ -67,7 +67,11 @@ bool GameLayer::init(int slotId, int betIndex, GameMode mode) {
 void GameLayer::onBecameVisible() {
     engine::Layer::onBecameVisible();
     if (!uiController_) return;
-    uiController_->spinOnSetBottomButtons(true);
+    engine::RefPtr<GameLayer> self = this;
+    if (reelvane_) reelvane_->resumeAfterBonusGame();
+    // While free spins are owed or a feature runs (or a match is over), the controls stay off.
+    if (!reelvane_ || reelvane_->controlsMayBeEnabled())
+        uiController_->spinOnSetBottomButtons(true);
     uiController_->viewEnterForeground();
 }
 

@@ -85,11 +85,9 @@ struct SpinOutcome {
     KeptLine kept[kMaxLineCount];
 
     bool startsBonusGame() const { return bonusCount >= kFeatureSymbolCount; }
-    /// Scatters win free spins unless the bonus game is shown for the same spin: its presentation
-    /// comes first and ends in the bonus game.
-    bool startsFreeSpins() const {
-        return scatterCount >= kFeatureSymbolCount && !startsBonusGame();
-    }
+    /// Three scatters anywhere always win free spins; with the bonus game on the same spin they
+    /// are played after it.
+    bool startsFreeSpins() const { return scatterCount >= kFeatureSymbolCount; }
 };
 
 /// The kept results of a spin, as the spin cycle keeps them: of the window's lines 1 ... lineCount

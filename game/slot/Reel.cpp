@@ -148,6 +148,13 @@ void Reel::spin() {
     scheduler().resumeTarget(this);
 }
 
+void Reel::stopNow() {
+    // The column always reaches its stop within its own length of steps.
+    engine::RefPtr<Reel> self = this;
+    const int limit = columnLength_ * static_cast<int>(kSymbolSize) / kMoveStep + 2;
+    for (int step = 0; step < limit && isSpinning(); ++step) update(kUpdateInterval);
+}
+
 void Reel::pauseUpdate() { scheduler().pauseTarget(this); }
 
 void Reel::unscheduleUpdate() {

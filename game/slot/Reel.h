@@ -58,6 +58,9 @@ class Reel : public engine::Ref {
     void spin();
     /// One movement step (the elapsed time is ignored).
     void update(float dt);
+    /// A spinning reel runs its movement steps at once up to its stop (with its bounce and its
+    /// report to the machine model), as if the time had passed; nothing when it is not spinning.
+    void stopNow();
     /// Stops the update for good (the machine is left).
     void unscheduleUpdate();
 

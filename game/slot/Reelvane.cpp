@@ -175,6 +175,8 @@ void Reelvane::setPayTable(engine::Dictionary* table) {
 }
 
 int Reelvane::nextLineId() {
+    // Owed free spins pay at the lines and bet that won them.
+    if (isFeatureRunning()) return curBetLinesCount_;
     int n = curBetLinesCount_;
     curBetLinesCount_ = n + 1;
     if (n < lines_) return n + 1;
@@ -183,6 +185,7 @@ int Reelvane::nextLineId() {
 }
 
 int Reelvane::nextBet() {
+    if (isFeatureRunning()) return bet_;
     int count = betArray_ ? static_cast<int>(betArray_->count()) : 0;
     betIndex_ += 1;
     if (betIndex_ >= count) betIndex_ = 0;
@@ -191,6 +194,7 @@ int Reelvane::nextBet() {
 }
 
 void Reelvane::setMaxBet() {
+    if (isFeatureRunning()) return;
     curBetLinesCount_ = lines_;
     betIndex_ = betArray_ ? static_cast<int>(betArray_->count()) - 1 : 0;
     bet_ = betValue(betArray_, betIndex_);

@@ -16,6 +16,10 @@
 #include "game/slot/SlotController.h"
 #include "game/slot/SpinResult.h"
 
+namespace engine {
+class FiniteTimeAction;
+}
+
 class GameLayer;
 class LineResult;
 class Reel;
@@ -137,8 +141,25 @@ class Reelvane : public engine::Ref {
     void spinAndShowResultEnd();
     void enterFreeSpinMode(int scatterCount);
     void delayFreeSpinCallback();
+    /// Stops every spinning reel at once on the stop it has already drawn, left to right, each
+    /// as its own stop would (the outcome is the same as the full spin's; ReelvaneStop.cpp).
+    void stopReelsNow();
+    /// Whether any reel is still spinning.
+    bool anyReelSpinning() const;
+    /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
+    bool isTurbo() const { return turbo_; }
+    void setTurbo(bool turbo) { turbo_ = turbo; }
     /// Leaves the machine: the home button calls it before the lobby replaces the scene.
     void slotExit() { changeStateTo(ReelvaneStateLeft); }
+    /// A spin's scatters or bonus game are still being played out (free spins owed, a feature
+    /// presented, the bonus game open): no paid spin, and bet, lines and booster stay as they are.
+    bool isFeatureRunning() const;
+    /// The bottom controls may be enabled: nothing is being played out and, in tournament play,
+    /// the match is not over.
+    bool controlsMayBeEnabled() const;
+    /// The slot scene is visible again: after the bonus game, the spin that opened it goes on
+    /// (its scatters' free spins) or the feature ends.
+    void resumeAfterBonusGame();
 
     int getFreeSpinCount() const { return freeSpinCount_; }
     void setFreeSpinCount(int count) { freeSpinCount_ = count; }
@@ -196,6 +217,9 @@ class Reelvane : public engine::Ref {
     void startWinAnimation(float ratio);
     void showBoosterDialog();
     void bookMatchSpin();
+    /// The scatters animate, then free spins start; blink (may be none) goes first.
+    void presentScatters(engine::FiniteTimeAction* blink);
+    void featureEnded();
 
     // Properties, in their slot order.
     int slotId_ = 0;
@@ -234,9 +258,13 @@ class Reelvane : public engine::Ref {
     float matchWinTotal_ = 0;
     float matchBetTotal_ = 0;
     bool matchEnded_ = false;
+    bool featureRunning_ = false;     ///< the last spin won free spins or the bonus game
+    bool bonusGameOpen_ = false;      ///< the bonus game is pushed over the slot scene
+    bool resultEndDeferred_ = false;  ///< the bonus spin's scatters are presented after it
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
+    bool turbo_ = false;
 
     PayTable evaluationTable_;
 };

@@ -49,7 +49,8 @@ void Reelvane::matchModeTimeup(engine::Ref*) {
     engine::log("MATCHMODE TIMEUP");
     ReelvaneState state = state_;
     isMatchTimeUp_ = true;
-    if (state == ReelvaneStateIdle) matchModeExit();
+    // At rest the match ends now; otherwise when the running spin or its feature is over.
+    if (state == ReelvaneStateIdle && !isFeatureRunning()) matchModeExit();
     SlotController* ui = controller();
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
@@ -62,7 +63,7 @@ void Reelvane::bookMatchSpin() {
     User* player = Game::sharedGame()->getUser();
     player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
     player->setTotalMatchModeWin(player->getTotalMatchModeWin() + winCoins_);
-    controller()->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
 }
 
 void Reelvane::matchModeExit() {
@@ -95,6 +96,6 @@ void Reelvane::matchModeReplay() {
     matchModeInit();
     matchModeSetup();
     SlotController* ui = controller();
-    ui->updateWinCoinLabel(static_cast<int>(matchWinTotal_));
+    ui->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
     ui->spinOnSetBottomButtons(true);
 }

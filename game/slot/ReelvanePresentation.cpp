@@ -54,7 +54,8 @@ void Reelvane::showSpinResult(engine::Array* lines) {
     // B: twice in a row, a second's wait, every winning line on, a second's wait, all off.
     auto blink = [this, lines] {
         Actions steps;
-        for (int i = 0; i < kBlinks; ++i) {
+        // Turbo blinks the lines once.
+        for (int i = 0; i < (turbo_ ? 1 : kBlinks); ++i) {
             steps.push_back(engine::DelayTime::create(kBlinkStep));
             steps.push_back(engine::CallFuncO::create(this, &Reelvane::showLinesOnFunc, lines));
             steps.push_back(engine::DelayTime::create(kBlinkStep));
@@ -79,14 +80,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         return;
     }
     if (result && result->getScatterCount() >= kFeatureSymbolCount) {
-        const float wait = scatterFrameTime_ * static_cast<float>(scatterFrame_) + 1;
-        Actions steps;
-        if (!lines->empty()) steps.push_back(blink());
-        steps.push_back(engine::DelayTime::create(kFeatureDelay));
-        steps.push_back(engine::CallFuncO::create(this, &Reelvane::scatterBlockFunc, nullptr));
-        steps.push_back(engine::DelayTime::create(wait));
-        steps.push_back(engine::CallFuncO::create(this, &Reelvane::enterScatterGameFunc, nullptr));
-        layer_->runAction(engine::Sequence::createWithActions(steps));
+        presentScatters(lines->empty() ? nullptr : blink());
         return;
     }
     if (lines->empty()) return;
@@ -97,6 +91,18 @@ void Reelvane::showSpinResult(engine::Array* lines) {
     lineActionIndex_ = 0;
     layer_->runAction(
         engine::Sequence::create(blink(), linesActionArray_->at<engine::FiniteTimeAction>(0)));
+}
+
+void Reelvane::presentScatters(engine::FiniteTimeAction* blink) {
+    if (!layer_) return;
+    const float wait = scatterFrameTime_ * static_cast<float>(scatterFrame_) + 1;
+    Actions steps;
+    if (blink) steps.push_back(blink);
+    steps.push_back(engine::DelayTime::create(kFeatureDelay));
+    steps.push_back(engine::CallFuncO::create(this, &Reelvane::scatterBlockFunc, nullptr));
+    steps.push_back(engine::DelayTime::create(wait));
+    steps.push_back(engine::CallFuncO::create(this, &Reelvane::enterScatterGameFunc, nullptr));
+    layer_->runAction(engine::Sequence::createWithActions(steps));
 }
 
 void Reelvane::showLinesOnFunc(engine::Ref* lines) {
@@ -206,12 +212,42 @@ void Reelvane::playEffectBlockFunc(engine::Ref*) {
 
 void Reelvane::enterBonusGameFunc(engine::Ref*) {
     engine::RefPtr<Reelvane> self = this;
-    spinAndShowResultEnd();
     SpinResult* result = getSpinResultData();
     const int picks = (result ? result->getBonusCount() : 0) - 1;
-    if (engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this)) {
-        engine::Director::shared().pushScene(bonus);
+    engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
+    bonusGameOpen_ = bonus != nullptr;
+    // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
+    // for them. Otherwise the spin ends first (a next free spin waits for the return).
+    resultEndDeferred_ = bonusGameOpen_ && result &&
+                         result->getScatterCount() >= kFeatureSymbolCount &&
+                         !(isMatchMode() && isMatchOver());
+    if (!resultEndDeferred_) spinAndShowResultEnd();
+    if (bonus) engine::Director::shared().pushScene(bonus);
+}
+
+void Reelvane::resumeAfterBonusGame() {
+    if (!bonusGameOpen_ || state_ == ReelvaneStateLeft) return;
+    engine::RefPtr<Reelvane> self = this;
+    bonusGameOpen_ = false;
+    const bool deferred = resultEndDeferred_;
+    resultEndDeferred_ = false;
+    if (deferred && !(isMatchMode() && isMatchOver())) {
+        presentScatters(nullptr);
+        return;
     }
+    if (deferred) {
+        spinAndShowResultEnd();
+        return;
+    }
+    if (isMatchMode() && isMatchOver() && freeSpinCount_ > 0) {
+        // The free spin scheduled before the bonus game is not played once the match is over.
+        if (layer_) layer_->stopAllActions();
+        freeSpinCount_ = 0;
+        spinAndShowResultEnd();
+        return;
+    }
+    if (freeSpinCount_ > 0) return;  // the next free spin is already on its way
+    featureEnded();
 }
 
 void Reelvane::enterScatterGameFunc(engine::Ref*) {

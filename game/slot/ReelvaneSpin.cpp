@@ -6,6 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "game/player/Game.h"
 #include "game/player/GameUtility.h"
 #include "game/resources/ResourcesManager.h"
@@ -112,17 +113,25 @@ void Reelvane::spinWithType(SpinType type) {
     SlotController* ui = controller();
     User* player = user();
 
+    // Owed free spins and a running feature are played out first, at the bet that won them.
+    if (type == SpinTypePaid && isFeatureRunning()) {
+        engine::log("slot: a paid spin was refused while free spins or a feature run");
+        return;
+    }
+
     if (isMatchMode() && !enableMatchModeCountDown_) {
         if (CountdownClock* clock = ui->getClick()) clock->setPause(false);
         setEnableMatchModeCountDown(true);
     }
-    if (linesActionArray_) linesActionArray_->removeAllObjects();
 
     int totalBet = getTotalBet();
     if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
+        // A refused spin leaves a running presentation as it is, to end on its own.
         ui->buyButton(nullptr);
         return;
     }
+    // Pending line presentations are dropped.
+    if (linesActionArray_) linesActionArray_->removeAllObjects();
     spinsSinceSave_ += 1;
     if (layer_) layer_->stopAllActions();
     ui->setAllLineHidden();
@@ -165,7 +174,7 @@ void Reelvane::reelSpinEndCallback() {
     readSpinResultMatrix();
     processingSpinResult();
     if (currentSpinType_ == SpinTypePaid) {
-        if (!(isMatchMode() && isMatchOver())) controller()->spinOnSetBottomButtons(true);
+        if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
     SpinResult* result = getSpinResultData();
@@ -207,6 +216,11 @@ void Reelvane::processingSpinResult() {
         columns[static_cast<size_t>(i)] = reel ? reel->getSymbolArray() : nullptr;
     }
     setSpinResultData(SpinResult::makeWithLineResults(lines, spinResultMatrix_, this, columns));
+    SpinResult* spun = getSpinResultData();
+    if (spun->getScatterCount() >= kFeatureSymbolCount ||
+        spun->getBonusCount() >= kFeatureSymbolCount) {
+        featureRunning_ = true;
+    }
 
     spinEndUpdateData();
     if (lines->empty() && getSpinResultData()->getScatterCount() < kFeatureSymbolCount) {
@@ -257,10 +271,10 @@ void Reelvane::spinEndUpdateData() {
     if (isMatchMode()) {
         bookMatchSpin();
     } else {
-        ui->updateWinCoinLabel(static_cast<int>(winCoins_));
+        ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
     }
     float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
-    player->setTotalWinCoins(static_cast<int64_t>(total));
+    player->setTotalWinCoins(User::wholeCoins(total));
 
     if (winCoins_ > 0) {
         int totalBet = curBetLinesCount_ * bet_;
@@ -275,13 +289,14 @@ void Reelvane::spinEndUpdateData() {
         Game::sharedGame()->save();
         spinsSinceSave_ = 0;
     }
-    if (isMatchTimeUp_) matchModeExit();
+    // After time-up the match ends with this spin, or once the feature it belongs to is over.
+    if (isMatchTimeUp_ && !isFeatureRunning()) matchModeExit();
 }
 
 void Reelvane::changeStateTo(ReelvaneState state) {
     state_ = state;
     if (state == ReelvaneStateIdle) {
-        if (!(isMatchMode() && isMatchOver())) controller()->changeBoosterBtnState(true);
+        if (controlsMayBeEnabled()) controller()->changeBoosterBtnState(true);
     } else if (state == ReelvaneStateLeft) {
         ResourcesManager::sharedResourcesManager()->unloadSoundResourcesWithSlotID(slotId_);
         if (reels_) {
@@ -292,6 +307,9 @@ void Reelvane::changeStateTo(ReelvaneState state) {
         }
         if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
         if (linesActionArray_) linesActionArray_->removeAllObjects();
+        featureRunning_ = false;
+        bonusGameOpen_ = false;
+        resultEndDeferred_ = false;
         // A presentation or a delayed free spin must not run on in the moment before the
         // lobby replaces the scene.
         if (layer_) layer_->stopAllActions();
@@ -303,8 +321,34 @@ void Reelvane::showBoosterDialog() {
     controller()->showDialogWith(dialogOfBooster(boosterType_), boosterBalance(boosterType_));
 }
 
+bool Reelvane::isFeatureRunning() const {
+    return featureRunning_ || bonusGameOpen_ || freeSpinCount_ > 0 ||
+           (currentSpinType_ == SpinTypeFree && state_ != ReelvaneStateIdle &&
+            state_ != ReelvaneStateLeft);
+}
+
+bool Reelvane::controlsMayBeEnabled() const {
+    return state_ != ReelvaneStateLeft && !isFeatureRunning() && !(isMatchMode() && isMatchOver());
+}
+
+void Reelvane::featureEnded() {
+    const bool wasRunning = featureRunning_;
+    featureRunning_ = false;
+    if (isMatchMode() && isMatchTimeUp_) {
+        matchModeExit();
+        return;
+    }
+    if (wasRunning && controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
+}
+
 void Reelvane::spinAndShowResultEnd() {
-    if (currentSpinType_ == SpinTypePaid) return;
+    // Free spins still owed are not played once the match is over: its score has been booked.
+    if (isMatchMode() && isMatchOver()) freeSpinCount_ = 0;
+    if (currentSpinType_ == SpinTypePaid) {
+        // A bonus game that is opening ends the feature when it returns.
+        if (!bonusGameOpen_) featureEnded();
+        return;
+    }
     SlotController* ui = controller();
     if (freeSpinCount_ >= 1) {
         if (layer_) {
@@ -315,13 +359,17 @@ void Reelvane::spinAndShowResultEnd() {
         ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
         return;
     }
-    if (!(isMatchMode() && isMatchOver())) ui->spinOnSetBottomButtons(true);
+    const bool endsNow = !bonusGameOpen_;
+    if (endsNow) featureRunning_ = false;
+    state_ = ReelvaneStateIdle;
+    if (controlsMayBeEnabled()) ui->spinOnSetBottomButtons(true);
     changeStateTo(ReelvaneStateIdle);
     if (!boosterEnable_) {
         ui->showDialogMoveOut();
     } else {
         showBoosterDialog();
     }
+    if (endsNow && isMatchMode() && isMatchTimeUp_) matchModeExit();
 }
 
 void Reelvane::enterFreeSpinMode(int scatterCount) {
@@ -342,4 +390,12 @@ void Reelvane::enterFreeSpinMode(int scatterCount) {
     ui->spinOnSetBottomButtons(false);
 }
 
-void Reelvane::delayFreeSpinCallback() { spinWithType(SpinTypeFree); }
+void Reelvane::delayFreeSpinCallback() {
+    if (isMatchMode() && isMatchOver()) {
+        // Time ran out while the next free spin waited: it is not played.
+        freeSpinCount_ = 0;
+        spinAndShowResultEnd();
+        return;
+    }
+    spinWithType(SpinTypeFree);
+}

@@ -97,6 +97,8 @@ class Checker {
 };
 
 constexpr double kLargeCount = 1000000;
+/// The largest payout of a run, in line bets: a spin's win stays far inside the coins' range.
+constexpr double kMaxPayout = 1000000;
 
 bool checkPayTable(Checker& check, const engine::Dictionary* table) {
     for (const auto& [symbol, entry] : table->textEntries()) {
@@ -110,21 +112,16 @@ bool checkPayTable(Checker& check, const engine::Dictionary* table) {
         for (int run = PayTable::kMinRun; run <= PayTable::kMaxRun; ++run) {
             std::string runKey = std::to_string(run) + "inaR";
             double pay = 0;
-            if (!readNumber(runs->objectForKey(runKey), pay) || pay < 0) {
+            if (!readNumber(runs->objectForKey(runKey), pay) || pay < 0 || pay > kMaxPayout) {
                 return check.fail("PAYTABLE/" + symbol + "/" + runKey,
-                                  "is missing or not a payout of 0 or more");
+                                  "is missing or not a payout from 0 to 1000000");
             }
         }
     }
     return true;
 }
 
-bool isKnownSymbol(int id, const engine::Dictionary* table) {
-    if (id == kWildSymbol || id == kBonusSymbol || id == kScatterSymbol) return true;
-    return table->objectForKey(std::to_string(id)) != nullptr;
-}
-
-bool checkReels(Checker& check, const engine::Dictionary* reels, const engine::Dictionary* table) {
+bool checkReels(Checker& check, const engine::Dictionary* reels) {
     for (int reel = 1; reel <= kReelCount; ++reel) {
         std::string key = "reel" + std::to_string(reel);
         const auto* strip = reels->get<engine::Array>(key);
@@ -135,11 +132,11 @@ bool checkReels(Checker& check, const engine::Dictionary* reels, const engine::D
         for (size_t i = 0; i < strip->count(); ++i) {
             double id = 0;
             const engine::Ref* entry = strip->objectAtIndex(i);
-            bool known = readNumber(entry, id) && id == std::trunc(id) && id >= 0 &&
-                         id <= INT32_MAX && isKnownSymbol(static_cast<int>(id), table);
-            if (!known) {
-                return check.fail("REELS/" + key + "/" + std::to_string(i),
-                                  "is not a known symbol id");
+            // A symbol without a pay table entry is valid: it pays nothing.
+            bool symbol =
+                readNumber(entry, id) && id == std::trunc(id) && id >= 0 && id <= INT32_MAX;
+            if (!symbol) {
+                return check.fail("REELS/" + key + "/" + std::to_string(i), "is not a symbol id");
             }
         }
     }
@@ -159,7 +156,7 @@ bool checkRules(Checker& check, const engine::Dictionary* data) {
     const engine::Dictionary* table = check.dictionary(data, "PAYTABLE");
     if (!table || !checkPayTable(check, table)) return false;
     const engine::Dictionary* reels = check.dictionary(data, "REELS");
-    if (!reels || !checkReels(check, reels, table)) return false;
+    if (!reels || !checkReels(check, reels)) return false;
     const engine::Dictionary* scores = check.dictionary(data, "BonusGame");
     if (!scores || !checkBonusScores(check, scores)) return false;
     return check.number(data, "line", 1, kMaxLineCount, true);

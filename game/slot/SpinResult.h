@@ -45,9 +45,8 @@ class SpinResult : public engine::Ref {
     /// The window cell of row 0 ... 2 (top to bottom) and reel 0 ... 4; kNoSymbol outside.
     int getWindowSymbol(int row, int reel) const;
     bool startsBonusGame() const { return bonusCount_ >= kFeatureSymbolCount; }
-    bool startsFreeSpins() const {
-        return scatterCount_ >= kFeatureSymbolCount && !startsBonusGame();
-    }
+    /// Also with the bonus game on the same spin: its free spins follow the bonus game.
+    bool startsFreeSpins() const { return scatterCount_ >= kFeatureSymbolCount; }
 
   private:
     engine::RefPtr<engine::Array> lineResults_;

@@ -46,6 +46,8 @@ class AnimationBigWin : public BigWinAnimation {
     void hideBigWinCallback();
     /// Ends the banner at once, without waiting for the coins.
     void animationEnd();
+    /// A tap skips the run: coins, shine and banner leave the layer at once.
+    void skipToEnd() { endRunNow(); }
 
     virtual engine::Sprite* getBigWinImg() const;
     virtual void setBigWinImg(engine::Sprite* banner);

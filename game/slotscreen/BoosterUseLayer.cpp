@@ -7,6 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
@@ -201,9 +202,7 @@ void BoosterUseLayer::addBooster(engine::Ref*) {
 void BoosterUseLayer::refreshLabels() {
     for (int kind = 0; kind < kKinds; ++kind) {
         if (!countLabels_[kind]) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", balanceOf(kind));
-        countLabels_[kind]->setString(text);
+        NumberFormat::setFitted(countLabels_[kind], balanceOf(kind));
     }
 }
 

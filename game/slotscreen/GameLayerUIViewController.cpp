@@ -16,11 +16,15 @@
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/CoinsNotice.h"
+#include "game/slotscreen/LeaveMatchDialog.h"
 #include "game/slotscreen/PayTableLayer.h"
+#include "game/slotscreen/PlayAids.h"
 #include "game/slotscreen/ScreenLinks.h"
 #include "game/ui/Click.h"
 
@@ -54,18 +58,6 @@ constexpr engine::BezierConfig kStarCurve{{884, 66}, {800, 520}, {455, 595}};
 
 constexpr engine::Color3B kLevelColour{245, 0, 0};
 
-std::string formatted(const char* format, long long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string wholeText(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
 ResourcesManager* resources() { return ResourcesManager::sharedResourcesManager(); }
 User* player() { return Game::sharedGame()->getUser(); }
 
@@ -97,6 +89,7 @@ bool GameLayerUIViewController::initWithLayer(GameLayer* layer) {
     buildClock();
     createLinesView();
     setAllLineHidden();
+    PlayAids::attach(layer);
     return true;
 }
 
@@ -168,7 +161,7 @@ engine::Label* GameLayerUIViewController::addLabel(const char* name, const char*
 }
 
 void GameLayerUIViewController::setLabelNumber(engine::Label* label, long long value) {
-    if (label) label->setString(formatted("%lld", value));
+    NumberFormat::setFitted(label, static_cast<double>(value));
 }
 
 void GameLayerUIViewController::buildLayout() {
@@ -260,14 +253,30 @@ void GameLayerUIViewController::buildClock() {
 void GameLayerUIViewController::spinButton(engine::Ref*) {
     // The press is kept alive through the spin: a refused spin opens the shop.
     engine::RefPtr<GameLayerUIViewController> self = this;
-    if (Reelvane* model = reelvane()) model->spin();
-    expAnimation();
+    Reelvane* model = reelvane();
+    if (model) model->spin();
+    // The stars fly for a spin that happened, not for one refused for lack of coins.
+    if (!model || model->getState() == ReelvaneStateSpinning) expAnimation();
     spinPressCount_ += 1;
     if (spinPressCount_ % kPressesPerAdvert == 0)
         HostStore::easyJavaCall(HostAction::kShowChartboost);
 }
 
-void GameLayerUIViewController::homeButton(engine::Ref*) { leaveForLobby(reelvane()); }
+void GameLayerUIViewController::homeButton(engine::Ref*) {
+    // Leaving a match that is running asks first.
+    Reelvane* model = reelvane();
+    GameLayer* layer = getGameLayer();
+    if (model && layer && layer->getGameMode() == GameModeMatch &&
+        model->getEnableMatchModeCountDown() && !model->isMatchOver()) {
+        if (layer->getChildByName("leaveMatchDialog")) return;
+        resources()->playEffect(kButtonSound);
+        if (LeaveMatchDialog* dialog = LeaveMatchDialog::create(this)) {
+            layer->addChild(dialog, LeaveMatchDialog::kZOrder);
+            return;
+        }
+    }
+    leaveForLobby(model);
+}
 
 void GameLayerUIViewController::leaveForLobby(Reelvane* model) {
     resources()->playEffect(kButtonSound);
@@ -340,9 +349,32 @@ void GameLayerUIViewController::boosterButton(engine::Ref*) {
         engine::Director::shared().pushScene(scene);
 }
 
-void GameLayerUIViewController::buyButton(engine::Ref*) {
+void GameLayerUIViewController::buyButton(engine::Ref* sender) {
+    // The model calls with no item when a paid spin finds too few coins: a notice says so, offers
+    // a bet the coins cover and opens the shop after it.
+    GameLayer* layer = getGameLayer();
+    if (!sender && layer) {
+        if (layer->getChildByName("coinsNotice")) return;
+        if (CoinsNotice* notice = CoinsNotice::create(this)) {
+            layer->addChild(notice, CoinsNotice::kZOrder);
+            return;
+        }
+    }
+    openCoinShop();
+}
+
+void GameLayerUIViewController::openCoinShop() {
     resources()->playEffect(kButtonSound);
     openShop(kShopCoinPage);
+}
+
+void GameLayerUIViewController::stepBetTo(int bet) {
+    Reelvane* model = reelvane();
+    if (!model || !model->getBetArray()) return;
+    resources()->playEffect(kLinesBetSound);
+    for (std::size_t i = 0; i < model->getBetArray()->count() && model->getBet() != bet; ++i)
+        model->nextBet();
+    refreshBetLabels();
 }
 
 // --- enabled states and read-outs --------------------------------------------------------------
@@ -373,7 +405,7 @@ void GameLayerUIViewController::updateUserCoinLabel() {
 }
 
 void GameLayerUIViewController::updateWinCoinLabel(int coins) {
-    if (winLabel_) winLabel_->setString(formatted("%lld", coins));
+    NumberFormat::setFitted(winLabel_, coins);
 }
 
 void GameLayerUIViewController::setLevel(int level, float levelExp, float levelTotalExp) {
@@ -381,12 +413,12 @@ void GameLayerUIViewController::setLevel(int level, float levelExp, float levelT
     if (expBar_) expBar_->setPercentage(percentage);
     setLabelNumber(levelLabel_, level);
     // The label shows the player's whole experience, not the part inside the level.
-    if (expLabel_) expLabel_->setString(wholeText(player()->getUserExp()));
+    NumberFormat::setFitted(expLabel_, player()->getUserExp());
 }
 
 void GameLayerUIViewController::viewEnterForeground() {
     User* user = player();
-    if (coinsLabel_) coinsLabel_->setString(wholeText(user->getUserCoins()));
+    NumberFormat::setFitted(coinsLabel_, user->getUserCoins());
     setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
              static_cast<float>(user->curLevelTotalExp()));
 }

@@ -75,8 +75,13 @@ class GameLayerUIViewController : public SlotController {
     void betButton(engine::Ref* sender);
     void maxBetButton(engine::Ref* sender);
     void boosterButton(engine::Ref* sender);
-    /// Opens the shop on its coin page; the model calls it when a paid spin cannot be paid.
+    /// Opens the shop on its coin page. The model calls it with no item when a paid spin cannot
+    /// be paid: then a notice (CoinsNotice) comes first and opens the shop after it.
     void buyButton(engine::Ref* sender) override;
+    /// The buy button's sound and the shop on its coin page.
+    void openCoinShop();
+    /// Steps the bet through the list, as the bet button does, until it is `bet`.
+    void stepBetTo(int bet);
     /// Chooses the line count by a line's number icon.
     void lineIconButton(engine::Ref* sender);
 
@@ -167,5 +172,6 @@ class GameLayerUIViewController : public SlotController {
 
     ShowDialogType dialogType_ = DialogBooster2x;
     bool dialogShown_ = false;
+    bool bannerLifted_ = false;  ///< the banner rests as the free spins' counter
     int spinPressCount_ = 0;
 };

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 
@@ -23,6 +26,9 @@ constexpr engine::Point kIconAlonePosition{170, 24};
 constexpr engine::Point kIconWithCountPosition{150, 24};
 constexpr engine::Point kCountPosition{258, 22};
 constexpr int kNoCount = -1;
+// The free spins' counter rests one banner height higher, in front of the top bar, so that it does
+// not cover the top row of symbols; the booster banners keep their place under the top bar.
+constexpr int kLiftedZOrder = GameLayerUIViewController::kControlsZOrder + 1;
 
 const char* backgroundOf(ShowDialogType type) {
     return type == DialogDreamTime ? "Dialog2@2x.png" : "Dialog@2x.png";
@@ -49,9 +55,7 @@ const char* iconOf(ShowDialogType type) {
 
 std::string countText(int count) {
     if (count == kNoCount) return "";
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
-    return text;
+    return NumberFormat::grouped(count);
 }
 
 /// Shows an image file on an existing sprite (nothing for no image).
@@ -109,8 +113,9 @@ void GameLayerUIViewController::showDialogMoveInWith(ShowDialogType type, int co
     engine::Sprite* icon = iconImage ? engine::Sprite::create(iconImage) : engine::Sprite::create();
 
     const float h = banner->getContentSize().height;
-    banner->setPosition(W * 0.5f, H - (kRestingDepth - h * 0.5f));
-    layer->addChild(banner, kBannerZOrder);
+    bannerLifted_ = type == DialogFreeSpin;
+    banner->setPosition(W * 0.5f, H - (kRestingDepth - h * 0.5f) + (bannerLifted_ ? h : 0));
+    layer->addChild(banner, bannerLifted_ ? kLiftedZOrder : kBannerZOrder);
     icon->setPosition(count == kNoCount ? kIconAlonePosition : kIconWithCountPosition);
     banner->addChild(icon, 0, kBannerIconTag);
     label->setPosition(kCountPosition);
@@ -123,6 +128,15 @@ void GameLayerUIViewController::showDialogMoveInWith(ShowDialogType type, int co
 void GameLayerUIViewController::showDialogWith(ShowDialogType type, int count) {
     engine::Sprite* banner = noticeView_;
     if (!banner) return;
+    // Switching between the free spins' counter and a booster banner moves it to the other's
+    // resting place.
+    const bool lift = type == DialogFreeSpin;
+    if (lift != bannerLifted_ && banner->getParent()) {
+        const float h = banner->getContentSize().height;
+        banner->setPositionY(banner->getPositionY() + (lift ? h : -h));
+        banner->getParent()->reorderChild(banner, lift ? kLiftedZOrder : kBannerZOrder);
+        bannerLifted_ = lift;
+    }
     showImage(banner, backgroundOf(type));
     auto* icon = dynamic_cast<engine::Sprite*>(banner->getChildByTag(kBannerIconTag));
     if (icon && type == DialogDreamTime) icon->setPosition(kIconAlonePosition);
@@ -137,7 +151,13 @@ void GameLayerUIViewController::showDialogMoveOut() {
     // A parked banner stays where it is: moving it again would only take it further up.
     if (!noticeView_ || !dialogShown_) return;
     const float h = noticeView_->getContentSize().height;
-    noticeView_->runAction(engine::MoveBy::create(kSlideTime, engine::Point(0, h)));
+    if (bannerLifted_) {
+        // In front of the top bar there is nothing to park behind: it slides up and hides.
+        noticeView_->runAction(engine::Sequence::create(
+            engine::MoveBy::create(kSlideTime, engine::Point(0, h)), engine::Hide::create()));
+    } else {
+        noticeView_->runAction(engine::MoveBy::create(kSlideTime, engine::Point(0, h)));
+    }
     dialogShown_ = false;
 }
 

@@ -332,7 +332,7 @@ void PayTableLayer::loadView2() {
         addText(page, payText(kWild, row.run), 28, Size(120, 40), Point(182, row.y));
     }
     addText(page, "Wild symbols can", 20, Size(240, 40), Point(90, H - 406));
-    addText(page, "subsitute any other symbol", 20, Size(375, 40), Point(36, H - 446));
+    addText(page, "substitute any other symbol", 20, Size(375, 40), Point(36, H - 446));
     addText(page, "except bonus and scatter", 20, Size(375, 40), Point(46, H - 486));
 
     engine::Node* scatter = symbolImage(kScatter);
@@ -356,7 +356,7 @@ void PayTableLayer::loadView2() {
         {"3 or more bonus symbols", 345, H - 222},
         {"on an active payline start", 300, H - 252},
         {"the bonus game.", 240, H - 288},
-        {"in the bonus game,you'll", 300, H - 328},
+        {"in the bonus game, you'll", 300, H - 328},
         {"choose symbols from a", 330, H - 362},
         {"group to increase your", 330, H - 390},
         {"score.", 240, H - 420},
@@ -391,7 +391,7 @@ void PayTableLayer::loadView4() {
     const Rule rules[] = {
         {std::string(kBullet) + "All active lines pay left to right except", H - 120},
         {"the scatter and bonus", H - 156},
-        {std::string(kBullet) + "Wild symbols can subsitute any other", H - 232},
+        {std::string(kBullet) + "Wild symbols can substitute any other", H - 232},
         {"symbol except bonus and scatter", H - 274},
         {std::string(kBullet) + "All line payouts are multiplied by line bet", H - 354},
         {std::string(kBullet) + "Only the highest win is paid on", H - 424},

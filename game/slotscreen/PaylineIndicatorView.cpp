@@ -110,7 +110,8 @@ void GameLayerUIViewController::lineIconButton(engine::Ref* sender) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     auto* item = dynamic_cast<engine::Node*>(sender);
     Reelvane* model = reelvane();
-    if (!item || !model) return;
+    // Owed free spins pay at the lines that won them.
+    if (!item || !model || model->isFeatureRunning()) return;
     const int lines = item->getTag() - kLineIconTagBase;
     showFirstLines(lines);
     if (lines <= model->getLines()) model->setCurBetLinesCount(lines);

@@ -99,6 +99,13 @@ void WinCoinsAnimation::winCoinsAnimationEnd() {
     coins_->removeAllObjects();
 }
 
+void WinCoinsAnimation::skipToEnd() {
+    stopUpdate();
+    removeCoinsOfRun();
+    if (coins_) coins_->removeAllObjects();
+    endedCount_ = 0;
+}
+
 void WinCoinsAnimation::stopUpdate() { unschedule(kUpdateKey); }
 
 void WinCoinsAnimation::removeCoinsOfRun() {

@@ -38,6 +38,8 @@ class WinCoinsAnimation : public CoinShowerAnimation {
     void oneCoinAnimationEnd();
     /// Stops the run at once: hopping coins stay where they are, flying coins finish their flight.
     void winCoinsAnimationEnd() override;
+    /// A tap skips the run: every coin of it leaves the layer at once.
+    void skipToEnd();
 
     virtual int getCoinsNum() const { return coinsNum_; }
     virtual void setCoinsNum(int coins) { coinsNum_ = coins; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/ui/ScreenParts.h"
@@ -25,9 +26,7 @@ bool MatchRewardLayer::initWithLayer(double prize) {
     title->setPosition(486, 412);
     addChild(title);
 
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", prize);
-    MatchWinLayer::addShadowedNumber(this, text, 120, {484, 336});
+    MatchWinLayer::addShadowedNumber(this, NumberFormat::grouped(prize), 120, {484, 336});
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/player/NumberFormat.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
@@ -24,10 +25,16 @@ bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {
     setWinCoins(win);
     setGameLayer(layer);
 
-    addResultFrame(this, [this](engine::Ref* sender) { ok(sender); });
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.f", win);
-    addShadowedNumber(this, text, 160, {484, 358});
+    // A match that won nothing reads as a plain result, not as "YOU WIN! 0".
+    const bool wonNothing = NumberFormat::grouped(win) == "0";
+    addResultFrame(
+        this, [this](engine::Ref* sender) { ok(sender); },
+        wonNothing ? "MatchOverBottom.png" : "YouWinBottom.png");
+    if (wonNothing) {
+        addShadowedNumber(this, "No win this time", 56, {484, 358});
+    } else {
+        addShadowedNumber(this, NumberFormat::grouped(win), 160, {484, 358});
+    }
     return true;
 }
 
@@ -35,9 +42,11 @@ GameLayer* MatchWinLayer::getGameLayer() const { return gameLayer_.get(); }
 
 void MatchWinLayer::setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
 
-void MatchWinLayer::addResultFrame(engine::Node* dialog, engine::MenuHandler okHandler) {
+void MatchWinLayer::addResultFrame(engine::Node* dialog, engine::MenuHandler okHandler,
+                                   const char* frameName) {
     const engine::Size size = engine::Director::shared().getWinSize();
-    engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("YouWinBottom.png");
+    engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName(frameName);
+    frame->setName(frameName);
     frame->setPosition(size.width / 2, size.height / 2);
     dialog->addChild(frame);
 

@@ -34,7 +34,8 @@ class MatchWinLayer : public engine::LayerColor {
 
     // Parts shared with the prize screen.
     /// The frame "YouWinBottom.png" at the centre and the OK button at (514, 80).
-    static void addResultFrame(engine::Node* dialog, engine::MenuHandler okHandler);
+    static void addResultFrame(engine::Node* dialog, engine::MenuHandler okHandler,
+                               const char* frameName = "YouWinBottom.png");
     /// A number in "Arial": a black copy at centre + (2, −2) under a yellow copy at centre.
     static void addShadowedNumber(engine::Node* dialog, const std::string& text, float fontSize,
                                   engine::Point centre);

@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchSteps.h"
@@ -155,8 +156,14 @@ engine::TableViewCell* RankingLayer::tableCellAtIndex(engine::TableView* table, 
     };
     show(kRankTag, std::to_string(rankingForRankingListIndex(row)));
     show(kNameTag, nameForRankingListIndex(row));
-    show(kScoreTag, ScreenParts::wholeNumber(scoreForRankingListIndex(row)));
-    show(kBonusTag, ScreenParts::wholeNumber(bonusForRankingListIndex(row)));
+    auto showNumber = [cell, &show](int tag, double value) {
+        const auto* label = static_cast<Label*>(cell->getChildByTag(tag));
+        show(tag, NumberFormat::fitted(value, [label](const std::string& text) {
+                 return NumberFormat::fitsLabel(label, text, kCellFontSize);
+             }));
+    };
+    showNumber(kScoreTag, scoreForRankingListIndex(row));
+    showNumber(kBonusTag, bonusForRankingListIndex(row));
     return cell;
 }
 
@@ -175,10 +182,19 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     setCellNum(static_cast<int>(std::min<size_t>(rankingList_->count(), 1u << 20)));
     tableView_->reloadData();
 
-    ScreenParts::setOneLine(bestScoreLabel_, ScreenParts::wholeNumber(userTodayBestScore_), 34);
-    ScreenParts::setOneLine(rankLabel_, std::to_string(userRanking_), 28);
-    ScreenParts::setOneLine(bonusLabel_, ScreenParts::wholeNumber(userBonus_), 34);
-    ScreenParts::setOneLine(prizePoolLabel_, ScreenParts::wholeNumber(prizePool_), 30);
+    auto showNumber = [](Label* label, double value, float fontSize) {
+        ScreenParts::setOneLine(label,
+                                NumberFormat::fitted(value,
+                                                     [&](const std::string& text) {
+                                                         return NumberFormat::fitsLabel(label, text,
+                                                                                        fontSize);
+                                                     }),
+                                fontSize);
+    };
+    showNumber(bestScoreLabel_, userTodayBestScore_, 34);
+    showNumber(rankLabel_, userRanking_, 28);
+    showNumber(bonusLabel_, userBonus_, 34);
+    showNumber(prizePoolLabel_, prizePool_, 30);
     clock_->startCountDown(static_cast<float>(remainTime_));
     return true;
 }

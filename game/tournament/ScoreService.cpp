@@ -183,7 +183,8 @@ double ScoreService::readPrizeReply(const std::string& body) {
                     sent);
         return 0;
     }
-    // The service's prize is a single-precision number.
-    const float prize = static_cast<float>(sent);
-    return prize > 0 ? prize : 0;
+    // The service's prize is a single-precision number; it is paid in whole coins, cut toward
+    // zero as every amount that reaches the coins is, so what is shown is what is paid.
+    const double prize = std::trunc(static_cast<double>(static_cast<float>(sent)));
+    return prize >= 1 ? prize : 0;
 }

@@ -22,6 +22,13 @@ class NoNavigation final : public Navigation {
     engine::Scene* makeBonusGameScene(int, int, Reelvane*) override {
         return skipped<engine::Scene>("the bonus game");
     }
+    engine::Node* makeMachineSettingsDialog(const std::string&, bool,
+                                            std::function<void(bool)>) override {
+        return skipped<engine::Node>("the machine's settings");
+    }
+    engine::Scene* makeMatchRulesScene() override {
+        return skipped<engine::Scene>("the tournament's rules");
+    }
 
   private:
     template <class T>

@@ -4,7 +4,9 @@
 // composition root in game/app installs at launch. Until one is installed every step is skipped
 // with one log line naming it.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Node;
@@ -44,6 +46,12 @@ class Navigation {
     virtual void leaveMachineForLobby() = 0;
     /// A new scene holding the bonus game of a machine (autoreleased), or nullptr.
     virtual engine::Scene* makeBonusGameScene(int picks, int bet, Reelvane* slot) = 0;
+    /// The settings dialog as a machine opens it (autoreleased): the lobby's switches and one
+    /// more row with a caption, its state and what a change calls; or nullptr.
+    virtual engine::Node* makeMachineSettingsDialog(const std::string& caption, bool on,
+                                                    std::function<void(bool)> changed) = 0;
+    /// A new scene with the tournament's rules (autoreleased), or nullptr.
+    virtual engine::Scene* makeMatchRulesScene() = 0;
 };
 
 /// The installed navigation (one that skips every step until the composition root installs one).

@@ -158,6 +158,38 @@ def big_win():
     return finish(b, 0.85, fade_out=0.3)
 
 
+def tier_win(root, seconds, seed):
+    """A win tier's fanfare: a rising brass run on root, a held chord and a longer coin rain."""
+    b = buffer(seconds)
+    for i, n in enumerate((0, 4, 7, 12, 16)):
+        add_tone(b, i * 0.11, 0.5, note_freq(root + n), 0.32, BRASS, attack=0.02, decay=0.25)
+    for n in (12, 16, 19, 24):
+        add_tone(b, 0.6, seconds - 0.9, note_freq(root + n), 0.2, BRASS, attack=0.03,
+                 decay=seconds * 0.35, vibrato=0.005)
+    rng = random.Random(seed)
+    for i in range(int(seconds * 14)):
+        t = 0.5 + i * 0.06
+        add_tone(b, t, 0.3, 1400 + rng.random() * 1300, 0.08, COIN, attack=0.001, decay=0.05)
+    return finish(b, 0.85, fade_out=0.4)
+
+
+def mega_win():
+    return tier_win(62, 2.8, 11)
+
+
+def epic_win():
+    return tier_win(65, 3.4, 13)
+
+
+def announce():
+    """A short rising sweep for a feature's announcement."""
+    b = buffer(0.9)
+    for i, n in enumerate((67, 71, 74, 79)):
+        add_tone(b, i * 0.06, 0.5, note_freq(n), 0.3, BRASS, attack=0.01, decay=0.2)
+    add_noise(b, 0.0, 0.5, 0.1, 5, lowpass=0.08, highpass=0.7, attack=0.25, decay=0.2)
+    return finish(b, 0.8, fade_out=0.2)
+
+
 def normal_line():
     b = buffer(0.6)
     add_tone(b, 0, 0.6, note_freq(88), 0.5, BELL, attack=0.002, decay=0.18)
@@ -299,6 +331,9 @@ def effects(prefix):
         ("BigWin.wav", "root", big_win),
         ("NormalLine.wav", "root", normal_line),
         ("Levelup.wav", "root", level_up),
+        ("MegaWin.wav", "root", mega_win),
+        ("EpicWin.wav", "root", epic_win),
+        ("FeatureAnnounce.wav", "root", announce),
         ("HomeBonusLoop.wav", "root", bonus_loop),
         ("%sSpin.wav" % prefix, "machine", reel_spin),
         ("%sSpinEnd.wav" % prefix, "machine", reel_stop),

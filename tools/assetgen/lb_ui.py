@@ -941,7 +941,7 @@ def symbol_border():
     return draw
 
 
-def you_win_bottom():
+def you_win_bottom(title="YOU WIN!"):
     def draw():
         w, h = 700, 500
         s, ctx = surface(w, h)
@@ -961,7 +961,7 @@ def you_win_bottom():
         ribbon(ctx)
         fill_stroke(ctx, linear(0, 22, 0, 98, [(0, (0.95, 0.32, 0.25)), (1, (0.58, 0.05, 0.06))]),
                     INK, 3)
-        text(ctx, "YOU WIN!", w / 2, 60, 48, fill=gold_text_fill, outline=INK)
+        text(ctx, title, w / 2, 60, 48, fill=gold_text_fill, outline=INK)
         # glow where the amount goes
         ctx.set_source(radial(w / 2, 214, 10, 260, [(0, (1, 0.80, 0.3, 0.35)), (1, (1, 0.7, 0.3, 0))]))
         ctx.rectangle(30, 110, w - 60, 250)
@@ -1474,6 +1474,7 @@ def images(prefix, scores):
     # bonus game and dialogs (global sheets)
     add("BonusGameBottom.png", BONUS0, bonus_board())
     add("YouWinBottom.png", BONUS0, you_win_bottom())
+    add("MatchOverBottom.png", BONUS0, you_win_bottom("MATCH OVER"))
     add("SymbolBorder.png", BONUS1, symbol_border())
     add("BonusGameOKButton.png", BONUS1, labelled_button(180, 64, "OK", "green", size=34))
     for sc in sorted(set(scores)):
@@ -1533,4 +1534,26 @@ def images(prefix, scores):
         add("x%ddark@2x.png" % mult, ROOT, booster_badge(mult, True))
     add("boosterbuychoice@2x.png", ROOT, booster_choice())
     add("boosterbuybutton@2x.png", ROOT, labelled_button(230, 60, "BUY", "green", size=30))
+
+    # slot screen play aids: autoplay panel, its choices, the turbo switch
+    add("AutoplayPanel@2x.png", ROOT,
+        dialog_panel(620, 430, 191, title="AUTOPLAY", title_size=36, dark=(0.20, 0.11, 0.05)))
+    add("AutoplayChoice@2x.png", ROOT, text_button_base(104, 52, "blue"))
+    add("AutoplayChoiceOn@2x.png", ROOT, text_button_base(104, 52, "green"))
+    add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
+    add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
+    add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
+    # the not-enough-coins notice
+    add("CoinsNoticePanel@2x.png", ROOT,
+        dialog_panel(560, 300, 193, title="NOT ENOUGH COINS", title_size=34,
+                     dark=(0.20, 0.11, 0.05)))
+    add("CoinsNoticeBet@2x.png", ROOT, text_button_base(220, 60, "green"))
+    add("CoinsNoticeShop@2x.png", ROOT, labelled_button(220, 60, "GET COINS", "orange", size=28))
+    # leaving a running tournament match
+    add("LeaveMatchPanel@2x.png", ROOT,
+        dialog_panel(520, 280, 199, title="LEAVE THE MATCH?", title_size=34,
+                     dark=(0.20, 0.11, 0.05)))
+    # the shop's purchase confirmation
+    add("PurchaseDonePanel@2x.png", ROOT,
+        dialog_panel(520, 280, 197, title="THANK YOU!", title_size=36, dark=(0.20, 0.11, 0.05)))
     return t

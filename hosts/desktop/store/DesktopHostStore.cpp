@@ -1,21 +1,27 @@
 #include "hosts/desktop/store/DesktopHostStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStoreEvents.h"
+#include "game/player/Game.h"
 
 namespace {
 
 constexpr char kDeviceIdKey[] = "deviceid";
+// "offerWallPay0" ... : the times (seconds since the epoch) of the offer wall's last pays.
+const std::string kOfferWallPayKey = "offerWallPay";
 constexpr char kProductsKey[] = "Products";
 constexpr char kFreeCashKey[] = "FreeCash";
 
@@ -120,11 +126,40 @@ void DesktopHostStore::buyCurrencyPack(const std::string& productId) {
     deliverPurchaseNextFrame(productId);
 }
 
+double DesktopHostStore::offerWallWait(int* slot) const {
+    // Each slot holds the time of one pay; the oldest is reused once it is a day old.
+    const double now = engine::wallClockSeconds();
+    int oldest = 0;
+    double oldestTime = 0;
+    for (int i = 0; i < kOfferWallPaysPerDay; ++i) {
+        const double paid =
+            static_cast<double>(store_->getInt64(kOfferWallPayKey + std::to_string(i)));
+        if (i == 0 || paid < oldestTime) {
+            oldest = i;
+            oldestTime = paid;
+        }
+    }
+    if (slot) *slot = oldest;
+    // A pay time in the future (a clock set back) counts as paid now.
+    const double since = now - std::min(oldestTime, now);
+    return since >= kOfferWallWindow ? 0 : kOfferWallWindow - since;
+}
+
 void DesktopHostStore::getTapjoyFreeCash() {
     if (catalogue_.freeCash.empty()) {
         engine::log("host store: the offer wall has nothing to give");
         return;
     }
+    int slot = 0;
+    const double wait = offerWallWait(&slot);
+    if (wait > 0) {
+        engine::log("host store: the offer wall has paid %d times today; it pays again in %.0f s",
+                    kOfferWallPaysPerDay, std::ceil(wait));
+        return;
+    }
+    store_->setInt64(kOfferWallPayKey + std::to_string(slot),
+                     static_cast<int64_t>(engine::wallClockSeconds()));
+    store_->flush();
     credit(catalogue_.freeCash);
     deliverPurchaseNextFrame(HostItem::kCoins);
 }
@@ -134,6 +169,9 @@ void DesktopHostStore::easyJavaCall(const std::string& action) {
 }
 
 std::string DesktopHostStore::easyJavaStringCall(const std::string& action) {
+    if (action == HostAction::kOfferWallWait) {
+        return std::to_string(static_cast<int64_t>(std::ceil(offerWallWait(nullptr))));
+    }
     if (action != HostAction::kDeviceId) {
         engine::log("host: no string value %s", action.c_str());
         return {};
@@ -185,7 +223,8 @@ int64_t DesktopHostStore::removeCurrencyAmount(const std::string& itemId, int64_
 
 int64_t DesktopHostStore::setBalance(const std::string& itemId, int64_t balance) {
     store_->setInt64(itemId, balance);
-    store_->flush();
+    // What is not written stays pending and goes with the next change.
+    if (!store_->flush()) Game::storeNotWritten("the host's store");
     return balance;
 }
 

@@ -3,7 +3,8 @@
 // SQLite file, "host_store.sqlite" in the data directory, apart from the game's saved values. A
 // purchase credits the pack from the catalogue (product id → items and amounts) and sends
 // marketPurchase on the main thread at the next frame, as a real store does. The offer wall
-// credits the catalogue's free cash. The device identifier is random, made once and kept.
+// credits the catalogue's free cash, at most kOfferWallPaysPerDay times in any 24 hours (the times
+// of its pays are kept in the store file). The device identifier is random, made once and kept.
 
 #include <cstdint>
 #include <map>
@@ -35,6 +36,8 @@ class DesktopHostStore : public HostBackend {
   public:
     static constexpr char kStoreFileName[] = "host_store.sqlite";
     static constexpr char kCatalogueFileName[] = "host_catalogue.plist";
+    static constexpr int kOfferWallPaysPerDay = 3;
+    static constexpr double kOfferWallWindow = 24 * 60 * 60;
 
     /// Opens (or creates) the store file in dataDir with the given catalogue.
     DesktopHostStore(const std::string& dataDir, HostCatalogue catalogue);
@@ -44,10 +47,12 @@ class DesktopHostStore : public HostBackend {
     /// Credits the pack and sends marketPurchase(productId) at the next frame; an unknown
     /// product id is logged and credits nothing.
     void buyCurrencyPack(const std::string& productId) override;
-    /// Credits the catalogue's free cash and sends marketPurchase at the next frame.
+    /// Credits the catalogue's free cash and sends marketPurchase at the next frame, unless the
+    /// offer wall has paid kOfferWallPaysPerDay times in the last 24 hours (logged).
     void getTapjoyFreeCash() override;
     void easyJavaCall(const std::string& action) override;
-    /// "deviceid": the identifier of this installation; anything else: empty text (logged).
+    /// "deviceid": the identifier of this installation; "offerwallwait": whole seconds until the
+    /// offer wall pays again ("0" now); anything else: empty text (logged).
     std::string easyJavaStringCall(const std::string& action) override;
 
     /// Balances of the five items; an unknown item id reads 0 and changes nothing (logged).
@@ -61,6 +66,8 @@ class DesktopHostStore : public HostBackend {
     int64_t setBalance(const std::string& itemId, int64_t balance);
     void credit(const HostCatalogue::Items& items);
     void deliverPurchaseNextFrame(const std::string& itemId);
+    /// Seconds until the offer wall pays again (0: now), and the slot its next pay is kept in.
+    double offerWallWait(int* slot) const;
 
     std::unique_ptr<engine::KeyValueStore> store_;
     HostCatalogue catalogue_;

@@ -113,10 +113,12 @@ TEST_F(Configuration, FirstLaunchIsMarkedForTheNextProcessOnly) {
     EXPECT_EQ(userDefaults().getInt64("lastBonusTime"), 1700000000);
 }
 
-TEST_F(Configuration, FirstLoadWritesOnlyTheLaunchMarkAndBonusTime) {
+TEST_F(Configuration, FirstLoadWritesOnlyTheLaunchMarkTheGrantMarkAndBonusTime) {
     auto writes = startRecordingProcess();
     VantorConfig::sharedConfig();
-    EXPECT_EQ(*writes, (std::vector<std::string>{"launchedBefore", "lastBonusTime", "flush"}));
+    // The starting grant is marked owed in the same commit as the launch.
+    EXPECT_EQ(*writes,
+              (std::vector<std::string>{"launchedBefore", "startGrant", "lastBonusTime", "flush"}));
 
     writes = startRecordingProcess(
         [](engine::KeyValueStore& store) { store.setBool("launchedBefore", true); });

@@ -154,7 +154,8 @@ TEST(LaunchOfTheGame, TheLobbyRunsFirstAndBackgroundSavesItsProfile) {
         stage.advanceFrames(1);
         EXPECT_EQ(host->calls().front(), (testhost::HostCall{"initialize", "true"}));
         EXPECT_EQ(host->balance(HostItem::kCoins), 3000) << "the first launch set up the profile";
-        EXPECT_FALSE(engine::userDefaults().contains("User_UserLevel"));
+        EXPECT_TRUE(engine::userDefaults().contains("User_UserLevel")) << "saved with the grant";
+        engine::userDefaults().remove("User_UserLevel");
 
         app.applicationDidEnterBackground();
         EXPECT_TRUE(engine::userDefaults().contains("User_UserLevel"));

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/bonus/BonusGame.h"
 #include "game/bonus/BonusWinLayer.h"
+#include "game/player/NumberFormat.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 
 namespace slotscreen {
@@ -152,7 +153,7 @@ TEST_F(BonusPick, PickedScoresTimesTheBetArePaid) {
     stage.tap(Point(514, 80));
     stage.advanceFrames(1);
     EXPECT_EQ(engine::Director::shared().getRunningScene(), layer->getParent());
-    EXPECT_EQ(text("coinsLabel"), std::to_string(static_cast<long long>(coins + 250)));
+    EXPECT_EQ(text("coinsLabel"), NumberFormat::grouped(static_cast<double>(coins + 250)));
 }
 
 TEST_F(BonusPick, TouchesThatPickNothing) {

@@ -203,3 +203,29 @@ TEST_F(DesktopHost, NewInstallationMakesItsDataDirectory) {
     DesktopHostStore(fresh, {}).addCurrencyAmount(HostItem::kCoins, 3000);
     EXPECT_EQ(DesktopHostStore(fresh, {}).getCurrencyBalance(HostItem::kCoins), 3000);
 }
+
+TEST_F(DesktopHost, TheOfferWallPaysAFewTimesADayAndSaysWhenItPaysAgain) {
+    const double start = 1700000000;
+    stage_.setClock(start);
+    open();
+    EXPECT_EQ(HostStore::easyJavaStringCall(HostAction::kOfferWallWait), "0");
+    for (int pay = 1; pay <= DesktopHostStore::kOfferWallPaysPerDay; ++pay) {
+        stage_.setClock(start + 600 * pay);
+        HostStore::getTapjoyFreeCash();
+        EXPECT_EQ(HostInventory::getCurrencyBalance(HostItem::kCoins), 500 * pay);
+    }
+    stage_.setClock(start + 3600);
+    HostStore::getTapjoyFreeCash();
+    EXPECT_EQ(HostInventory::getCurrencyBalance(HostItem::kCoins), 1500) << "no fourth pay";
+    EXPECT_TRUE(logged("it pays again in 83400 s"));
+    EXPECT_EQ(HostStore::easyJavaStringCall(HostAction::kOfferWallWait), "83400")
+        << "a day after the first of the three";
+
+    open();  // kept in the store file
+    EXPECT_EQ(HostStore::easyJavaStringCall(HostAction::kOfferWallWait), "83400");
+    stage_.setClock(start + 600 + DesktopHostStore::kOfferWallWindow);
+    HostStore::getTapjoyFreeCash();
+    EXPECT_EQ(HostInventory::getCurrencyBalance(HostItem::kCoins), 2000);
+    EXPECT_EQ(HostStore::easyJavaStringCall(HostAction::kOfferWallWait), "600")
+        << "the second pay is a day old ten minutes later";
+}

@@ -15,6 +15,7 @@
 #include "game/lobby/SettingLayer.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slot/GameLayer.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
@@ -73,16 +74,16 @@ TEST_F(HomeLayerTest, StatusShowsCoinsLevelAndTotalExperience) {
     user()->setUserExp(3500);
     host->setBalance(HostItem::kCoins, 123456);
     ASSERT_NE(openLobby(), nullptr);
-    EXPECT_EQ(lobby->getCoinLabel()->getString(), "123456");
+    EXPECT_EQ(lobby->getCoinLabel()->getString(), "123,456");
     EXPECT_EQ(lobby->getLevelLabel()->getString(), "1");
-    EXPECT_EQ(lobby->getExpLabel()->getString(), "3500");
+    EXPECT_EQ(lobby->getExpLabel()->getString(), "3,500");
     EXPECT_FLOAT_EQ(lobby->getExpBar()->getPercentage(), 50);
 
     user()->setUserLevel(3);
     user()->setUserExp(20000);  // 2000 into level 3's 15000
     lobby->refreshStatusLabels();
     EXPECT_EQ(lobby->getLevelLabel()->getString(), "3");
-    EXPECT_EQ(lobby->getExpLabel()->getString(), "20000");
+    EXPECT_EQ(lobby->getExpLabel()->getString(), "20,000");
     EXPECT_NEAR(lobby->getExpBar()->getPercentage(), 2000.0f * 100 / 15000, 1e-3);
 }
 
@@ -131,7 +132,7 @@ TEST_F(HomeLayerTest, CollectingPaysAtThePressAndRestartsTheCountdownWhenTheLabe
     stage.audio().clear();
     tapOn(lobbytest::itemOf(lobby->getCollectBonusMenu()));
     EXPECT_EQ(coins(), 1300);
-    EXPECT_EQ(lobby->getCoinLabel()->getString(), "1300");
+    EXPECT_EQ(lobby->getCoinLabel()->getString(), "1,300");
     EXPECT_EQ(stage.audio().pathsOf("playEffect"),
               (std::vector<std::string>{"ButtonNormal.wav", "SmallWin.wav"}));
     auto* bonus =
@@ -196,6 +197,12 @@ TEST_F(HomeLayerTest, MachineButtonsOpenMachine18InTheirModeAndBet) {
         EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u) << c.tag;
         EXPECT_EQ(host->count("easyJavaCall", "on_single_slot_enter"), 1u) << c.tag;
         stage.advance(1.0);
+        if (c.mode == GameModeMatch) {
+            // The first entry into a match shows the tournament's rules over the machine.
+            ASSERT_NE(stage.findByType<MatchModeHelpLayer>(), nullptr);
+            engine::Director::shared().popScene();
+            stage.advanceFrames(1);
+        }
         auto* slot = shownLayer<GameLayer>();
         ASSERT_NE(slot, nullptr) << c.tag;
         EXPECT_EQ(slot->getSlotId(), 18);
@@ -214,7 +221,7 @@ TEST_F(HomeLayerTest, APurchaseWhileTheLobbyIsShownUpdatesItsCoins) {
     ASSERT_NE(openLobby(), nullptr);
     host->setBalance(HostItem::kCoins, 250000);
     testhost::RecordingHost::firePurchase(HostItem::kCoins);
-    EXPECT_EQ(lobby->getCoinLabel()->getString(), "250000");
+    EXPECT_EQ(lobby->getCoinLabel()->getString(), "250,000");
 }
 
 TEST_F(HomeLayerTest, TheShownLobbyIsCurrentPlaysItsMusicAndShowsTheBanner) {

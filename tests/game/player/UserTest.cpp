@@ -122,7 +122,9 @@ TEST_F(UserTest, TheFirstLaunchWithAnEmptyStoreGetsTheStarterProfile) {
     EXPECT_EQ(user->getUnLockLevel(), 1);
     EXPECT_DOUBLE_EQ(user->getUserExp(), 0);
     EXPECT_EQ(user->getIsBuyNewbiePack(), 0);
-    EXPECT_FALSE(engine::userDefaults().contains("User_UserExp")) << "written by the next save";
+    // Saved with the grant, so that a grant once whole is never made again.
+    EXPECT_TRUE(engine::userDefaults().contains("User_UserExp"));
+    EXPECT_FALSE(engine::userDefaults().contains("startGrant"));
 }
 
 TEST_F(UserTest, TheFirstLaunchWithCoinsAlreadyHeldGetsNoGift) {
@@ -157,19 +159,82 @@ TEST_F(UserTest, TheProfileComesBackInTheNextProcess) {
     testhost::endProcess();
 }
 
-TEST_F(UserTest, AnUnreadableSavedValueReadsAsZeroWithALogLine) {
+TEST_F(UserTest, AnUnreadableSavedValueReadsAsZeroWithALogLineAndIsThenBroughtIntoRange) {
     host->setBalance(HostItem::kCoins, 10);
     const std::string& key = GameSettings::current().saveKey;
     engine::userDefaults().setString("User_UserExp", encrypt_double(-12.5, key));
     engine::userDefaults().setString("User_UserLevel", "!!not base64!!");
     teststage::LogCapture logs;
     User* user = Game::sharedGame()->getUser();
-    EXPECT_DOUBLE_EQ(user->getUserExp(), -12.5);
-    EXPECT_EQ(user->getUserLevel(), 0);
-    EXPECT_EQ(logs.count("\"User_UserLevel\""), 1u);
-    EXPECT_EQ(logs.lines().size(), 1u);
-    user->addExp(1);
-    EXPECT_EQ(user->getUserLevel(), 0) << "the experience is still below 0";
+    EXPECT_DOUBLE_EQ(user->getUserExp(), 0);
+    EXPECT_EQ(user->getUserLevel(), 1);
+    EXPECT_EQ(logs.count("\"User_UserLevel\" is unreadable"), 1u);
+    EXPECT_EQ(logs.count("out of range"), 2u) << "the level 0 and the experience below 0";
+    EXPECT_EQ(logs.lines().size(), 3u);
+}
+
+TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
+    struct Case {
+        const char* what;
+        int level;
+        double exp;
+        int64_t coins, booster2x;
+        int wantLevel;
+        double wantExp;
+        int64_t wantCoins, wantBooster2x;
+    };
+    constexpr int64_t kMaxCoins = static_cast<int64_t>(User::kMaxCoins);
+    const Case cases[] = {
+        {"the highest level", INT32_MAX, 0, 10, 0, User::kMaxLevel, 0, 10, 0},
+        {"the lowest level", INT32_MIN, 0, 10, 0, 1, 0, 10, 0},
+        {"a level whose threshold overflows 32 bits", 680000001, 5, 10, 0, User::kMaxLevel, 5, 10,
+         0},
+        {"negative experience", 3, -1e300, 10, 0, 3, 0, 10, 0},
+        {"huge experience", 3, 1e300, 10, 0, 3, User::kMaxExp, 10, 0},
+        {"negative coins and boosters", 2, 7000, -50, -3, 2, 7000, 0, 0},
+        {"coins at the int64 ceiling", 2, 7000, INT64_MAX, 4, 2, 7000, kMaxCoins, 4},
+    };
+    const std::string& key = GameSettings::current().saveKey;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::resetForTests();
+        VantorConfig::resetForTests();
+        engine::userDefaults().setBool("launchedBefore", true);
+        engine::userDefaults().setString("User_UserLevel", encrypt_int(c.level, key));
+        engine::userDefaults().setString("User_UserExp", encrypt_double(c.exp, key));
+        host->setBalance(HostItem::kCoins, c.coins);
+        host->setBalance(HostItem::kBooster2x, c.booster2x);
+        teststage::LogCapture logs;
+        User* user = Game::sharedGame()->getUser();
+        EXPECT_EQ(user->getUserLevel(), c.wantLevel);
+        EXPECT_DOUBLE_EQ(user->getUserExp(), c.wantExp);
+        EXPECT_EQ(host->balance(HostItem::kCoins), c.wantCoins);
+        EXPECT_EQ(host->balance(HostItem::kBooster2x), c.wantBooster2x);
+        EXPECT_GE(logs.lines().size(), 1u) << "each value brought into range is logged";
+        // What a spin then does with the profile stays defined and quick.
+        user->addExp(1000);
+        EXPECT_GE(user->getUserLevel(), c.wantLevel);
+        EXPECT_LE(user->getUserLevel(), User::kMaxLevel);
+        EXPECT_TRUE(std::isfinite(user->curLevelTotalExp()));
+        EXPECT_TRUE(std::isfinite(user->curLevelExp()));
+        EXPECT_LE(user->getUserCoins(), User::kMaxCoins);
+        EXPECT_GE(user->getUserCoins(), 0);
+    }
+}
+
+TEST_F(UserTest, PrizesStopAtTheMostCoinsAPlayerHolds) {
+    host->setBalance(HostItem::kCoins, 10);
+    User* user = Game::sharedGame()->getUser();
+    teststage::LogCapture logs;
+    for (int i = 0; i < 3; ++i) user->winCoins(4e18);
+    EXPECT_EQ(host->balance(HostItem::kCoins), static_cast<int64_t>(User::kMaxCoins));
+    EXPECT_EQ(logs.count("is cut to"), 3u);
+    EXPECT_DOUBLE_EQ(user->getUserCoins(), User::kMaxCoins);
+    user->earnCoins(1e300);
+    user->winCoins(std::nan(""));
+    EXPECT_EQ(host->balance(HostItem::kCoins), static_cast<int64_t>(User::kMaxCoins));
+    EXPECT_EQ(User::wholeCoinsForLabel(1e12), INT32_MAX);
+    EXPECT_EQ(User::wholeCoinsForLabel(-5), 0);
 }
 
 }  // namespace

@@ -159,10 +159,10 @@ TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore
     RankingLayer* board = finishMatch(4000, 1234);
     ASSERT_NE(board, nullptr);
     // One player: rank 1, the pool's floor of 20,000 plus 10 % of the bets, a quarter of it won.
-    EXPECT_EQ(labelText(board, "bestScore"), "1234");
+    EXPECT_EQ(labelText(board, "bestScore"), "1,234");
     EXPECT_EQ(labelText(board, "rank"), "1");
-    EXPECT_EQ(labelText(board, "prizePool"), "20400");
-    EXPECT_EQ(labelText(board, "bonus"), "5100");
+    EXPECT_EQ(labelText(board, "prizePool"), "20,400");
+    EXPECT_EQ(labelText(board, "bonus"), "5,100");
     ASSERT_EQ(board->getCellNum(), 1);
     EXPECT_EQ(board->nameForRankingListIndex(0), "Ann");
     EXPECT_EQ(board->scoreForRankingListIndex(0), 1234);
@@ -173,13 +173,13 @@ TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore
         double win;
         const char* best;
     };
-    for (const Step s : {Step{5000, "5000"}, Step{300, "5000"}}) {
+    for (const Step s : {Step{5000, "5,000"}, Step{300, "5,000"}}) {
         board = finishMatch(4000, s.win);
         ASSERT_NE(board, nullptr) << s.win;
         EXPECT_EQ(labelText(board, "bestScore"), s.best) << s.win;
         EXPECT_EQ(board->getCellNum(), 1) << s.win;
     }
-    EXPECT_EQ(labelText(board, "prizePool"), "21200");
+    EXPECT_EQ(labelText(board, "prizePool"), "21,200");
 }
 
 TEST_P(GameAgainstServiceTest, AfterTheDayRollsOverTheNextForegroundPaysThePrizeOnce) {
@@ -224,7 +224,7 @@ TEST_P(GameAgainstServiceTest, AWrongAccessKeyGetsNoDataAndTheResultIsKept) {
     board = openLobbyLeaderboard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getCellNum(), 1);
-    EXPECT_EQ(labelText(board, "bestScore"), "1234");
+    EXPECT_EQ(labelText(board, "bestScore"), "1,234");
     EXPECT_TRUE(PendingScores::kept().empty());
 }
 

@@ -62,7 +62,7 @@ TEST_F(PurchaseLayerTest, TheCoinRowsSendTheirPacksTopToBottom) {
         "com.vantorsoft.luckburrow.coins2", "com.vantorsoft.luckburrow.coins1"};
     EXPECT_EQ(purchases(), expected);
     EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 6u);
-    for (const char* text : {"250000+", "500000", "2000+", "2200"}) {
+    for (const char* text : {"250,000+", "500,000", "2,000+", "2,200", "$49.99", "$0.99"}) {
         EXPECT_NE(stage.findIf<engine::Label>(
                       [text](engine::Label* l) { return l->getString() == text; }),
                   nullptr)

@@ -139,6 +139,42 @@ TEST(ParReport, TinyMachineExactFiguresMatchBruteForce) {
     expectSameMoments(par::computeSpinMoments(machine), bruteForce(machine));
 }
 
+TEST(ParReport, EverySpinWithThreeScattersWinsFreeSpinsAlsoWithTheBonusGame) {
+    par::MachineMath machine = loadTiny();
+    // Counted here from the scatters alone, stop by stop.
+    int n[kReelCount];
+    for (int reel = 0; reel < kReelCount; ++reel)
+        n[reel] = static_cast<int>(machine.strips[reel].size());
+    double combinations = 0, scatterSpins = 0, freeSpins = 0, both = 0;
+    int stops[kReelCount] = {0, 0, 0, 0, 0};
+    for (;;) {
+        int window[kRowCount][kReelCount];
+        int scatters = 0;
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            auto column = machine.column(reel, stops[reel]);
+            for (int row = 0; row < kRowCount; ++row) {
+                window[row][reel] = column[row];
+                scatters += column[row] == kScatterSymbol;
+            }
+        }
+        SpinOutcome spin = evaluateSpin(window, machine.payTable, machine.lines, machine.lines);
+        combinations += 1;
+        if (scatters >= 3) {
+            scatterSpins += 1;
+            freeSpins += machine.freeSpinsFor(scatters);
+            both += spin.bonusCount >= 3;
+        }
+        int reel = kReelCount - 1;
+        while (reel >= 0 && ++stops[reel] == n[reel]) stops[reel--] = 0;
+        if (reel < 0) break;
+    }
+    ASSERT_GT(both, 0) << "the fixture lands both features together";
+    const par::SpinMoments exact = par::computeSpinMoments(machine);
+    EXPECT_NEAR(exact.freeSpinsProbability, scatterSpins / combinations, 1e-12);
+    EXPECT_NEAR(exact.meanN, freeSpins / combinations, 1e-12);
+    EXPECT_NEAR(exact.bothProbability, both / combinations, 1e-12) << "a figure of its own";
+}
+
 TEST(ParReport, SimulationOfTheTinyMachineAgreesWithTheExactReport) {
     par::MachineMath machine = loadTiny();
     par::ParReport exact;

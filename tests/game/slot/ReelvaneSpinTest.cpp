@@ -138,6 +138,21 @@ TEST_F(ReelvaneSpinTest, CoinsOneBelowTheTotalBetOpenTheShopAndChangeNothing) {
     EXPECT_EQ(spinsStarted(), 0u);
 }
 
+TEST_F(ReelvaneSpinTest, ASpinRefusedDuringALinePresentationLeavesNoLineLit) {
+    ASSERT_NE(openMachine(kAAABB), nullptr);
+    spin();
+    host->setBalance(HostItem::kCoins, 0);
+    stage.advance(4.5);  // the blink is over, line 1 is shown alone
+    ASSERT_EQ(ui().calls.back(), "setLineHidden(0,1)");
+    ui().calls.clear();
+    model()->spin();
+    EXPECT_EQ(ui().calls, std::vector<std::string>{"buyButton()"});
+    stage.advance(3);
+    // The presentation ends as it would have: every line hidden, none shown after that.
+    ASSERT_FALSE(ui().calls.empty());
+    EXPECT_EQ(ui().calls.back(), "setAllLineHidden()");
+}
+
 TEST_F(ReelvaneSpinTest, AFreeSpinRunsWithNoCoinsAndStillEarnsExperience) {
     ASSERT_NE(openMachine(kLosing), nullptr);
     host->setBalance(HostItem::kCoins, 0);

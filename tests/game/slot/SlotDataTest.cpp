@@ -7,6 +7,7 @@
 
 #include "engine/base/Values.h"
 #include "engine/io/Plist.h"
+#include "game/slot/PayTable.h"
 #include "game/slot/SlotData.h"
 #include "tests/support/stage/TestStage.h"
 
@@ -61,6 +62,18 @@ TEST(SlotDataCheck, TheFixtureAndTheShippedDataPass) {
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 }
 
+TEST(SlotDataCheck, AStripSymbolWithoutAPayTableEntryIsValidAndPaysNothing) {
+    engine::Dictionary* machine = fixtureMachine();
+    ASSERT_NE(machine, nullptr);
+    dict(machine, "REELS")->setObject(strings({"1", "42", "5", "42"}), "reel5");
+    teststage::LogCapture logs;
+    EXPECT_TRUE(SlotData::checkMachine(machine, kMachineFile, true));
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+    const PayTable table = PayTable::fromDictionary(dict(machine, "PAYTABLE"));
+    for (int run = PayTable::kMinRun; run <= PayTable::kMaxRun; ++run)
+        EXPECT_EQ(table.pay(42, run), 0.0) << run;
+}
+
 TEST(SlotDataCheck, AMachineWithAFaultIsNamedByFileAndKey) {
     const Fault faults[] = {
         {"no theme", [](auto* d) { d->removeObjectForKey("FilePrefix"); }, "FilePrefix"},
@@ -74,9 +87,9 @@ TEST(SlotDataCheck, AMachineWithAFaultIsNamedByFileAndKey) {
          "REELS/reel3"},
         {"a strip of one", [](auto* d) { dict(d, "REELS")->setObject(strings({"1"}), "reel2"); },
          "REELS/reel2"},
-        {"an unknown symbol",
+        {"a negative symbol id",
          [](auto* d) {
-             dict(d, "REELS")->setObject(strings({"1", "42"}), "reel5");
+             dict(d, "REELS")->setObject(strings({"1", "-42"}), "reel5");
          },
          "REELS/reel5/1"},
         {"a symbol that is no number",
@@ -89,6 +102,13 @@ TEST(SlotDataCheck, AMachineWithAFaultIsNamedByFileAndKey) {
          "PAYTABLE/2/4inaR"},
         {"a negative pay", [](auto* d) { set(dict(dict(d, "PAYTABLE"), "3"), "5inaR", "-1"); },
          "PAYTABLE/3/5inaR"},
+        // Payouts past the bound would overflow a spin's booking and the match totals.
+        {"a pay of 3e9", [](auto* d) { set(dict(dict(d, "PAYTABLE"), "3"), "5inaR", "3e9"); },
+         "PAYTABLE/3/5inaR"},
+        {"a pay of 1e12", [](auto* d) { set(dict(dict(d, "PAYTABLE"), "2"), "2inaR", "1e12"); },
+         "PAYTABLE/2/2inaR"},
+        {"a pay of 1e300", [](auto* d) { set(dict(dict(d, "PAYTABLE"), "0"), "3inaR", "1e300"); },
+         "PAYTABLE/0/3inaR"},
         {"a frame time missing", [](auto* d) { d->removeObjectForKey("wildFrameTime"); },
          "wildFrameTime"},
         {"negative free spins", [](auto* d) { set(d, "FreeSpin3", "-2"); }, "FreeSpin3"},

@@ -93,12 +93,12 @@ TEST_F(SpinResultTest, BonusOnAnInactiveLineStartsNothingWhileScattersAlwaysCoun
     EXPECT_TRUE(result->getBonusSpriteArray()->empty());
     EXPECT_EQ(result->getWindowSymbol(0, 4), S);
 
-    // With line 2 active the bonus game comes first and the scatters win nothing.
+    // With line 2 active the bonus game comes first; the scatters still win their free spins.
     SpinOutcome two = evaluateSpin(window, table_, kMaxLineCount, 2);
     EXPECT_EQ(two.bonusCount, 3);
     EXPECT_EQ(two.bonusLineId, 2);
     EXPECT_TRUE(two.startsBonusGame());
-    EXPECT_FALSE(two.startsFreeSpins());
+    EXPECT_TRUE(two.startsFreeSpins());
 }
 
 TEST_F(SpinResultTest, TheLineWithMoreBonusSymbolsWinsAndTiesKeepTheLowerId) {

@@ -11,6 +11,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/shop/PurchaseLayer.h"
 #include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/CoinsNotice.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 #include "tests/support/host/TestProcess.h"
@@ -28,7 +29,7 @@ TEST_F(Controls, ReadOutsStartFromTheMachineAndTheProfile) {
     EXPECT_EQ(text("betLabel"), "10");
     EXPECT_EQ(text("totalBetLabel"), "200");
     EXPECT_EQ(text("winLabel"), "0");
-    EXPECT_EQ(text("coinsLabel"), "1000000");
+    EXPECT_EQ(text("coinsLabel"), "1,000,000");
     EXPECT_EQ(text("levelLabel"), "1");
     EXPECT_EQ(label("levelLabel")->getColor(), (engine::Color3B{245, 0, 0}));
     EXPECT_EQ(visibleLines(), std::vector<int>{}) << "paylines start hidden";
@@ -119,7 +120,7 @@ TEST_F(Controls, BetStepsThroughTheListAndWraps) {
     ASSERT_NE(openMachine(kLosing, 5), nullptr);
     stage.tap(centreOf("betButton"));
     EXPECT_EQ(text("betLabel"), "500");
-    EXPECT_EQ(text("totalBetLabel"), "10000");
+    EXPECT_EQ(text("totalBetLabel"), "10,000");
     stage.tap(centreOf("betButton"));
     EXPECT_EQ(text("betLabel"), "1");
     EXPECT_EQ(text("totalBetLabel"), "20");
@@ -135,7 +136,7 @@ TEST_F(Controls, MaxBetPlaysNoSoundShowsTheFullBetAndSpins) {
     stage.tap(centreOf("maxBetButton"));
     EXPECT_EQ(text("linesLabel"), "20");
     EXPECT_EQ(text("betLabel"), "500");
-    EXPECT_EQ(text("totalBetLabel"), "10000");
+    EXPECT_EQ(text("totalBetLabel"), "10,000");
     EXPECT_EQ(visibleLines(), std::vector<int>{});
     EXPECT_EQ(model()->getState(), ReelvaneStateSpinning);
     EXPECT_EQ(user()->getUserCoins(), kStartCoins - 10000);
@@ -284,7 +285,7 @@ TEST_F(Controls, ReturningFromAPushedScreenEnablesAndRefreshes) {
     engine::Director::shared().popScene();
     stage.advanceFrames(1);
     EXPECT_EQ(controlsNot(true), std::vector<std::string>{});
-    EXPECT_EQ(text("coinsLabel"), "4321");
+    EXPECT_EQ(text("coinsLabel"), "4,321");
     EXPECT_EQ(text("expLabel"), "250");
     EXPECT_EQ(text("levelLabel"), std::to_string(user()->getUserLevel()));
 }
@@ -294,13 +295,15 @@ TEST_F(Controls, AShortSpinOpensTheShopAndTheReturnRefreshes) {
     host->setBalance(HostItem::kCoins, 199);
     stage.tap(spinCentre());
     EXPECT_EQ(model()->getState(), ReelvaneStateIdle) << "refused";
-    stage.advanceFrames(1);
+    // A notice says so first; untouched, it opens the shop by itself.
+    EXPECT_NE(named("coinsNotice"), nullptr);
+    stage.advance(CoinsNotice::kShopAfter + 0.1);
     ASSERT_NE(stage.findByType<PurchaseLayer>(), nullptr) << "the shop on its coin page";
     EXPECT_EQ(effects("ButtonNormal.wav"), 1u);
     host->setBalance(HostItem::kCoins, 5000);
     engine::Director::shared().popScene();
     stage.advanceFrames(1);
-    EXPECT_EQ(text("coinsLabel"), "5000");
+    EXPECT_EQ(text("coinsLabel"), "5,000");
     EXPECT_TRUE(enabled("spinButton"));
 }
 
@@ -367,6 +370,17 @@ TEST_F(Controls, HomeLeavesTheMachineForANewLobby) {
     EXPECT_FLOAT_EQ(transition->getDuration(), 0.6f);
     stage.advance(0.7);
     EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
+}
+
+TEST_F(Controls, ReadOutsTooWideForTheirBoxTakeTheShortForm) {
+    host->setBalance(HostItem::kCoins, 2589000000LL);
+    ASSERT_NE(openMachine(), nullptr);
+    EXPECT_EQ(text("coinsLabel"), "2.5B");
+    ui().updateWinCoinLabel(1250);
+    EXPECT_EQ(text("winLabel"), "1,250");
+    host->setBalance(HostItem::kCoins, 12500000);
+    ui().viewEnterForeground();
+    EXPECT_EQ(text("coinsLabel"), "12.5M");
 }
 
 }  // namespace

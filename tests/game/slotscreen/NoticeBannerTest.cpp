@@ -55,7 +55,7 @@ TEST_F(NoticeBanner, ACountMovesTheIconLeftOfIt) {
     EXPECT_EQ(ui().getDialogType(), DialogFreeSpin);
 }
 
-TEST_F(NoticeBanner, SwitchesInPlaceFromABoosterToFreeSpins) {
+TEST_F(NoticeBanner, SwitchesFromABoosterToFreeSpinsAndTheCounterClearsTheTopRow) {
     ASSERT_NE(openMachine(), nullptr);
     ui().showDialogMoveInWith(DialogBooster3x, -1);
     stage.advance(0.6);
@@ -69,7 +69,14 @@ TEST_F(NoticeBanner, SwitchesInPlaceFromABoosterToFreeSpins) {
     EXPECT_EQ(count()->getString(), "4");
     EXPECT_EQ(ui().getDialogType(), DialogBooster3x) << "the kind moved in is kept";
     stage.advance(1);
-    EXPECT_EQ(banner()->getPosition(), resting) << "it does not move";
+    const float h = banner()->getContentSize().height;
+    EXPECT_EQ(banner()->getPosition(), (Point{resting.x, resting.y + h}))
+        << "the free spins' counter rests one banner higher, clear of the top row";
+    EXPECT_FLOAT_EQ(banner()->getPositionY() - h / 2, H - 80) << "its lower edge on the reels' top";
+    EXPECT_EQ(banner()->getZOrder(), 3) << "in front of the top bar";
+    ui().showDialogWith(DialogBooster3x, 2);
+    EXPECT_EQ(banner()->getPosition(), resting) << "a booster banner goes back to its place";
+    EXPECT_EQ(banner()->getZOrder(), 1);
 
     // The dream-time kind has its own background and an icon without a count.
     ui().showDialogWith(DialogDreamTime, -1);
@@ -99,10 +106,13 @@ TEST_F(NoticeBanner, MovesOutAndIsRemovedWhenNextAskedWhetherShown) {
 
     ui().showDialogMoveInWith(DialogFreeSpin, 3);
     EXPECT_NE(banner(), parked.get());
-    EXPECT_EQ(banner()->getPosition(), (Point{480, H - (80 - h / 2)}))
-        << "a fresh banner slides in";
+    EXPECT_EQ(banner()->getPosition(), (Point{480, H - (80 - h / 2) + h}))
+        << "a fresh banner slides in; the free spins' counter from one banner higher";
     stage.advance(0.6);
-    EXPECT_EQ(banner()->getPosition(), resting);
+    EXPECT_EQ(banner()->getPosition(), (Point{resting.x, resting.y + h}));
+    ui().showDialogMoveOut();
+    stage.advance(0.7);
+    EXPECT_FALSE(banner()->isVisible()) << "nothing to park behind in front of the top bar";
 }
 
 TEST_F(NoticeBanner, MovingOutWithoutABannerDoesNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/slotscreen/PayTableLayer.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 
@@ -215,6 +217,29 @@ TEST_F(PayTable, TheRulesPageIsCentredText) {
     EXPECT_EQ(line->getPosition(), (Point{-68, H - 468}));
     EXPECT_EQ(line->getHorizontalAlignment(), engine::HAlign::Center);
     EXPECT_EQ(line->getDimensions(), (engine::Size{1100, 80}));
+}
+
+TEST_F(PayTable, TheTextsAreSpelledRightAndKeepTheirDots) {
+    PayTableLayer* viewer = open();
+    ASSERT_NE(viewer, nullptr);
+    std::vector<std::string> shown;
+    for (int page = 1; page <= 4; ++page) {
+        viewer->loadViewByIndex(page);
+        engine::Layer* views[] = {viewer->getPaytableView1(), viewer->getPaytableView2(),
+                                  viewer->getPaytableView3(), viewer->getPaytableView4()};
+        for (const std::string& text : texts(views[page - 1])) shown.push_back(text);
+    }
+    const auto has = [&](const std::string& text) {
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    };
+    EXPECT_TRUE(has("substitute any other symbol"));
+    EXPECT_TRUE(has("in the bonus game, you'll"));
+    EXPECT_TRUE(has("\u2022 Wild symbols can substitute any other"));
+    EXPECT_TRUE(has("All line payouts are multiplied by line..."));
+    for (const std::string& text : shown) {
+        EXPECT_EQ(text.find("subsitute"), std::string::npos) << text;
+        EXPECT_EQ(text.find(",you"), std::string::npos) << text;
+    }
 }
 
 TEST_F(PayTable, BackReturnsToTheMachine) {

@@ -14,6 +14,7 @@
 //   kScattersOnly      three scatters (reels 2, 3, 4), no line pays
 //   kScattersAndLine   three scatters (reels 2, 4, 5) and line 1 paying A A A
 //   kBonus3, kBonus5   three, or five, bonus symbols on line 1 (a bonus count of 3, or 5)
+//   kBonusAndScatters  three bonus symbols on line 1 and three scatters above them
 //
 // Every reel stop is drawn when its column is built, before the spin it decides: openMachine takes
 // the first spin's stops and queueStops those of the spins after it, in order. Draws nobody
@@ -74,6 +75,7 @@ enum Scenario : uint32_t {
     kScattersAndLine,
     kBonus3,
     kBonus5,
+    kBonusAndScatters,
 };
 /// The stop that shows a scenario's window in the middle row and the rows around it.
 inline uint32_t stopOf(Scenario scenario) { return 3 * static_cast<uint32_t>(scenario) + 1; }

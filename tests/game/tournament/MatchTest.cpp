@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Director.h"
 #include "engine/core/TextInput.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
+#include "game/bonus/BonusGame.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slot/MatchHooks.h"
@@ -253,13 +256,18 @@ TEST_F(MatchEndTest, WithANameOkUploadsThroughTheSlotLayer) {
     EXPECT_EQ(resultDialog(), nullptr);
 }
 
-TEST_F(MatchEndTest, AMatchThatWonNothingStillShowsZeroAndUploads) {
+TEST_F(MatchEndTest, AMatchThatWonNothingReadsAsAPlainResultAndStillUploads) {
     VantorConfig::sharedConfig()->setUserName(engine::String::create("Ann"));
     MatchWinLayer* dialog = finishMatch(kLosing);
     ASSERT_NE(dialog, nullptr);
     EXPECT_DOUBLE_EQ(dialog->getWinCoins(), 0);
-    EXPECT_NE(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
+    EXPECT_EQ(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
               nullptr);
+    EXPECT_NE(stage.findIf<engine::Label>(
+                  [](engine::Label* l) { return l->getString() == "No win this time"; }),
+              nullptr);
+    EXPECT_NE(dialog->getChildByName("MatchOverBottom.png"), nullptr) << "not \"YOU WIN!\"";
+    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr);
     dialog->ok(nullptr);
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }
@@ -340,6 +348,123 @@ TEST_F(MatchEndTest, HomeFromTheLeaderboardLeavesTheMachineForTheLobby) {
     EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
     stage.advance(0.1);
     EXPECT_EQ(slot.get(), nullptr) << "the slot scene is gone";
+}
+
+// Time-up in every state of the machine: the match always ends once the running spin or its
+// feature is over, with one result dialog, and the upload follows its OK.
+class MatchTimeUpWalk : public MatchEndTest {
+  protected:
+    bool reelsTurning() {
+        for (int k = 0; k < kReelCount; ++k) {
+            if (reel(k)->isSpinning()) return true;
+        }
+        return false;
+    }
+    /// Steps until `reached` holds (at most 20 s); false when it never does.
+    bool advanceUntil(const std::function<bool()>& reached) {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (reached()) return true;
+            stage.advanceFrames(1);
+        }
+        return reached();
+    }
+    /// The clock's time is up, as its call-back runs it.
+    void timeUp() {
+        controls().click->endCountDown();
+        controls().click->getCallback()->execute();
+    }
+};
+
+TEST_F(MatchTimeUpWalk, EveryStateEndsTheMatchWithADialogAndAnUpload) {
+    constexpr Stops kBonus3 = {kBonus, kBonus, kBonus, kA, kB};
+    constexpr Stops kThreeAFree = kThreeA;
+    struct Case {
+        const char* state;
+        Stops first;                    // the first spin's stops
+        std::vector<Stops> next;        // the stops of the spins after it, in order
+        std::function<bool()> reached;  // the moment of time-up
+    };
+    const Case cases[] = {
+        {"idle",
+         kLosing,
+         {},
+         [this] { return !reelsTurning() && model()->getState() == ReelvaneStateIdle; }},
+        {"spinning", kLosing, {}, [this] { return reelsTurning(); }},
+        {"line presentation",
+         kThreeA,
+         {},
+         [this] { return !reelsTurning() && model()->getSpinResultData() != nullptr; }},
+        {"scatter presentation",
+         kThreeScatters,
+         {kLosing, kLosing},
+         [this] { return !reelsTurning() && model()->getSpinResultData() != nullptr; }},
+        {"free spin turning",
+         kThreeScatters,
+         {kLosing, kLosing},
+         [this] { return model()->getCurrentSpinType() == SpinTypeFree && reelsTurning(); }},
+        {"between free spins",
+         kThreeScatters,
+         {kLosing, kLosing},
+         [this] {
+             return model()->getCurrentSpinType() == SpinTypeFree && !reelsTurning() &&
+                    model()->getFreeSpinCount() == 1;
+         }},
+        {"last free spin's result on show",
+         kThreeScatters,
+         {kLosing, kThreeAFree},
+         [this] {
+             return model()->getCurrentSpinType() == SpinTypeFree && !reelsTurning() &&
+                    model()->getFreeSpinCount() == 0 &&
+                    model()->getState() == ReelvaneStateShowResult;
+         }},
+        {"free spin that retriggers",
+         kThreeScatters,
+         {kThreeScatters, kLosing, kLosing},
+         [this] { return model()->getCurrentSpinType() == SpinTypeFree && reelsTurning(); }},
+        {"retriggered scatters on show",
+         kThreeScatters,
+         {kThreeScatters, kLosing, kLosing},
+         [this] {
+             return model()->getCurrentSpinType() == SpinTypeFree && !reelsTurning() &&
+                    model()->getSpinResultData()->getScatterCount() >= 3;
+         }},
+        {"bonus presentation",
+         kBonus3,
+         {},
+         [this] { return !reelsTurning() && model()->getSpinResultData() != nullptr; }},
+        {"bonus game", kBonus3, {}, [this] { return stage.findByType<BonusGame>() != nullptr; }},
+    };
+    VantorConfig::sharedConfig()->setUserName(engine::String::create("Ann"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        stage.logs().clear();
+        ASSERT_NE(openMatch(c.first), nullptr);
+        for (const Stops& stops : c.next) queueStops(stops);
+        for (int spare = 0; spare < 4; ++spare) queueStops(kLosing);
+        model()->spin();
+        ASSERT_TRUE(advanceUntil([&] { return c.reached(); }));
+        timeUp();
+        // Played out: a bonus game is finished by the player, whatever else runs on.
+        ASSERT_TRUE(advanceUntil([&] {
+            if (auto* bonus = stage.findByType<BonusGame>();
+                bonus && engine::Director::shared().getRunningScene() == bonus->getParent()) {
+                engine::Director::shared().popScene();
+            }
+            return resultDialog() != nullptr;
+        })) << "the match never ended";
+        stage.advance(3);
+        EXPECT_EQ(stage.logs().count("MATCHMODE EXIT"), 1u);
+        EXPECT_FALSE(ui().bottomEnabled) << "the dialog holds the controls";
+        EXPECT_EQ(model()->getFreeSpinCount(), 0);
+        MatchWinLayer* dialog = resultDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->ok(nullptr);
+        EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr) << "the upload follows";
+        layer = nullptr;
+        stage.run(engine::Scene::create());
+        stage.advanceFrames(2);
+        stage.random().clear();
+    }
 }
 
 }  // namespace

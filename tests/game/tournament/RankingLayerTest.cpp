@@ -86,12 +86,22 @@ TEST_F(RankingLayerTest, ALongNameOrALargeNumberStaysOnOneLineOfItsRow) {
     EXPECT_EQ(name->getString().rfind("Maximilian", 0), 0u) << name->getString();
     EXPECT_EQ(name->getString().substr(name->getString().size() - 3), "\u2026");
     EXPECT_GE(name->getFontSize(), 18);
-    // Digits are never cut: the number is drawn smaller.
+    // A number too wide for its cell takes the game's short form, cut, never rounded up.
     engine::Label* score = labelOf(1, RankingLayer::kScoreTag);
-    EXPECT_EQ(score->getString(), "9876543210");
+    EXPECT_EQ(score->getString(), "9.8B");
     EXPECT_TRUE(fits(score));
-    EXPECT_LT(score->getFontSize(), 30);
-    EXPECT_EQ(labelText(board, "bestScore"), "98765432109");
+    EXPECT_FLOAT_EQ(score->getFontSize(), 30);
+    EXPECT_EQ(labelText(board, "bestScore"), "98.7B");
+}
+
+TEST_F(RankingLayerTest, CellNumbersShortenStepByStepToTheExponentForm) {
+    RankingLayer* board = showBoard(reply(
+        "<dict/>", row("Ann", "1234567", "12500000", "1") + row("Bob", "3.4e12", "1.5e16", "2")));
+    ASSERT_EQ(board->getCellNum(), 2);
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "1,234,567");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kBonusTag), "12.5M");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kScoreTag), "3.4T");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "1.5e16");
 }
 
 TEST_F(RankingLayerTest, AnEmptyListAndAnEmptyStandingShowZerosAndNoRows) {
@@ -101,24 +111,24 @@ TEST_F(RankingLayerTest, AnEmptyListAndAnEmptyStandingShowZerosAndNoRows) {
     EXPECT_EQ(labelText(board, "bestScore"), "0");
     EXPECT_EQ(labelText(board, "rank"), "0");
     EXPECT_EQ(labelText(board, "bonus"), "0");
-    EXPECT_EQ(labelText(board, "prizePool"), "5000");
+    EXPECT_EQ(labelText(board, "prizePool"), "5,000");
     EXPECT_EQ(labelText(board, "hint"), "Play more to win a big prize!");
 }
 
-TEST_F(RankingLayerTest, ScoresAndPrizesAreRoundedToWholeNumbersWithoutSeparators) {
+TEST_F(RankingLayerTest, ScoresAndPrizesAreRoundedToWholeNumbersWithSeparators) {
     RankingLayer* board = showBoard(reply(
         "<dict><key>UserTodayBestScore</key><real>1234567.6</real><key>UserBonus</key>"
         "<string>0.4</string><key>UserRanking</key><integer>12</integer></dict>",
         row("Ann", "99.5", "1000000.7", "1") + row("Bob", "-3.6", "2.5", "2"), "90", "12345678.9"));
-    EXPECT_EQ(labelText(board, "bestScore"), "1234568");
+    EXPECT_EQ(labelText(board, "bestScore"), "1,234,568");
     EXPECT_EQ(labelText(board, "bonus"), "0");
     EXPECT_EQ(labelText(board, "rank"), "12");
-    EXPECT_EQ(labelText(board, "prizePool"), "12345679");
+    EXPECT_EQ(labelText(board, "prizePool"), "12,345,679");
     ASSERT_EQ(board->getCellNum(), 2);
     EXPECT_EQ(rowText(board, 0, RankingLayer::kRankTag), "1");
     EXPECT_EQ(rowText(board, 0, RankingLayer::kNameTag), "Ann");
     EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "100");
-    EXPECT_EQ(rowText(board, 0, RankingLayer::kBonusTag), "1000001");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kBonusTag), "1,000,001");
     EXPECT_EQ(rowText(board, 1, RankingLayer::kScoreTag), "-4");
     EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "2");
 }

@@ -22,6 +22,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/slot/GameLayer.h"
 #include "game/tournament/GameNetworking.h"
+#include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/PendingScores.h"
@@ -207,16 +208,16 @@ TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
     EXPECT_EQ(board->getZOrder(), 4);
     EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr) << "the replay variant";
     EXPECT_NE(board->getChildByName("DreamHome@2x.png"), nullptr);
-    EXPECT_EQ(labelText(board, "bestScore"), "1235");
+    EXPECT_EQ(labelText(board, "bestScore"), "1,235");
     EXPECT_EQ(labelText(board, "rank"), "3");
-    EXPECT_EQ(labelText(board, "bonus"), "2500");
-    EXPECT_EQ(labelText(board, "prizePool"), "880000");
+    EXPECT_EQ(labelText(board, "bonus"), "2,500");
+    EXPECT_EQ(labelText(board, "prizePool"), "880,000");
     EXPECT_EQ(labelText(board, "time"), "01:02:05");
     EXPECT_EQ(board->getCellNum(), 2);
     EXPECT_EQ(rowText(board, 0, RankingLayer::kNameTag), "Cat");
-    EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "9000");
+    EXPECT_EQ(rowText(board, 0, RankingLayer::kScoreTag), "9,000");
     EXPECT_EQ(rowText(board, 1, RankingLayer::kRankTag), "2");
-    EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "20000");
+    EXPECT_EQ(rowText(board, 1, RankingLayer::kBonusTag), "20,000");
     EXPECT_EQ(board->getRankString()->text(), rankReply());
 }
 
@@ -372,6 +373,9 @@ TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
     stage.run(HomeLayer::scene());
     tapOn(lobbytest::itemOf(stage.findByTag(HomeLayer::kTournamentTag)));
     stage.advance(1);
+    ASSERT_NE(stage.findByType<MatchModeHelpLayer>(), nullptr) << "the rules, on the first entry";
+    engine::Director::shared().popScene();
+    stage.advanceFrames(1);
     auto* slot = stage.findByType<GameLayer>();
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->getGameMode(), GameModeMatch);
@@ -463,7 +467,7 @@ TEST_F(ScoreProtocolTest, KeptResultsGoOneAtATimeBeforeTheLobbyLeaderboard) {
     EXPECT_EQ(decodeForm(server.requests()[0].body)["curbet"], "10");
     EXPECT_EQ(decodeForm(server.requests()[1].body)["curbet"], "20");
     EXPECT_TRUE(PendingScores::kept().empty());
-    EXPECT_EQ(labelText(stage.findByType<RankingLayer>(), "bestScore"), "1235");
+    EXPECT_EQ(labelText(stage.findByType<RankingLayer>(), "bestScore"), "1,235");
 }
 
 TEST_F(ScoreProtocolTest, RefusedResultsAreDroppedAndOthersKept) {
@@ -611,7 +615,7 @@ TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
     ASSERT_NE(reward, nullptr);
     EXPECT_DOUBLE_EQ(reward->getWinCoins(), 2500);
     EXPECT_NE(
-        stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "2500"; }),
+        stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "2,500"; }),
         nullptr);
     EXPECT_EQ(stage.audio().count("playEffect", "Levelup.wav"), 1u);
     EXPECT_EQ(server.requests().at(0).path, ScoreService::kGetWinPath);
@@ -623,7 +627,7 @@ TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
     stage.advanceFrames(2);
     EXPECT_EQ(engine::Director::shared().sceneCount(), 1u);
     EXPECT_NE(stage.findByType<HomeLayer>(), nullptr);
-    EXPECT_EQ(stage.findByType<HomeLayer>()->getCoinLabel()->getString(), "3500");
+    EXPECT_EQ(stage.findByType<HomeLayer>()->getCoinLabel()->getString(), "3,500");
 }
 
 TEST_F(PrizeTest, NoPrizeAndFailuresPayNothingAndShowNothing) {
@@ -645,6 +649,34 @@ TEST_F(PrizeTest, NoPrizeAndFailuresPayNothingAndShowNothing) {
         askForPrize();
         EXPECT_EQ(coins(), 1000) << c.what;
         EXPECT_EQ(rewardScreens(), 0u) << c.what;
+    }
+}
+
+TEST_F(PrizeTest, APrizeIsWholeCoinsAndTheShownPrizeIsThePaidOne) {
+    struct Case {
+        const char* sent;
+        int64_t paid;  // 0: no prize, nothing shown
+    };
+    const Case cases[] = {{"12.7", 12}, {"0.5", 0}, {"0.999", 0}, {"1", 1}};
+    stage.run(HomeLayer::scene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply(c.sent)});
+        const int64_t before = coins();
+        askForPrize();
+        EXPECT_EQ(coins() - before, c.paid);
+        auto* reward = stage.findByType<MatchRewardLayer>();
+        if (c.paid == 0) {
+            EXPECT_EQ(reward, nullptr) << "no prize is shown";
+            continue;
+        }
+        ASSERT_NE(reward, nullptr);
+        const std::string shown = std::to_string(c.paid);
+        EXPECT_NE(
+            stage.findIf<engine::Label>([&](engine::Label* l) { return l->getString() == shown; }),
+            nullptr);
+        reward->ok(nullptr);
+        stage.advanceFrames(2);
     }
 }
 

@@ -175,7 +175,9 @@ TEST(ScoreServiceReply, APrizeIsPaidOnlyWhenAboveZero) {
          250},
         {plist(
              "<dict><key>UserData</key><dict><key>UserBonus</key><real>12.5</real></dict></dict>"),
-         12.5},
+         12},
+        {plist("<dict><key>UserData</key><dict><key>UserBonus</key><real>0.5</real></dict></dict>"),
+         0},
         {plist("<dict><key>UserData</key><dict><key>UserBonus</key><integer>0</integer></dict></"
                "dict>"),
          0},

@@ -234,7 +234,7 @@ SpinMoments Enumeration::finish(const std::map<std::pair<int, int>, Tally>& fina
         bonusGameMoments(machine_, bonusCount, &bonusMean, &bonusSquare);
         bool bonusGame = bonusCount >= kFeatureSymbolCount;
         bool scatterFeature = scatters >= kFeatureSymbolCount;
-        double spins = scatterFeature && !bonusGame ? machine_.freeSpinsFor(scatters) : 0;
+        double spins = scatterFeature ? machine_.freeSpinsFor(scatters) : 0;
 
         m.meanLine += t.pay;
         m.meanLineSquare += t.paySquare;
@@ -246,7 +246,7 @@ SpinMoments Enumeration::finish(const std::map<std::pair<int, int>, Tally>& fina
         m.meanNSquare += spins * spins * t.weight;
         m.lineHitProbability += t.weight - t.zeroWeight;
         m.hitProbability += bonusGame || scatterFeature ? t.weight : t.weight - t.zeroWeight;
-        if (scatterFeature && !bonusGame) m.freeSpinsProbability += t.weight;
+        if (scatterFeature) m.freeSpinsProbability += t.weight;
         if (bonusGame) m.bonusProbability += t.weight;
         if (scatterFeature && bonusGame) m.bothProbability += t.weight;
         double tolerance = 1e-9 * std::max(1.0, std::fabs(t.top));

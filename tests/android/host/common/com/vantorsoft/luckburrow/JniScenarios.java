@@ -65,7 +65,7 @@ public final class JniScenarios {
         }
         frames(10);
         check(screen().equals("lobby"), "the lobby is shown");
-        check("3000".equals(TestProbe.labelText("coins")), "the lobby shows 3000 coins");
+        check("3000".equals(number("coins")), "the lobby shows 3000 coins");
 
         // Text across the bridge, both ways, outside the BMP included.
         check(DEVICE_ID.equals(TestProbe.deviceId()), "the device id survives the bridge");
@@ -101,7 +101,7 @@ public final class JniScenarios {
         check(screen().equals("machine"), "the machine is shown: " + screen());
 
         // A spin takes the total bet.
-        long totalBet = Long.parseLong(TestProbe.labelText("totalBetLabel"));
+        long totalBet = Long.parseLong(number("totalBetLabel"));
         check(totalBet > 0, "a total bet is shown");
         before = HostRecord.calls().size();
         tap("spinButton");
@@ -115,9 +115,9 @@ public final class JniScenarios {
         Thread billing = new Thread(() -> HostStoreEvents.marketPurchase(COINS), "billing");
         billing.start();
         billing.join();
-        check(!expected.equals(TestProbe.labelText("coinsLabel")), "nothing before the frame");
+        check(!expected.equals(number("coinsLabel")), "nothing before the frame");
         frames(1);
-        check(expected.equals(TestProbe.labelText("coinsLabel")),
+        check(expected.equals(number("coinsLabel")),
                 "the purchase shows: " + TestProbe.labelText("coinsLabel") + " for " + expected);
         expectLog("store: purchase of " + COINS);
 
@@ -151,9 +151,14 @@ public final class JniScenarios {
         check(TestProbe.liveTextures() == live, "old textures were released");
         frames(3);
         check(screen().equals("lobby"), "the lobby stays after the re-created surface");
-        check(expected.equals(TestProbe.labelText("coins")), "the coins stay");
+        check(expected.equals(number("coins")), "the coins stay");
         check(countStartingWith(texts(HostRecord.calls()), "initialize(") == 1, "no new launch");
         expectNoLog("is missing");
+    }
+
+    /** A number read-out as plain digits (read-outs group thousands with commas). */
+    private static String number(String labelName) {
+        return TestProbe.labelText(labelName).replace(",", "");
     }
 
     private static void partialHost(String dataDir, String assetRoot) throws Exception {
@@ -164,7 +169,7 @@ public final class JniScenarios {
         tap("tag:902");
         frames(90);
         check(screen().equals("machine"), "the machine opens without easyJavaCall");
-        long totalBet = Long.parseLong(TestProbe.labelText("totalBetLabel"));
+        long totalBet = Long.parseLong(number("totalBetLabel"));
         int before = HostRecord.calls().size();
         tap("spinButton");
         check(since(before).contains("removeCurrencyAmount(" + COINS + ", " + totalBet + ")"),

@@ -1,0 +1,325 @@
+// The play aids on the slot screen, played through the real controls: stopping the reels with a
+// tap, turbo, skipping a win's celebration, and autoplay started from a long press on spin.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Switch.h"
+#include "game/lobby/SettingLayer.h"
+#include "game/player/NumberFormat.h"
+#include "game/shop/PurchaseLayer.h"
+#include "game/slot/SpinResult.h"
+#include "game/slotscreen/AnimationBigWin.h"
+#include "game/slotscreen/AutoplayPanel.h"
+#include "game/slotscreen/PlayAids.h"
+#include "game/slotscreen/WinCoinsAnimation.h"
+#include "tests/game/slotscreen/SlotScreenFixture.h"
+
+namespace slotscreen {
+namespace {
+
+constexpr engine::Point kOnTheReels{480, 350};
+
+class PlayAidsTest : public SlotScreenTest {
+  protected:
+    PlayAids& aids() const { return *dynamic_cast<PlayAids*>(named("playAids")); }
+
+    /// What a spin showed and paid, and where its symbols came to rest.
+    struct Outcome {
+        std::vector<int> symbols;
+        std::vector<float> restingY;
+        float win = 0;
+        double coins = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    Outcome outcome() const {
+        Outcome seen;
+        for (int row = 0; row < kRowCount; ++row) {
+            for (int reel = 0; reel < kReelCount; ++reel)
+                seen.symbols.push_back(model()->getSpinResultSymbol(row, reel));
+        }
+        for (const auto& object : *model()->getReels()) {
+            auto* reel = dynamic_cast<Reel*>(object.get());
+            for (int i = 0; i < 4; ++i) {
+                seen.restingY.push_back(reel->getSymbolArray()
+                                            ->at<engine::Node>(static_cast<size_t>(i))
+                                            ->getPositionY());
+            }
+        }
+        seen.win = model()->getWinCoins();
+        seen.coins = user()->getUserCoins();
+        return seen;
+    }
+    /// Frames from now until the reels have stopped.
+    int framesUntilStopped() {
+        int frames = 0;
+        while (anyReelSpinning() && frames < 300) {
+            stage.advanceFrames(1);
+            ++frames;
+        }
+        return frames;
+    }
+    void queueSpins(Scenario scenario, int count) {
+        for (int i = 0; i < count; ++i) queueStops(scenario);
+    }
+    /// A press held for seconds on the spin button, then released.
+    void longPressSpin(double seconds = 0.7) {
+        stage.press(spinCentre());
+        stage.advance(seconds);
+        stage.release(spinCentre());
+    }
+};
+
+// --- stop and turbo ------------------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
+    enum Way { kFull, kTapped, kTurbo };
+    ASSERT_NE(openMachine(kLines3And7), nullptr);
+    std::vector<Outcome> outcomes;
+    std::vector<int> frames;
+    for (Way way : {kFull, kTapped, kTurbo}) {
+        aids().setTurbo(way == kTurbo);
+        const double before = user()->getUserCoins();
+        queueStops(kLines3And7);
+        stage.tap(spinCentre());
+        ASSERT_EQ(model()->getState(), ReelvaneStateSpinning);
+        if (way == kTapped) stage.tap(kOnTheReels);
+        frames.push_back(framesUntilStopped());
+        stage.advance(0.5);  // the bounce has settled
+        Outcome seen = outcome();
+        seen.coins -= before;
+        outcomes.push_back(seen);
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]) << "a tap stops on the chosen stops";
+    EXPECT_EQ(outcomes[2], outcomes[0]) << "turbo changes no outcome";
+    EXPECT_FLOAT_EQ(outcomes[0].win, 300) << "lines 3 and 7, 15 line bets each at bet 10";
+    EXPECT_EQ(outcomes[0].coins, 100) << "paid 200, won 300";
+    EXPECT_GT(frames[0], 30);
+    EXPECT_EQ(frames[1], 0) << "stopped within the tap";
+    EXPECT_LE(frames[2], 19) << "turbo stops all reels together after 0.3 s";
+    EXPECT_EQ(effects("Slot18_iPhoneRetina3.5/MiniSpinEnd.wav") % 5, 0u)
+        << "every reel's stop is heard, tapped or not";
+}
+
+TEST_F(PlayAidsTest, TurboBlinksTheLinesOnceAndIsKept) {
+    ASSERT_NE(openMachine(kLines3And7), nullptr);
+    stage.tap(centreOf("turboButton"));
+    EXPECT_TRUE(aids().isTurbo());
+    EXPECT_TRUE(model()->isTurbo());
+    tapSpin();
+    // One blink: on at 1 s, off at 2 s, then line 3 alone.
+    stage.advance(1.05);
+    EXPECT_EQ(visibleLines(), (std::vector<int>{3, 7}));
+    stage.advance(1.0);
+    EXPECT_EQ(visibleLines(), std::vector<int>{3});
+    EXPECT_TRUE(PlayChoices::load().turbo) << "the choice is saved";
+}
+
+TEST_F(PlayAidsTest, ATapOnTheReelsWhileIdleDoesNothing) {
+    ASSERT_NE(openMachine(), nullptr);
+    stage.tap(kOnTheReels);
+    EXPECT_EQ(model()->getState(), ReelvaneStateIdle);
+    EXPECT_EQ(ui().getSpinPressCount(), 0);
+}
+
+// --- skip ----------------------------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, SkippingTheBigWinOrTheCoinShowerBooksTheCoinsOnce) {
+    ASSERT_NE(openMachine(kPlainRun), nullptr);
+    stage.tap(centreOf("linesButton"));  // 20 -> 1 line: 15 line bets on a total bet of 10
+    tapSpin(kLines3And7);
+    auto* bigWin = dynamic_cast<AnimationBigWin*>(model()->getBigWinAnimation());
+    ASSERT_NE(bigWin->getBigWinImg()->getParent(), nullptr) << "the big-win banner shows";
+    const double booked = kStartCoins - 10 + 150;
+    EXPECT_EQ(user()->getUserCoins(), booked);
+    stage.tap(kOnTheReels);
+    EXPECT_EQ(bigWin->getBigWinImg()->getParent(), nullptr) << "skipped to its end";
+    EXPECT_EQ(bigWin->coinsInFlight(), 0u);
+    stage.advance(5);
+    EXPECT_EQ(user()->getUserCoins(), booked) << "booked once";
+    EXPECT_EQ(text("coinsLabel"), NumberFormat::grouped(booked));
+
+    for (int i = 0; i < 19; ++i) stage.tap(centreOf("linesButton"));  // back to 20 lines
+    tapSpin();
+    auto* shower = dynamic_cast<WinCoinsAnimation*>(model()->getWinCoinsAnimation());
+    ASSERT_TRUE(shower->isRunInProgress()) << "lines 3 and 7 at 20 lines: a coin shower";
+    stage.tap(kOnTheReels);
+    EXPECT_FALSE(shower->isRunInProgress());
+    EXPECT_EQ(shower->getCoins()->count(), 0u);
+    EXPECT_EQ(user()->getUserCoins(), booked - 200 + 300);
+}
+
+// --- autoplay ------------------------------------------------------------------------------------
+
+TEST_F(PlayAidsTest, ALongPressOpensThePanelAndAutoplayPressesSpinTheChosenTimes) {
+    ASSERT_NE(openMachine(), nullptr);
+    longPressSpin();
+    auto* panel = dynamic_cast<AutoplayPanel*>(named("autoplayPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ui().getSpinPressCount(), 0) << "a long press does not spin";
+    EXPECT_EQ(model()->getState(), ReelvaneStateIdle);
+
+    stage.tap(centreOf("autoplaySpins25"));
+    stage.tap(centreOf("autoplaySpins10"));
+    stage.tap(centreOf("autoplayStart"));
+    EXPECT_EQ(named("autoplayPanel"), nullptr);
+    ASSERT_TRUE(aids().getAutoplay().isRunning());
+    EXPECT_TRUE(label("autoplayCounter")->isVisible());
+
+    queueSpins(kLosing, 10);
+    stage.advance(0.65);
+    EXPECT_EQ(ui().getSpinPressCount(), 1) << "pressed like a player, after a short pause";
+    EXPECT_EQ(text("autoplayCounter"), "9");
+    stage.advance(30);
+    EXPECT_EQ(ui().getSpinPressCount(), 10);
+    EXPECT_FALSE(aids().getAutoplay().isRunning());
+    EXPECT_EQ(aids().getAutoplay().lastStop(), AutoplayStop::Finished);
+    EXPECT_FALSE(label("autoplayCounter")->isVisible());
+    EXPECT_EQ(user()->getUserCoins(), kStartCoins - 10 * 200);
+    EXPECT_EQ(PlayChoices::load().autoplaySpins, 10) << "the panel's choices are kept";
+}
+
+TEST_F(PlayAidsTest, ATapOnSpinStopsAutoplayAfterTheCurrentSpin) {
+    ASSERT_NE(openMachine(), nullptr);
+    queueSpins(kLosing, 5);
+    aids().startAutoplay(PlayChoices{false, PlayChoices::kUntilStopped, true, 0});
+    EXPECT_EQ(text("autoplayCounter"), "\u221e");
+    stage.advance(0.65);
+    ASSERT_EQ(model()->getState(), ReelvaneStateSpinning);
+    stage.tap(spinCentre());
+    EXPECT_EQ(aids().getAutoplay().lastStop(), AutoplayStop::Player);
+    EXPECT_EQ(model()->getState(), ReelvaneStateSpinning) << "the current spin goes on";
+    stage.advance(5);
+    EXPECT_EQ(ui().getSpinPressCount(), 1);
+    EXPECT_EQ(model()->getState(), ReelvaneStateIdle);
+}
+
+TEST_F(PlayAidsTest, AutoplayStopsOnItsOwn) {
+    struct Case {
+        const char* what;
+        Scenario spin;
+        PlayChoices choices;
+        int64_t coins;
+        AutoplayStop expected;
+    };
+    const Case cases[] = {
+        {"free spins won", kScattersOnly, {false, 0, true, 0}, kStartCoins, AutoplayStop::Feature},
+        {"bonus game won", kBonus3, {false, 0, true, 0}, kStartCoins, AutoplayStop::Feature},
+        {"a win of 1.5 total bets, 10 chosen",
+         kLines3And7,
+         {false, 0, false, 10},
+         kStartCoins,
+         AutoplayStop::None},
+        {"a win of 1.5 total bets, 1 chosen",
+         kLines3And7,
+         {false, 0, false, 1},
+         kStartCoins,
+         AutoplayStop::BigWin},
+        {"coins for one spin only", kLosing, {false, 0, false, 0}, 300, AutoplayStop::Coins},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (random->remaining() > 0) random->next();
+        host->setBalance(HostItem::kCoins, c.coins);
+        ASSERT_NE(openMachine(c.spin), nullptr);
+        queueSpins(kLosing, 3);
+        aids().startAutoplay(c.choices);
+        stage.advance(0.65);
+        ASSERT_EQ(ui().getSpinPressCount(), 1);
+        advanceUntilStopped();
+        stage.advance(0.1);
+        if (c.expected == AutoplayStop::Coins) stage.advance(1);
+        EXPECT_EQ(aids().getAutoplay().lastStop(), c.expected);
+        EXPECT_EQ(aids().getAutoplay().isRunning(), c.expected == AutoplayStop::None);
+        if (c.expected == AutoplayStop::Coins) {
+            EXPECT_EQ(ui().getSpinPressCount(), 1) << "no press that would open the shop";
+            EXPECT_EQ(stage.findByType<PurchaseLayer>(), nullptr);
+        }
+        layer = nullptr;
+    }
+}
+
+TEST_F(PlayAidsTest, AutoplayPressesNothingWhileFreeSpinsAreOwed) {
+    ASSERT_NE(openMachine(kScattersOnly), nullptr);
+    queueSpins(kLosing, 6);
+    aids().startAutoplay(PlayChoices{false, 5, false, 0});
+    stage.advance(0.65);
+    ASSERT_EQ(ui().getSpinPressCount(), 1);
+    advanceUntilStopped();
+    // Free spins are owed from here until they have been played out: the controls stay off and
+    // autoplay presses nothing.
+    int owedFrames = 0;
+    for (int frame = 0;
+         frame < 2400 && aids().getAutoplay().isRunning() && ui().getSpinPressCount() == 1;
+         ++frame) {
+        if (model()->isFeatureRunning()) {
+            ++owedFrames;
+            EXPECT_FALSE(enabled("spinButton"));
+        }
+        stage.advanceFrames(1);
+    }
+    EXPECT_GT(owedFrames, 30) << "the scatters won free spins";
+    EXPECT_FALSE(model()->isFeatureRunning());
+    EXPECT_EQ(ui().getSpinPressCount(), 2) << "autoplay goes on once the free spins are over";
+    EXPECT_EQ(model()->getCurrentSpinType(), SpinTypePaid);
+}
+
+TEST_F(PlayAidsTest, TheBackgroundAndLeavingTheMachineStopAutoplay) {
+    ASSERT_NE(openMachine(), nullptr);
+    queueSpins(kLosing, 3);
+    aids().startAutoplay(PlayChoices{});
+    PlayAids::stopEveryAutoplay(AutoplayStop::Background);
+    EXPECT_EQ(aids().getAutoplay().lastStop(), AutoplayStop::Background);
+
+    aids().startAutoplay(PlayChoices{});
+    model()->slotExit();
+    stage.advanceFrames(1);
+    EXPECT_EQ(aids().getAutoplay().lastStop(), AutoplayStop::Left);
+    EXPECT_EQ(ui().getSpinPressCount(), 0);
+}
+
+}  // namespace
+}  // namespace slotscreen
+
+namespace slotscreen {
+namespace {
+
+TEST_F(PlayAidsTest, TheMachinesSettingsHoldTheSoundSwitchesAndTurbo) {
+    ASSERT_NE(openMachine(), nullptr);
+    stage.tap(centreOf("slotSettingsButton"));
+    auto* settings = dynamic_cast<SettingLayer*>(named("slotSettings"));
+    ASSERT_NE(settings, nullptr);
+    auto tapSwitch = [this](engine::Node* control) {
+        const engine::Rect box = control->boundingBox();
+        stage.tap(control->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    };
+    auto* turbo = dynamic_cast<engine::ControlSwitch*>(settings->getChildByName("Turbo Spins"));
+    ASSERT_NE(turbo, nullptr);
+    EXPECT_FALSE(turbo->isOn());
+    tapSwitch(turbo);
+    EXPECT_TRUE(aids().isTurbo());
+    EXPECT_TRUE(PlayChoices::load().turbo);
+
+    // The effect switch is the lobby's own stored switch.
+    tapSwitch(settings->getChildByTag(SettingLayer::kEffectSwitchTag));
+    EXPECT_TRUE(VantorConfig::sharedConfig()->getEffectOff());
+    tapSwitch(settings->getChildByTag(SettingLayer::kMusicSwitchTag));
+    EXPECT_TRUE(VantorConfig::sharedConfig()->getMusicOff());
+    tapSwitch(settings->getChildByTag(SettingLayer::kMusicSwitchTag));
+    EXPECT_FALSE(VantorConfig::sharedConfig()->getMusicOff());
+    EXPECT_EQ(stage.audio().count("playBackgroundMusic", "GameHallMusic.mp3"), 0u)
+        << "no lobby music in the machine";
+
+    // While the settings are open autoplay waits.
+    aids().startAutoplay(PlayChoices{});
+    stage.advance(2);
+    EXPECT_EQ(ui().getSpinPressCount(), 0);
+    settings->closeView();
+    queueSpins(kLosing, 3);
+    stage.advance(0.25);  // turbo's short pause
+    EXPECT_EQ(ui().getSpinPressCount(), 1);
+}
+
+}  // namespace
+}  // namespace slotscreen
