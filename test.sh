@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the release and asan presets and runs every test of both.
+# Sets up a fresh Debian machine, checks the formatting, builds the release and asan presets and
+# runs every test of both.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 jobs=$(nproc)
 status=0
+echo "=== format ==="
+scripts/check-format.sh || status=1
 for preset in release asan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
