@@ -133,6 +133,26 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
     }
 }
 
+TEST(ScriptTest, LinesOfAnyWhitespaceAreBlank) {
+    // Each blank line mixes the whitespace the word splitter knows: vertical tab, form feed, tab,
+    // space, carriage return.
+    const ParsedScript script = parseScript(
+        "\v\n"
+        "\f\n"
+        " \v\t\f \r\n"
+        "\f\f\v\v\n"
+        "\vwait\f1\v\n"
+        "\t\v# a comment after whitespace\n"
+        "type \vBob\f\n"
+        "\v");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(script.commands[0].line, 5);
+    EXPECT_DOUBLE_EQ(script.commands[0].seconds, 1);
+    EXPECT_EQ(script.commands[1].text, "Bob");
+}
+
 // A stand-in for the game: records what the script does to it.
 struct RecordingHost : ScriptHost {
     std::vector<std::string> calls;
