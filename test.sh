@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, checks the formatting, builds the release and asan presets and
-# runs every test of both.
+# runs every test of both, then runs every libFuzzer target for a bounded time (LB_FUZZ_SECONDS,
+# default 20 s each).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -14,4 +15,6 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+echo "=== fuzz ==="
+scripts/fuzz.sh "${LB_FUZZ_SECONDS:-20}" || status=1
 exit $status
