@@ -22,6 +22,7 @@
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
 #include "hosts/desktop/store/DesktopHostStore.h"
 
@@ -385,10 +386,11 @@ bool DesktopHost::saveScreenshot(const std::string& path) {
     backend_->setFrameDrawingSuspended(false);
     engine::Director::shared().drawScene();
     backend_->setFrameDrawingSuspended(suspended);
-    return backend_->saveFramePng(path);
+    return mayReplaceFile(path, "shot") && backend_->saveFramePng(path);
 }
 
 bool DesktopHost::saveDump(const std::string& path) {
-    return engine::FileUtils::writeFileAtomically(
-        path, dumpSceneGraph(engine::Director::shared()) + "\n");
+    return mayReplaceFile(path, "dump") &&
+           engine::FileUtils::writeFileAtomically(
+               path, dumpSceneGraph(engine::Director::shared()) + "\n");
 }

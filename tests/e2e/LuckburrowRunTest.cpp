@@ -2,7 +2,9 @@
 // scene; and the ways a run fails (a wrong command line or script, a missing asset).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +110,47 @@ TEST(LuckburrowRunTest, WrongCommandLinesAndScriptsFailWithAMessage) {
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n"
                                                                  << run.errors;
+    }
+}
+
+TEST(LuckburrowRunTest, ShotsAndDumpsThatCannotBeWrittenFailTheRunAndReplaceNothingOdd) {
+    // A fifo, a symlink and a folder are left as they are; a missing folder cannot be written.
+    const std::string dir = workDir() + "/odd";
+    std::system(("rm -rf " + quoted(dir)).c_str());
+    engine::FileUtils::makeDirectories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    std::ofstream(dir + "/target.txt") << "kept";
+    ASSERT_EQ(::symlink("target.txt", (dir + "/link").c_str()), 0);
+    const auto type = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    };
+    for (const char* command : {"shot", "dump"}) {
+        for (const char* name : {"fifo", "link", "folder", "none/out"}) {
+            const std::string target = dir + "/" + name;
+            const std::string script =
+                writeScript("odd.txt", std::string(command) + " " + target + "\nwait 0.1\n");
+            const RunResult run = luckburrow("--offscreen --script " + quoted(script));
+            EXPECT_EQ(run.status, 2) << command << " " << name << "\n" << run.errors;
+            EXPECT_NE(run.errors.find(std::string(command) + ": cannot write"), std::string::npos)
+                << run.errors;
+        }
+    }
+    EXPECT_EQ(type(dir + "/fifo"), static_cast<unsigned>(S_IFIFO));
+    EXPECT_EQ(type(dir + "/link"), static_cast<unsigned>(S_IFLNK));
+    EXPECT_EQ(type(dir + "/folder"), static_cast<unsigned>(S_IFDIR));
+    EXPECT_EQ(readAll(dir + "/target.txt"), "kept");
+}
+
+TEST(LuckburrowRunTest, AShotOrDumpOnAFullDiskFailsTheRun) {
+    // A file size limit makes every write past 16 KiB fail as a full disk does (SIGXFSZ ignored,
+    // so the write reports the error); a screenshot and a scene dump are both larger.
+    for (const char* command : {"shot full.png", "dump full.json"}) {
+        const std::string script = writeScript("full.txt", std::string(command) + "\n");
+        const RunResult run =
+            luckburrow("--offscreen --script " + quoted(script), "trap '' XFSZ; ulimit -f 16;");
+        EXPECT_EQ(run.status, 2) << command << "\n" << run.errors;
+        EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -104,10 +105,23 @@ bool saveImagePng(const Image& image, const std::string& path) {
         log("sdl: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) log("sdl: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    // The image is encoded into memory, then written with every write checked: the PNG writer
+    // does not report a failed write to its stream (a full disk would pass as success). A PNG is
+    // never much larger than its pixels, so the buffer has room to spare; a buffer filled to its
+    // end counts as a failure.
+    std::string png(image.rgba.size() + static_cast<std::size_t>(image.height) + 65536, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    bool encoded = memory != nullptr && IMG_SavePNG_RW(surface, memory, 0) == 0;
+    const Sint64 length = memory != nullptr ? SDL_RWtell(memory) : -1;
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    return saved;
+    encoded = encoded && length > 0 && static_cast<std::size_t>(length) < png.size();
+    if (!encoded) {
+        log("sdl: cannot encode \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    png.resize(static_cast<std::size_t>(length));
+    return FileUtils::writeFileAtomically(path, png);  // logs its own line when it fails
 }
 
 // --- making
