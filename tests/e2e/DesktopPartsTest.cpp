@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -297,31 +299,42 @@ TEST_F(SceneDumpTest, ListsEveryNodeWithItsKindOfDetail) {
     layer->addChild(menu, 2);
     layer->setVisible(false);
 
-    const std::string json = dumpNode(*scene);
-    for (const char* expected : {
-             "\"type\":\"Scene\"",
-             "\"type\":\"Layer\",\"tag\":7,\"name\":\"game\",\"z\":1",
-             "\"text\":\"Coins \\\"12\\\"\\u000a\xEF\xBF\xBD\"",
-             "\"box\":[50,35,100,30]",
-             "\"image\":\"NoSuchImage@2x.png\"",
-             "\"empty\":true",
-             "\"type\":\"MenuItemSprite\"",
-             "\"enabled\":false",
-             "\"visible\":false,\"visibleInTree\":false",
-         }) {
-        EXPECT_NE(json.find(expected), std::string::npos) << expected << "\n in " << json;
-    }
+    const nlohmann::json root = nlohmann::json::parse(dumpNode(*scene));
+    EXPECT_EQ(root["type"], "Scene");
+    ASSERT_EQ(root["children"].size(), 1u);
+    const nlohmann::json& game = root["children"][0];
+    EXPECT_EQ(game["type"], "Layer");
+    EXPECT_EQ(game["tag"], 7);
+    EXPECT_EQ(game["name"], "game");
+    EXPECT_EQ(game["z"], 1);
+    EXPECT_EQ(game["visible"], false);
+    EXPECT_EQ(game["visibleInTree"], false);
     // Children in drawing order: the sprite (z -1) before the label (z 0) before the menu (z 2).
-    const std::size_t sprite = json.find("NoSuchImage"), text = json.find("Coins"),
-                      menuAt = json.find("\"Menu\"");
-    EXPECT_LT(sprite, text);
-    EXPECT_LT(text, menuAt);
+    ASSERT_EQ(game["children"].size(), 3u);
+    const nlohmann::json& sprite = game["children"][0];
+    EXPECT_EQ(sprite["image"], "NoSuchImage@2x.png");
+    EXPECT_EQ(sprite["empty"], true);
+    const nlohmann::json& text = game["children"][1];
+    EXPECT_EQ(text["type"], "Label");
+    EXPECT_EQ(text["text"], "Coins \"12\"\n\xEF\xBF\xBD") << "a byte that is not UTF-8 is U+FFFD";
+    EXPECT_EQ(text["box"], nlohmann::json::parse("[50,35,100,30]"));
+    const nlohmann::json& menuJson = game["children"][2];
+    EXPECT_EQ(menuJson["type"], "Menu");
+    EXPECT_EQ(menuJson["children"][0]["type"], "MenuItemSprite");
+    EXPECT_EQ(menuJson["children"][0]["enabled"], false);
+    // Every node has the same fields, in this order, before its kind's own.
+    const nlohmann::ordered_json itemJson = nlohmann::ordered_json::parse(dumpNode(*item));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : itemJson.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "tag", "name", "z", "position", "anchor",
+                                              "size", "box", "visible", "visibleInTree", "opacity",
+                                              "displayedOpacity", "enabled", "children"}));
     clearMissingAssets();
 }
 
 TEST_F(SceneDumpTest, TheRunningSceneIsTheRootAndPushedScenesFollow) {
     Director& director = Director::shared();
-    EXPECT_NE(dumpSceneGraph(director).find("\"scene\":null"), std::string::npos);
+    EXPECT_TRUE(nlohmann::json::parse(dumpSceneGraph(director))["scene"].is_null());
     Scene* lobby = Scene::create();
     lobby->setName("lobby");
     director.runWithScene(lobby);
@@ -330,16 +343,16 @@ TEST_F(SceneDumpTest, TheRunningSceneIsTheRootAndPushedScenesFollow) {
     director.pushScene(shop);
     director.step(1.0f / 60);
 
-    const std::string json = dumpSceneGraph(director);
-    EXPECT_EQ(json.rfind("{\"frame\":1,", 0), 0u) << json;
-    EXPECT_NE(
-        json.find(
-            "\"design\":[960,640],\"scene\":{\"type\":\"Scene\",\"tag\":-1,\"name\":\"shop\""),
-        std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"below\":[{\"type\":\"Scene\",\"tag\":-1,\"name\":\"lobby\""),
-              std::string::npos)
-        << json;
+    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumpSceneGraph(director));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dump.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "design", "scene", "below"}));
+    EXPECT_EQ(dump["frame"], 1);
+    EXPECT_EQ(dump["design"], nlohmann::json::parse("[960,640]"));
+    EXPECT_EQ(dump["scene"]["name"], "shop");
+    EXPECT_EQ(dump["scene"]["tag"], -1);
+    ASSERT_EQ(dump["below"].size(), 1u);
+    EXPECT_EQ(dump["below"][0]["name"], "lobby");
 }
 
 TEST_F(SceneDumpTest, TheSpinButtonIsFoundByItsImage) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
@@ -74,9 +75,10 @@ TEST(LuckburrowRunTest, AScriptPlaysOffscreenAndLeavesItsFiles) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 960);
     EXPECT_EQ(shot->height, 640);
-    const std::string dump = readAll(workDir() + "/lobby.json");
-    EXPECT_EQ(dump.rfind("{\"frame\":", 0), 0u) << dump.substr(0, 200);
-    EXPECT_NE(dump.find("\"scene\":{\"type\":"), std::string::npos);
+    const nlohmann::json dump = nlohmann::json::parse(readAll(workDir() + "/lobby.json"));
+    EXPECT_GT(dump["frame"], 60);
+    EXPECT_EQ(dump["design"], nlohmann::json::parse("[960,640]"));
+    EXPECT_TRUE(dump["scene"]["type"].is_string());
     EXPECT_NE(run.errors.find("frames per second"), std::string::npos) << run.errors;
 }
 
@@ -155,13 +157,21 @@ TEST(LuckburrowRunTest, AShotOrDumpOnAFullDiskFailsTheRun) {
 }
 
 // Whether the menu item whose normal image is the slot screen's spin button is enabled in a dump.
-std::optional<bool> spinButtonEnabled(const std::string& dump) {
-    const std::size_t image = dump.find("\"image\":\"SpinButton@2x.png\"");
-    if (image == std::string::npos) return std::nullopt;
-    const std::size_t item = dump.rfind("\"type\":\"MenuItemSprite\"", image);
-    const std::size_t enabled = dump.find("\"enabled\":", item);
-    if (item == std::string::npos || enabled > image) return std::nullopt;
-    return dump.compare(enabled + 10, 4, "true") == 0;
+std::optional<bool> spinButtonEnabled(const std::string& dumpText) {
+    const nlohmann::json dump = nlohmann::json::parse(dumpText, nullptr, false);
+    std::optional<bool> found;
+    const auto visit = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (!node.is_object() || found) return;
+        if (node.value("type", "") == "MenuItemSprite") {
+            for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+                if (child.value("image", "") == "SpinButton@2x.png")
+                    found = node.value("enabled", false);
+        }
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            self(self, child);
+    };
+    if (dump.is_object()) visit(visit, dump["scene"]);
+    return found;
 }
 
 TEST(LuckburrowRunTest, SpacePressesTheSpinButton) {
