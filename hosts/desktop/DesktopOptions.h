@@ -19,6 +19,8 @@ struct DesktopOptions {
     bool offscreen = false;
     std::string scriptPath;
     bool showFps = false;
+    bool verbose = false;           ///< host call traces and the advert counter on the console
+    std::string renderer;           ///< --renderer software|gles2; empty: chosen at start
     int width = 960, height = 640;  ///< the window (window units) or the offscreen surface (pixels)
     bool help = false;
 };

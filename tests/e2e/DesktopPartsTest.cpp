@@ -26,9 +26,10 @@ namespace {
 // --- command line --------------------------------------------------------------------------------
 
 TEST(DesktopOptionsTest, ReadsEveryOption) {
-    const ParsedOptions parsed = parseDesktopOptions(
-        {"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed", "42", "--offscreen",
-         "--script", "play.txt", "--fps", "--size", "1280x720"});
+    const ParsedOptions parsed =
+        parseDesktopOptions({"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed",
+                             "42", "--offscreen", "--script", "play.txt", "--fps", "--size",
+                             "1280x720", "--renderer", "gles2", "--verbose"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DesktopOptions& o = *parsed.options;
     EXPECT_EQ(o.start, DesktopOptions::Start::Machine);
@@ -41,11 +42,16 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.showFps);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.renderer, "gles2");
+    EXPECT_TRUE(o.verbose);
 
     const ParsedOptions plain = parseDesktopOptions({});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->start, DesktopOptions::Start::Lobby);
     EXPECT_FALSE(plain.options->seed);
+    EXPECT_EQ(plain.options->renderer, "") << "chosen at start";
+    EXPECT_FALSE(plain.options->verbose);
+    EXPECT_EQ(parseDesktopOptions({"--renderer", "software"}).options->renderer, "software");
     EXPECT_EQ(parseDesktopOptions({"--start", "machine:0"}).options->betIndex, 0);
     EXPECT_FALSE(parseDesktopOptions({"--start", "machine:6"}).options->tournament);
 }
@@ -67,6 +73,9 @@ TEST(DesktopOptionsTest, RefusesWrongCommandLines) {
         {"--offscreen"},
         {"--what"},
         {"--data-dir", ""},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
+        {"play.txt"},
     };
     for (const auto& args : wrong) {
         const ParsedOptions parsed = parseDesktopOptions(args);
