@@ -70,4 +70,46 @@ TEST(ParCommandLine, TheJsonReportHasItsKeysInOrder) {
     EXPECT_FALSE(nlohmann::json::parse(exact.out).contains("simulation"));
 }
 
+TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const std::string tiny = "'" + kTiny + "'";
+    const Case cases[] = {
+        {"", "FILE is required"},
+        {tiny + " --what", "--what"},
+        {tiny + " extra", "extra"},
+        {tiny + " --simulate", "--simulate"},
+        {tiny + " --simulate -5", "whole number"},
+        {tiny + " --simulate 99999999999999999999999", "whole number"},
+        {tiny + " --seed x", "whole number"},
+        {tiny + " --threads 0", "--threads"},
+        {tiny + " --threads many", "--threads"},
+        {tiny + " --free-spins 5,10", "three counts"},
+        {"'" LB_SOURCE_DIR "/no-such-machine.plist'", "no-such-machine.plist"},
+    };
+    for (const Case& c : cases) {
+        const ParRun run = par(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                 << run.errors;
+    }
+    EXPECT_EQ(par("--help").status, 0);
+}
+
+TEST(ParCommandLine, ThreadsChangeNoFigure) {
+    const ParRun one = par("'" + kTiny + "' --simulate 200000 --seed 5 --json --threads 1");
+    const ParRun three = par("'" + kTiny + "' --simulate 200000 --seed 5 --json --threads 3");
+    ASSERT_EQ(one.status, 0) << one.errors;
+    ASSERT_EQ(three.status, 0) << three.errors;
+    nlohmann::json a = nlohmann::json::parse(one.out), b = nlohmann::json::parse(three.out);
+    for (nlohmann::json* report : {&a, &b}) {  // times differ, figures must not
+        report->erase("seconds");
+        (*report)["simulation"].erase("seconds");
+        (*report)["simulation"].erase("spins_per_second");
+    }
+    EXPECT_EQ(a, b);
+}
+
 }  // namespace
