@@ -24,6 +24,7 @@
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/SoundDevice.h"
 #include "hosts/desktop/store/DesktopHostStore.h"
 
 namespace {
@@ -108,8 +109,10 @@ int DesktopHost::prepareData() {
     if (options_.seed)
         engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*options_.seed));
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
-    setHostBackend(std::make_shared<DesktopHostStore>(
-        settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName)));
+    auto hostStore = std::make_shared<DesktopHostStore>(
+        settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName));
+    hostStore->setTraceCalls(options_.verbose);
+    setHostBackend(hostStore);
     engine::HttpClientOptions http;
     http.caFile = settings.caFile;
     engine::setHttpClient(engine::createCurlHttpClient(http));
@@ -160,6 +163,13 @@ int DesktopHost::openGraphics() {
 }
 
 void DesktopHost::openAudio() {
+    // Without any sound device SDL's ALSA driver prints a screen of errors before it gives up;
+    // SDL's dummy audio plays silently instead, said in one line. A driver the user chose stays.
+    if (!options_.offscreen && std::getenv("SDL_AUDIODRIVER") == nullptr &&
+        !soundDeviceLikely(SoundPlaces::ofThisMachine())) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        engine::log("audio: no sound device; sounds are silent (SDL's dummy audio)");
+    }
     audio_ = std::make_shared<engine::SdlAudioEngine>();
     engine::setAudioEngine(audio_);
 }

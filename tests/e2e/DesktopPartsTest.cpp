@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
@@ -17,6 +19,7 @@
 #include "hosts/desktop/SceneDump.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/SoundDevice.h"
 #include "hosts/desktop/StartScenes.h"
 
 using namespace engine;
@@ -82,6 +85,32 @@ TEST(DesktopOptionsTest, RefusesWrongCommandLines) {
         EXPECT_FALSE(parsed.options) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(parsed.error.empty());
     }
+}
+
+TEST(SoundDeviceTest, ASoundServerOrAPlaybackDeviceCounts) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(LB_BINARY_DIR) / "tests" / "sound-places";
+    fs::remove_all(root);
+    fs::create_directories(root / "snd");
+    fs::create_directories(root / "run");
+    SoundPlaces places{(root / "snd").string(), (root / "run").string(), false};
+    EXPECT_FALSE(soundDeviceLikely(places)) << "nothing at all";
+    std::ofstream(root / "snd" / "pcmC0D0c");  // a capture device plays nothing
+    std::ofstream(root / "snd" / "controlC0");
+    EXPECT_FALSE(soundDeviceLikely(places));
+    std::ofstream(root / "snd" / "pcmC0D0p");
+    EXPECT_TRUE(soundDeviceLikely(places)) << "a playback device";
+    fs::remove(root / "snd" / "pcmC0D0p");
+    fs::create_directories(root / "run" / "pulse");
+    std::ofstream(root / "run" / "pulse" / "native");
+    EXPECT_TRUE(soundDeviceLikely(places)) << "a PulseAudio socket";
+    places.runtimeDir.clear();
+    EXPECT_FALSE(soundDeviceLikely(places));
+    places.serverNamed = true;
+    EXPECT_TRUE(soundDeviceLikely(places)) << "PULSE_SERVER names one elsewhere";
+    places = SoundPlaces{(root / "none").string(), "", false};
+    EXPECT_FALSE(soundDeviceLikely(places)) << "no /dev/snd";
+    fs::remove_all(root);
 }
 
 // --- scripts

@@ -82,6 +82,17 @@ TEST(LuckburrowRunTest, AScriptPlaysOffscreenAndLeavesItsFiles) {
     EXPECT_NE(run.errors.find("frames per second"), std::string::npos) << run.errors;
 }
 
+TEST(LuckburrowRunTest, HostCallTracesShowOnlyWithVerbose) {
+    const std::string script = writeScript("quiet.txt", "wait 1\n");
+    const RunResult quiet = luckburrow("--offscreen --script " + quoted(script));
+    ASSERT_EQ(quiet.status, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors.find("host: "), std::string::npos) << quiet.errors;
+    EXPECT_EQ(quiet.errors.find("host store: ready"), std::string::npos) << quiet.errors;
+    const RunResult verbose = luckburrow("--offscreen --verbose --script " + quoted(script));
+    ASSERT_EQ(verbose.status, 0) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("host: showbannerads"), std::string::npos) << verbose.errors;
+}
+
 TEST(LuckburrowRunTest, TheSurfaceSizeLetterboxesTheDesign) {
     const std::string script = writeScript("wide.txt", "shot wide.png\n");
     const RunResult run = luckburrow("--offscreen --size 1280x720 --script " + quoted(script));
