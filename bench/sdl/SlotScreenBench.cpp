@@ -11,7 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ResourcesManager.h"
+#include "game/app/Composition.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/AnimationBigWin.h"
 
@@ -27,6 +28,7 @@ class SlotScreen {
     SlotScreen() {
         backend_ = startOffscreenDirector();
         Director& director = Director::shared();
+        composition::wireGame();  // what a launch wires: the machine opens the real slot screen
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
         Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
         for (const RefPtr<Node>& child : scene->getChildren())

@@ -1,12 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::shared_ptr<AudioEngine>& installed() {
-    static std::shared_ptr<AudioEngine> engine = std::make_shared<SilentAudioEngine>();
-    return engine;
-}
+std::shared_ptr<AudioEngine>& installed() { return engineContext().audio; }
 }  // namespace
 
 AudioEngine& audioEngine() { return *installed(); }

@@ -51,17 +51,4 @@ class WeakControl {
     unsigned refs_ = 1;  // the object's own reference
 };
 
-/// Creates T with `new`, runs its init(args...) and returns it autoreleased, or nullptr when init
-/// fails. This is the `create` + `init` pattern of every engine and game class.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (!object->init(static_cast<Args&&>(args)...)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 }  // namespace engine

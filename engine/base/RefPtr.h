@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/base/Ref.h"
@@ -94,6 +95,43 @@ RefPtr<T> makeRef(Args&&... args) {
     RefPtr<T> held(object);
     object->release();
     return held;
+}
+
+/// Makes a T, runs init on it with args and returns it held, or nothing when init returns false
+/// (an init that returns nothing always succeeds): the one way game code makes engine objects,
+/// e.g. create<Reel>(&Reel::initWithLayer, layer, x).
+template <class T, class Init, class... Args>
+RefPtr<T> create(Init init, Args&&... args) {
+    RefPtr<T> object = makeRef<T>();
+    if constexpr (std::is_void_v<std::invoke_result_t<Init, T*, Args&&...>>) {
+        std::invoke(init, object.get(), std::forward<Args>(args)...);
+    } else if (!std::invoke(init, object.get(), std::forward<Args>(args)...)) {
+        return nullptr;
+    }
+    return object;
+}
+
+/// Hands a held object to the autorelease pool and returns it (nullptr for nothing): what the
+/// `create` factories of engine and game classes return.
+template <class T>
+T* autoreleased(const RefPtr<T>& object) {
+    T* raw = object.get();
+    if (raw) {
+        raw->retain();
+        raw->autorelease();
+    }
+    return raw;
+}
+
+/// create with T's init(args...), autoreleased: the `create` + `init` pattern of the engine's own
+/// classes and the game's plain ones.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    return autoreleased(create<T>(
+        [](T* object, auto&&... values) {
+            return object->init(std::forward<decltype(values)>(values)...);
+        },
+        std::forward<Args>(args)...));
 }
 
 }  // namespace engine

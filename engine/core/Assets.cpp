@@ -1,12 +1,11 @@
 #include "engine/core/Assets.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::vector<std::string>& records() {
-    static std::vector<std::string> missing;
-    return missing;
-}
+std::vector<std::string>& records() { return engineContext().missingAssets; }
 }  // namespace
 
 void noteMissingAsset(const std::string& name) { records().push_back(name); }

@@ -2,13 +2,12 @@
 
 #include <chrono>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::function<double()>& installed() {
-    static std::function<double()> clock;
-    return clock;
-}
+std::function<double()>& installed() { return engineContext().wallClock; }
 }  // namespace
 
 double wallClockSeconds() {

@@ -96,7 +96,9 @@ bool Director::isTransitionRunning() const {
 void Director::runWithScene(Scene* scene) {
     if (scene == nullptr) return;
     if (running_ || !stack_.empty()) {
-        log("Director: runWithScene while a scene runs; replacing it");
+        programmingError(
+            "Director: runWithScene(%s) while %s runs; call replaceScene instead (replacing it)",
+            scene->describe().c_str(), running_ ? running_->describe().c_str() : "a scene change");
         replaceScene(scene);
         return;
     }
@@ -252,8 +254,8 @@ void Director::purge() {
     TextureCache::shared().removeAllTextures();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {960, 640};
-    designSize_ = {960, 640};
+    frameSize_ = kDefaultSize;
+    designSize_ = kDefaultSize;
     policy_ = ResolutionPolicy::ShowAll;
     updateViewport();
     animationInterval_ = 1.0 / 60;

@@ -38,6 +38,9 @@ enum class ResolutionPolicy {
 
 class Director {
   public:
+    /// The surface and the design space until a host and a game set theirs.
+    static constexpr Size kDefaultSize{960, 640};
+
     static Director& shared();
 
     // --- surface and design space ----------------------------------------------------------
@@ -45,7 +48,7 @@ class Director {
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolution(float width, float height, ResolutionPolicy policy);
-    /// The design size (960 × 640 for the game).
+    /// The design size.
     Size getWinSize() const { return designSize_; }
     /// The part of the design space that is on screen.
     Size getVisibleSize() const;
@@ -134,10 +137,10 @@ class Director {
     RefPtr<Scene> next_;
     bool cleanupRunning_ = false;  // whether the scene being left is cleaned up
 
-    Size frameSize_{960, 640};
-    Size designSize_{960, 640};
+    Size frameSize_ = kDefaultSize;
+    Size designSize_ = kDefaultSize;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
-    Rect viewport_{0, 0, 960, 640};
+    Rect viewport_{0, 0, kDefaultSize.width, kDefaultSize.height};
     float scaleX_ = 1, scaleY_ = 1;
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;

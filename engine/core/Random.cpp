@@ -2,13 +2,12 @@
 
 #include <stdlib.h>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::shared_ptr<RandomSource>& installed() {
-    static std::shared_ptr<RandomSource> source = std::make_shared<Arc4RandomSource>();
-    return source;
-}
+std::shared_ptr<RandomSource>& installed() { return engineContext().random; }
 }  // namespace
 
 RandomSource& randomSource() { return *installed(); }

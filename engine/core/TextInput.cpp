@@ -1,11 +1,10 @@
 #include "engine/core/TextInput.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
-TextInput& TextInput::shared() {
-    static TextInput input;
-    return input;
-}
+TextInput& TextInput::shared() { return engineContext().textInput; }
 
 void TextInput::attach(TextInputClient* client) {
     if (client_ == client) return;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileRead.h"
 
 namespace engine {
@@ -122,10 +123,7 @@ FileReadResult readWholeFile(const std::string& path, size_t maxBytes) {
 
 }  // namespace io_detail
 
-FileUtils& FileUtils::shared() {
-    static FileUtils instance;
-    return instance;
-}
+FileUtils& FileUtils::shared() { return engineContext().files; }
 
 void FileUtils::setAssetRoot(const std::string& root) {
     root_ = root.empty() ? std::string(".") : root;

@@ -1,5 +1,6 @@
 #include "engine/io/KeyValueStore.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/CachedKeyValueStore.h"
 
 namespace engine {
@@ -11,10 +12,7 @@ class MemoryKeyValueStore final : public CachedKeyValueStore {
     bool writeChanges(const std::vector<StoredChange>&) override { return true; }
 };
 
-std::unique_ptr<KeyValueStore>& installedStore() {
-    static std::unique_ptr<KeyValueStore> store;
-    return store;
-}
+std::unique_ptr<KeyValueStore>& installedStore() { return engineContext().userDefaults; }
 
 }  // namespace
 

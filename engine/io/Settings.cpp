@@ -8,86 +8,41 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileRead.h"
 #include "engine/io/Plist.h"
-#include "engine/io/SettingsDefaults.h"
-
-#ifndef LB_DEFAULT_ASSET_ROOT
-#error "the build defines LB_DEFAULT_ASSET_ROOT, the default asset folder"
-#endif
 
 namespace engine {
 
 namespace {
 
-namespace defaults = settings_defaults;
-
 constexpr size_t kMaxSettingsFileBytes = 1u << 20;
 
-// An environment variable, or nullptr when it is unset or empty.
-const char* environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
 std::string homeFolder() {
-    if (const char* home = environment("HOME")) return home;
+    if (const char* home = environmentValue("HOME")) return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return ".";
 }
 
-std::string defaultDataDir() {
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    const char* xdg = environment("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + defaults::kDataFolderName;
-    return homeFolder() + "/.local/share/" + defaults::kDataFolderName;
-}
-
-bool isValidSaveKey(const std::string& key) {
-    if (key.size() != defaults::kSaveKeyLength) return false;
-    for (char c : key)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
-            return false;
-    return true;
-}
-
-// The save key from one source; a malformed one is logged (never shown) and the earlier value kept.
-void applySaveKey(Settings& settings, const std::string& key, const std::string& source) {
-    if (isValidSaveKey(key))
-        settings.saveKey = key;
-    else
-        log("settings: the save key from %s is not %u ASCII characters; ignored", source.c_str(),
-            defaults::kSaveKeyLength);
-}
-
-struct Field {
-    const char* fileKey;
-    const char* variable;
-    std::string Settings::*member;
-};
-
-const Field kFields[] = {
-    {"saveKey", "LUCKBURROW_SAVE_KEY", &Settings::saveKey},
-    {"scoreUrl", "LUCKBURROW_SCORE_URL", &Settings::scoreUrl},
-    {"scoreKey", "LUCKBURROW_SCORE_KEY", &Settings::scoreKey},
-    {"caFile", "LUCKBURROW_CA_FILE", &Settings::caFile},
-    {"assetRoot", "LUCKBURROW_ASSET_ROOT", &Settings::assetRoot},
-};
-
-void apply(Settings& settings, const Field& field, const std::string& value,
+// A value from one source; one its check refuses is logged (never shown) and the earlier one kept.
+void apply(SettingValues& values, const SettingSpec& spec, const std::string& value,
            const std::string& source) {
-    if (field.member == &Settings::saveKey)
-        applySaveKey(settings, value, source);
-    else
-        settings.*field.member = value;
+    if (spec.check) {
+        if (std::string reason = spec.check(value); !reason.empty()) {
+            log("settings: %s from %s %s; ignored", spec.label.c_str(), source.c_str(),
+                reason.c_str());
+            return;
+        }
+    }
+    values[spec.key] = value;
 }
 
-const Field* fieldForFileKey(const std::string& key) {
-    for (const Field& field : kFields)
-        if (key == field.fileKey) return &field;
+const SettingSpec* specForKey(const std::vector<SettingSpec>& specs, const std::string& key) {
+    for (const SettingSpec& spec : specs)
+        if (key == spec.key) return &spec;
     return nullptr;
 }
 
 // The settings file is optional: a missing one is silent, a damaged one costs one log line.
-void applySettingsFile(Settings& settings, const std::string& path) {
+void applySettingsFile(SettingValues& values, const std::vector<SettingSpec>& specs,
+                       const std::string& path) {
     io_detail::FileReadResult file = io_detail::readWholeFile(path, kMaxSettingsFileBytes);
     if (!file.data) {
         if (!file.missing) log("settings: cannot read %s: %s", path.c_str(), file.reason.c_str());
@@ -101,40 +56,42 @@ void applySettingsFile(Settings& settings, const std::string& path) {
         return;
     }
     for (const auto& [key, value] : dict->textEntries()) {
-        const Field* field = fieldForFileKey(key);
+        const SettingSpec* spec = specForKey(specs, key);
         auto* text = dynamic_cast<String*>(value.get());
-        if (!field)
+        if (!spec)
             log("settings: %s: unknown key \"%s\" ignored", path.c_str(), key.c_str());
         else if (!text)
             log("settings: %s: \"%s\" is not a string; ignored", path.c_str(), key.c_str());
         else
-            apply(settings, *field, text->text(), path);
+            apply(values, *spec, text->text(), path);
     }
 }
 
 }  // namespace
 
-Settings Settings::load() {
-    Settings settings;
-    settings.saveKey = defaults::kSaveKey;
-    settings.scoreUrl = defaults::kScoreUrl;
-    settings.scoreKey = defaults::kScoreKey;
-    settings.caFile = defaults::kCaFile;
-    settings.assetRoot = LB_DEFAULT_ASSET_ROOT;
-    // The data folder is needed first: it holds the settings file.
-    const char* dataDir = environment("LUCKBURROW_DATA_DIR");
-    settings.dataDir = dataDir ? dataDir : defaultDataDir();
-
-    applySettingsFile(settings, settings.dataDir + "/" + defaults::kSettingsFileName);
-    for (const Field& field : kFields)
-        if (const char* value = environment(field.variable))
-            apply(settings, field, value, field.variable);
-    return settings;
+const char* environmentValue(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value && *value ? value : nullptr;
 }
 
-Settings& Settings::current() {
-    static Settings settings = load();
-    return settings;
+std::string defaultDataFolder(const std::string& name) {
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    const char* xdg = environmentValue("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + name;
+    return homeFolder() + "/.local/share/" + name;
+}
+
+SettingValues loadLayeredSettings(const std::vector<SettingSpec>& specs,
+                                  const std::string& filePath,
+                                  const std::string& environmentPrefix) {
+    SettingValues values;
+    for (const SettingSpec& spec : specs) values[spec.key] = spec.fallback;
+    applySettingsFile(values, specs, filePath);
+    for (const SettingSpec& spec : specs) {
+        const std::string variable = environmentPrefix + spec.variable;
+        if (const char* value = environmentValue(variable)) apply(values, spec, value, variable);
+    }
+    return values;
 }
 
 }  // namespace engine

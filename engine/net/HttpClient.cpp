@@ -1,12 +1,12 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/EngineContext.h"
+#include "engine/scene/Node.h"
+
 namespace engine {
 
 namespace {
-std::shared_ptr<HttpClient>& installed() {
-    static std::shared_ptr<HttpClient> client;
-    return client;
-}
+std::shared_ptr<HttpClient>& installed() { return engineContext().http; }
 }  // namespace
 
 std::string percentEncode(const std::string& value) {
@@ -25,6 +25,23 @@ std::string percentEncode(const std::string& value) {
         }
     }
     return out;
+}
+
+HttpRequestHandle HttpClient::send(HttpRequest request, HttpHandler handler, Ref* target,
+                                   TargetHold hold) {
+    const uint64_t id = enqueue(std::move(request), std::move(handler), target, hold);
+    HttpRequestHandle handle(weak_from_this(), id);
+    if (auto* node = dynamic_cast<Node*>(target)) node->ownRequest(handle);
+    return handle;
+}
+
+void HttpRequestHandle::cancel() const {
+    if (std::shared_ptr<HttpClient> client = client_.lock()) client->cancel(id_);
+}
+
+bool HttpRequestHandle::isPending() const {
+    std::shared_ptr<HttpClient> client = client_.lock();
+    return client && client->isPending(id_);
 }
 
 HttpClient* httpClient() { return installed().get(); }

@@ -1,8 +1,13 @@
 #pragma once
 // The HTTP client interface. Requests run on one worker thread; completions are queued and
 // delivered on the main thread when the director calls deliverCompletions() during its frame step.
-// A request keeps its target alive (retained) until its handler has run.
+//
+// The callback rule: a request holds its target weakly, and its handler is dropped when the
+// target is gone, or cancelled when the target is a node that is cleaned up (removed with
+// clean-up, or its scene replaced). Keeping the target alive until the handler has run is opt-in
+// (TargetHold::KeepAlive) and visible at the call. send returns a handle that cancels the request.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,12 +37,46 @@ struct HttpResponse {
 
 using HttpHandler = std::function<void(const HttpResponse&)>;
 
-class HttpClient {
+/// How a request holds its target.
+enum class TargetHold {
+    Weak,       ///< the handler is dropped when the target is gone
+    KeepAlive,  ///< the target is retained until the handler has run (or the request is dropped)
+};
+
+class HttpClient;
+
+/// A request as its sender sees it. Copies name the same request; a handle outliving its client
+/// does nothing.
+class HttpRequestHandle {
+  public:
+    HttpRequestHandle() = default;
+    HttpRequestHandle(std::weak_ptr<HttpClient> client, uint64_t id)
+        : client_(std::move(client)), id_(id) {}
+
+    /// Cancels the request: its handler never runs and its transfer is aborted. Nothing when it
+    /// has already been delivered or cancelled.
+    void cancel() const;
+    /// Queued, running or waiting for delivery.
+    bool isPending() const;
+    uint64_t id() const { return id_; }
+
+  private:
+    std::weak_ptr<HttpClient> client_;
+    uint64_t id_ = 0;
+};
+
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
   public:
     virtual ~HttpClient() = default;
-    /// Queues a request; handler runs on the main thread in a later deliverCompletions().
-    /// target (may be null) is retained until the handler has run.
-    virtual void send(HttpRequest request, HttpHandler handler, Ref* target = nullptr) = 0;
+    /// Queues a request; handler runs on the main thread in a later deliverCompletions(). target
+    /// (may be null) is held as hold says; a node target owns the request, so cleaning it up
+    /// cancels it.
+    HttpRequestHandle send(HttpRequest request, HttpHandler handler, Ref* target = nullptr,
+                           TargetHold hold = TargetHold::Weak);
+    /// Cancels a request by its id (see HttpRequestHandle::cancel).
+    virtual void cancel(uint64_t id) = 0;
+    /// Whether a request is queued, running or waiting for delivery.
+    virtual bool isPending(uint64_t id) const = 0;
     /// Runs the handlers of finished requests; called by the director once per frame step.
     virtual void deliverCompletions() = 0;
     /// Requests still queued, running or waiting for delivery.
@@ -47,6 +86,11 @@ class HttpClient {
     /// Blocks until a finished request awaits deliverCompletions() or maxSeconds pass; true when
     /// one awaits. For tests and scripted runs waiting on the network; the frame loop never waits.
     virtual bool waitForCompletions([[maybe_unused]] double maxSeconds) { return false; }
+
+  protected:
+    /// Queues a request (see send) and returns its id, never 0.
+    virtual uint64_t enqueue(HttpRequest request, HttpHandler handler, Ref* target,
+                             TargetHold hold) = 0;
 };
 
 /// Percent-encodes a form value (RFC 3986 unreserved characters are kept).

@@ -49,14 +49,24 @@ void Node::insertChild(Node* child, int zOrder) {
     children_.insert(at, RefPtr<Node>(child));
 }
 
+std::string Node::describe() const {
+    std::string text = typeName();
+    if (!name_.empty()) text += " \"" + name_ + "\"";
+    if (tag_ != kInvalidTag) text += " (tag " + std::to_string(tag_) + ")";
+    return text;
+}
+
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (child == nullptr) return;
     if (child->parent_ != nullptr) {
-        log("Node: addChild of a node that already has a parent; ignored");
+        programmingError(
+            "Node: cannot add %s to %s: it is already a child of %s; remove it from there first "
+            "(ignored)",
+            child->describe().c_str(), describe().c_str(), child->parent_->describe().c_str());
         return;
     }
     if (child == this) {
-        log("Node: a node cannot be its own child; ignored");
+        programmingError("Node: %s cannot be its own child (ignored)", describe().c_str());
         return;
     }
     if (tag != kInvalidTag) child->tag_ = tag;
@@ -254,9 +264,18 @@ void Node::onBecameVisible() {
     }
 }
 
+void Node::ownRequest(HttpRequestHandle request) {
+    // Finished requests are forgotten as new ones come, so the list stays short.
+    std::erase_if(requests_, [](const HttpRequestHandle& owned) { return !owned.isPending(); });
+    requests_.push_back(std::move(request));
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
+    std::vector<HttpRequestHandle> requests;
+    requests.swap(requests_);
+    for (const HttpRequestHandle& request : requests) request.cancel();
     for (auto& child : snapshot(children_)) {
         if (child->parent_ == this) child->cleanup();
     }

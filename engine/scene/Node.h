@@ -7,7 +7,8 @@
 //   onExit        it left the running scene (they pause; a covered scene exits too);
 //   onBecameVisible  the scene was shown, or uncovered by a popped scene, or the node was added
 //                    to a node that is already on screen;
-//   cleanup       stops its actions, timers and touch handling, for good.
+//   cleanup       stops its actions, timers and touch handling, and cancels the HTTP requests
+//                 it owns, for good.
 // Overrides of the hooks must call the base version. The lifecycle rule: actions and timers run
 // only while their node is in the running scene; removal with clean-up stops them; a node
 // re-added after a removal without clean-up keeps them.
@@ -21,6 +22,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -45,6 +47,8 @@ class Node : public Ref {
 
     /// A short type name for scene dumps ("Node", "Sprite", "Label", ...).
     virtual const char* typeName() const { return "Node"; }
+    /// The node as a guard message names it: type, name and tag ("Sprite \"spin\" (tag 4)").
+    std::string describe() const;
 
     // --- hierarchy -------------------------------------------------------------------------
     /// Adds child (which must have no parent). A child added to a running node enters at once.
@@ -150,6 +154,9 @@ class Node : public Ref {
     virtual void onExit();
     virtual void onBecameVisible();
     virtual void cleanup();
+    /// Makes the node the owner of an HTTP request: cleaning the node up cancels it (the client
+    /// does this for a request whose target is the node).
+    void ownRequest(HttpRequestHandle request);
     /// True between onEnter and onExit.
     bool isRunning() const { return running_; }
 
@@ -242,6 +249,7 @@ class Node : public Ref {
 
     bool running_ = false;
     RefPtr<Ref> userObject_;
+    std::vector<HttpRequestHandle> requests_;  // cancelled by cleanup
 };
 
 }  // namespace engine

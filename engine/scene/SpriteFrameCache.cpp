@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Assets.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "engine/scene/TextureCache.h"
@@ -98,10 +99,7 @@ bool readFrame(const Dictionary& entry, int format, Rect* rect, bool* rotated, P
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::shared() {
-    static SpriteFrameCache cache;
-    return cache;
-}
+SpriteFrameCache& SpriteFrameCache::shared() { return engineContext().spriteFrames; }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string path = FileUtils::shared().fullPathForFilename(plist);

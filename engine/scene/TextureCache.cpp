@@ -5,14 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
 
-TextureCache& TextureCache::shared() {
-    static TextureCache cache;
-    return cache;
-}
+TextureCache& TextureCache::shared() { return engineContext().textures; }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     const std::string path = FileUtils::shared().fullPathForFilename(file);

@@ -4,39 +4,28 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/ResourcesManager.h"
+#include "game/app/Composition.h"
+#include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/HomeLayer.h"
-#include "game/player/Game.h"
-#include "game/tournament/GameNetworking.h"
-#include "game/tournament/MatchSteps.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace {
 
-GameApp::Hooks defaultHooks() {
-    GameApp::Hooks hooks;
-    hooks.firstScene = [] { return HomeLayer::scene(); };
-    hooks.saveProfile = [] {};
-    hooks.askForMatchPrize = [] { GameNetworking::sharedNetworking()->getMatchWinData(); };
-    hooks.catchUpLobbyClock = [] {
-        if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))
-            lobby->updateHourBonusState(nullptr);
-    };
-    return hooks;
-}
+struct HooksSlot {
+    GameApp::Hooks hooks = composition::defaultHooks();
+};
 
 }  // namespace
 
-GameApp::Hooks& GameApp::hooks() {
-    static Hooks installed = defaultHooks();
-    return installed;
-}
+GameApp::Hooks& GameApp::hooks() { return gameContext().get<HooksSlot>().hooks; }
 
-void GameApp::resetHooks() { hooks() = defaultHooks(); }
+void GameApp::resetHooks() { hooks() = composition::defaultHooks(); }
 
 bool GameApp::applicationDidFinishLaunching() {
     // The host store comes first: building the first scene reads the coin balance.
     HostStore::initialize(true);
+    // Then the parts of the game are wired to each other, once.
+    composition::wireGame();
 
     // The host has given the director its surface (setFrameSize) before the launch.
     engine::Director& director = engine::Director::shared();
@@ -45,8 +34,6 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
-    // The tournament's result dialog and upload overlay, whatever screen comes first.
-    MatchSteps::installHooks();
 
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {

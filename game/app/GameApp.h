@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Application.h"
+#include "game/ui/DesignSize.h"
 
 namespace engine {
 class Scene;
@@ -14,12 +15,12 @@ class Scene;
 
 class GameApp : public engine::Application {
   public:
-    static constexpr float kDesignWidth = 960;
-    static constexpr float kDesignHeight = 640;
+    static constexpr float kDesignWidth = design::kWidth;
+    static constexpr float kDesignHeight = design::kHeight;
     static constexpr double kAnimationInterval = 1.0 / 60;
 
-    /// What the life-cycle steps hand over to the rest of the game. Each has a default; tests may
-    /// replace them.
+    /// What the life-cycle steps hand over to the rest of the game. Each has a default
+    /// (composition::defaultHooks); hosts and tests may replace them.
     struct Hooks {
         /// The first scene (autoreleased); default: the lobby, or an empty scene without one.
         std::function<engine::Scene*()> firstScene;

@@ -13,9 +13,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/player/Game.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/NoRepeatRandom.h"
 #include "game/slot/Reelvane.h"
 
@@ -85,13 +85,8 @@ engine::Scene* BonusGame::sceneWithBonusCount(int picks, int bet, Reelvane* slot
 }
 
 BonusGame* BonusGame::create(int picks, int bet, Reelvane* slot) {
-    auto* game = new BonusGame();
-    if (!game->initWithBonusCount(picks, bet, slot)) {
-        game->release();
-        return nullptr;
-    }
-    game->autorelease();
-    return game;
+    return engine::autoreleased(
+        engine::create<BonusGame>(&BonusGame::initWithBonusCount, picks, bet, slot));
 }
 
 BonusGame::~BonusGame() = default;

@@ -7,8 +7,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/bonus/BonusGame.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace {
 constexpr float kWinFontSize = 160;
@@ -16,13 +16,8 @@ constexpr float kPressedScale = 0.8f;
 }  // namespace
 
 BonusWinLayer* BonusWinLayer::makeWithLayer(BonusGame* game, float win) {
-    auto* dialog = new BonusWinLayer();
-    if (!dialog->initWithLayer(game, win)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<BonusWinLayer>(&BonusWinLayer::initWithLayer, game, win));
 }
 
 BonusWinLayer::~BonusWinLayer() = default;

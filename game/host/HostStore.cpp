@@ -4,16 +4,17 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "game/context/GameContext.h"
 #include "game/host/HostBackend.h"
 
 namespace {
 
-std::shared_ptr<HostBackend>& installedBackend() {
-    static std::shared_ptr<HostBackend> backend;
-    return backend;
-}
+struct HostSlot {
+    std::shared_ptr<HostBackend> backend;
+    bool missingHostReported = false;
+};
 
-bool missingHostReported = false;
+std::shared_ptr<HostBackend>& installedBackend() { return gameContext().get<HostSlot>().backend; }
 
 // Runs call on the installed host. Without a host the call is skipped (logged once per process);
 // a host that throws is logged. Both give fallback.
@@ -21,8 +22,8 @@ template <class Result, class Call>
 Result callHost(const char* name, Result fallback, Call&& call) {
     std::shared_ptr<HostBackend> backend = installedBackend();
     if (!backend) {
-        if (!missingHostReported) {
-            missingHostReported = true;
+        if (bool& reported = gameContext().get<HostSlot>().missingHostReported; !reported) {
+            reported = true;
             engine::log("host: no host installed, %s and later host calls are skipped", name);
         }
         return fallback;

@@ -3,12 +3,16 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "game/context/GameContext.h"
 
 namespace {
 
+struct HandlerSlot {
+    HostStoreEvents::BalancesChangedHandler handler;
+};
+
 HostStoreEvents::BalancesChangedHandler& balancesChanged() {
-    static HostStoreEvents::BalancesChangedHandler handler;
-    return handler;
+    return gameContext().get<HandlerSlot>().handler;
 }
 
 void refreshBalances() {

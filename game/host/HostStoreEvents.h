@@ -8,7 +8,8 @@
 
 class HostStoreEvents {
   public:
-    /// What runs after a purchase or refund: the game object installs its refreshUserLabel.
+    /// What runs after a purchase or refund: the composition root wires the game object's
+    /// refreshUserLabel at launch.
     using BalancesChangedHandler = std::function<void()>;
     /// Replaces the handler (an empty one: nothing is refreshed).
     static void setBalancesChangedHandler(BalancesChangedHandler handler);

@@ -3,9 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/player/VantorConfig.h"
-#include "game/tournament/MatchSteps.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr float kRemoveDelaySeconds = 0.2f;
@@ -49,7 +49,7 @@ void AskUserNameLayer::editBoxEditingDidEnd(engine::EditBox* editBox) {
     VantorConfig* config = VantorConfig::sharedConfig();
     config->setUserName(engine::String::create(editBox->getText()));
     config->saveState();
-    MatchSteps::uploadFromCurrentSlot();
+    navigation().uploadMatchFromCurrentSlot();
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kRemoveDelaySeconds),
         engine::CallFunc::create(this, &AskUserNameLayer::removeCallback)));

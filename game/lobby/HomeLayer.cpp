@@ -17,19 +17,18 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/lobby/SettingLayer.h"
 #include "game/player/Game.h"
 #include "game/player/User.h"
 #include "game/player/VantorConfig.h"
-#include "game/shop/PurchaseLayer.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
-#include "game/tournament/Click.h"
-#include "game/tournament/MatchSteps.h"
-#include "game/tournament/WaitingLayer.h"
+#include "game/ui/Click.h"
+#include "game/ui/DesignSize.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
 using engine::Label;
@@ -92,7 +91,6 @@ HomeLayer::~HomeLayer() {
 
 bool HomeLayer::init() {
     if (!Layer::init()) return false;
-    MatchSteps::installHooks();
     addBackground();
     addMachineButtons();
     addStatusBar();
@@ -132,7 +130,7 @@ void HomeLayer::addBackground() {
     addChild(background, 0);
     Sprite* top = Sprite::create("HomeTopBorder@2x.png");
     top->setAnchorPoint({0.5f, 1});
-    top->setPosition(480, 640);
+    top->setPosition(design::kWidth / 2, design::kHeight);
     addChild(top, 0);
     Sprite* bottom = Sprite::create("HomeBottomBorder@2x.png");
     bottom->setAnchorPoint({0.5f, 0});
@@ -267,10 +265,10 @@ void HomeLayer::playSlot(engine::Ref* sender) {
 
 void HomeLayer::buyButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-    engine::Director::shared().pushScene(PurchaseLayer::scene(0));
+    navigation().openShop(0);
 }
 
-void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { PurchaseLayer::getTapjoyFreeCoins(); }
+void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { navigation().openFreeCoins(); }
 
 void HomeLayer::settingButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
@@ -287,12 +285,11 @@ void HomeLayer::settingButton(engine::Ref*) {
 void HomeLayer::rankingListButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     changeAllMenuState(false);
-    WaitingLayer* waiting = WaitingLayer::create(WaitingLayer::kFetchRanking);
+    engine::Node* waiting = navigation().makeLeaderboardOverlay(this);
     if (!waiting) {
         changeAllMenuState(true);
         return;
     }
-    waiting->setHomeLayer(this);
     addChild(waiting, kDialogZ);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "game/player/Game.h"
+#include "game/ui/Navigation.h"
 
 namespace engine {
 class Label;
@@ -19,7 +20,7 @@ class Sprite;
 }  // namespace engine
 class Click;
 
-class HomeLayer : public engine::Layer, public PlayerStatusView {
+class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMenus {
   public:
     /// The machine every lobby button opens.
     static constexpr int kSlotId = 18;
@@ -62,7 +63,7 @@ class HomeLayer : public engine::Layer, public PlayerStatusView {
     /// refreshStatusLabels, for the game object after a store purchase or refund.
     void refreshPlayerStatus() override { refreshStatusLabels(); }
     /// Enables or disables every menu that is a direct child of the lobby.
-    void changeAllMenuState(bool enabled);
+    void changeAllMenuState(bool enabled) override;
 
     void onEnter() override;
     void onExit() override;

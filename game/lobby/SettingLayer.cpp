@@ -5,10 +5,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Switch.h"
-#include "game/app/ResourcesManager.h"
 #include "game/lobby/HomeLayer.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/player/VantorConfig.h"
+#include "game/resources/ResourcesManager.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::Point;
 

@@ -1,56 +1,52 @@
 #include "game/player/Game.h"
 
 #include "engine/base/Log.h"
-#include "game/app/GameApp.h"
-#include "game/host/HostStoreEvents.h"
-#include "game/slot/GameLayer.h"
-#include "game/slot/Reelvane.h"
+#include "game/context/GameContext.h"
 
 namespace {
 
-// Created on first use; only tests ever drop it.
-engine::RefPtr<Game> instance;
+// Made on first use; dropped when the game context is reset.
+struct GameSlot {
+    engine::RefPtr<Game> game;
+};
 
-/// The application's background saves the profile and the store's purchase and refund events
-/// redraw the balances; both only make sense once the game object exists.
-void connectApplicationHooks() {
-    GameApp::hooks().saveProfile = [] {
-        if (instance) instance->save();
-    };
-    HostStoreEvents::setBalancesChangedHandler([] {
-        if (instance) instance->refreshUserLabel();
-    });
-}
+engine::RefPtr<Game>& instance() { return gameContext().get<GameSlot>().game; }
 
 }  // namespace
 
 Game* Game::sharedGame() {
-    if (instance) return instance;
-    instance = engine::makeRef<Game>();
+    engine::RefPtr<Game>& game = instance();
+    if (game) return game;
+    game = engine::makeRef<Game>();
     engine::RefPtr<User> user = engine::makeRef<User>();
     user->loadUserInfo();
-    instance->setUser(user);
-    connectApplicationHooks();
-    return instance;
+    game->setUser(user);
+    return game;
 }
 
-void Game::resetForTests() { instance = nullptr; }
+Game* Game::existingGame() { return instance().get(); }
+
+void Game::resetForTests() { instance() = nullptr; }
 
 void Game::ScreenRef::set(PlayerStatusView* next) {
     view = next;
     // Every screen is an engine object; its weak reference tells when it is gone.
     alive = next ? dynamic_cast<engine::Ref*>(next) : nullptr;
     if (next && !alive) {
-        engine::log("game: a screen registered without being an engine object is ignored");
+        engine::programmingError(
+            "game: a status view registered with the game object is not an engine object, so "
+            "its lifetime cannot be watched; ignored");
         view = nullptr;
     }
 }
 
 Reelvane* Game::getCurSlot() const { return curSlotAlive_ ? curSlot_ : nullptr; }
 
-void Game::setCurSlot(Reelvane* slot) {
+void Game::setCurSlotObject(Reelvane* slot, engine::Ref* alive,
+                            std::function<void()> refreshLabels) {
     curSlot_ = slot;
-    curSlotAlive_ = slot;
+    curSlotAlive_ = alive;
+    refreshCurSlotLabels_ = std::move(refreshLabels);
 }
 
 PlayerStatusView* Game::getCurHomeLayer() const { return curHomeLayer_.get(); }
@@ -65,8 +61,8 @@ void Game::save() {
 void Game::refreshUserLabel() {
     if (PlayerStatusView* lobby = getCurHomeLayer()) {
         lobby->refreshPlayerStatus();
-    } else if (Reelvane* slot = getCurSlot()) {
-        if (GameLayer* layer = slot->getLayer()) layer->refreshUserStatusLabel();
+    } else if (getCurSlot() && refreshCurSlotLabels_) {
+        refreshCurSlotLabels_();
     }
     if (PlayerStatusView* dialog = getCurBoosterUseLayer()) dialog->refreshPlayerStatus();
 }

@@ -4,6 +4,9 @@
 // can reach it. The screen references are weak: a screen registers and unregisters itself, and a
 // screen that is gone reads as none even if it forgot to.
 
+#include <cstddef>
+#include <functional>
+
 #include "engine/base/RefPtr.h"
 #include "game/player/User.h"
 
@@ -24,12 +27,23 @@ class Game : public engine::Ref {
   public:
     /// The instance; created, with the profile loaded, on the first call.
     static Game* sharedGame();
+    /// The instance when one has been made, else nullptr; never makes one.
+    static Game* existingGame();
     /// Forgets the instance so the next sharedGame() loads the profile afresh, as a new process
     /// would. Tests only.
     static void resetForTests();
 
     virtual Reelvane* getCurSlot() const;
-    virtual void setCurSlot(Reelvane* slot);
+    /// The open machine. Instantiated where the machine is known (game/slot), so the game object
+    /// knows no screen: it keeps the model weakly and redraws the model's layer's labels.
+    template <class Slot>
+    void setCurSlot(Slot* slot) {
+        if (!slot) return setCurSlot(nullptr);
+        setCurSlotObject(slot, slot, [slot] {
+            if (auto* layer = slot->getLayer()) layer->refreshUserStatusLabel();
+        });
+    }
+    void setCurSlot(std::nullptr_t) { setCurSlotObject(nullptr, nullptr, {}); }
     virtual PlayerStatusView* getCurHomeLayer() const;
     virtual void setCurHomeLayer(PlayerStatusView* lobby);
     virtual PlayerStatusView* getCurBoosterUseLayer() const;
@@ -48,6 +62,8 @@ class Game : public engine::Ref {
     Game() = default;
 
   private:
+    void setCurSlotObject(Reelvane* slot, engine::Ref* alive, std::function<void()> refreshLabels);
+
     struct ScreenRef {
         engine::WeakPtr<engine::Ref> alive;
         PlayerStatusView* view = nullptr;
@@ -57,6 +73,7 @@ class Game : public engine::Ref {
 
     engine::WeakPtr<engine::Ref> curSlotAlive_;
     Reelvane* curSlot_ = nullptr;
+    std::function<void()> refreshCurSlotLabels_;
     ScreenRef curHomeLayer_;
     ScreenRef curBoosterUseLayer_;
     bool isNeedUploadMatchScore_ = false;

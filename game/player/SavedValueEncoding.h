@@ -2,7 +2,7 @@
 // Saved-value encoding of the player's progress numbers: decimal text, combined byte by byte with a
 // short repeating key by exclusive-or, stored as Base64. Every string here is a byte string with
 // its own length (scrambled bytes may be zero). The key is the installation's saved-value key
-// (engine::Settings::current().saveKey); the caller passes it to every call.
+// (GameSettings::current().saveKey); the caller passes it to every call.
 
 #include <string>
 

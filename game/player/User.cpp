@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
+#include "game/context/GameSettings.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/player/SavedValueEncoding.h"
@@ -37,7 +37,7 @@ void consume(const char* item, int n) {
     if (n > 0) HostInventory::removeCurrencyAmount(item, n);
 }
 
-const std::string& saveKey() { return engine::Settings::current().saveKey; }
+const std::string& saveKey() { return GameSettings::current().saveKey; }
 
 /// True when a saved text decodes to a number (the decoders read anything else as 0).
 bool decodesToNumber(const std::string& stored) {

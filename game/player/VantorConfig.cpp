@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStore.h"
+#include "game/context/GameContext.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ constexpr char kUserName[] = "username";
 constexpr char kLastBonusTime[] = "lastBonusTime";
 constexpr char kAchievementPrefix[] = "AC_";
 
-engine::RefPtr<VantorConfig>& instance() {
-    static engine::RefPtr<VantorConfig> config;
-    return config;
-}
+struct ConfigSlot {
+    engine::RefPtr<VantorConfig> config;
+};
+
+engine::RefPtr<VantorConfig>& instance() { return gameContext().get<ConfigSlot>().config; }
 
 // The platform's language as the locale variables name it ("en_US.UTF-8" → "en_US.UTF-8").
 std::string_view currentLanguage() {

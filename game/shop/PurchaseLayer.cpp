@@ -7,9 +7,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/ScreenParts.h"
+#include "game/resources/ResourcesManager.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
 using engine::Label;
@@ -18,7 +19,14 @@ using engine::MenuItemSprite;
 using engine::Point;
 using engine::Sprite;
 
-bool PurchaseLayer::isStoreOpened = false;
+namespace {
+struct StoreOpenedSlot {
+    bool opened = false;
+};
+}  // namespace
+
+// A view onto the game context: it is false again after a reset.
+bool& PurchaseLayer::isStoreOpened = gameContext().get<StoreOpenedSlot>().opened;
 
 namespace {
 
@@ -107,13 +115,8 @@ engine::Scene* PurchaseLayer::scene(int page) {
 }
 
 PurchaseLayer* PurchaseLayer::createWithViewType(int page) {
-    auto* shop = new PurchaseLayer();
-    if (!shop->initWithViewType(page)) {
-        delete shop;
-        return nullptr;
-    }
-    shop->autorelease();
-    return shop;
+    return engine::autoreleased(
+        engine::create<PurchaseLayer>(&PurchaseLayer::initWithViewType, page));
 }
 
 bool PurchaseLayer::initWithViewType(int page) {

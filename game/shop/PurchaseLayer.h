@@ -41,7 +41,7 @@ class PurchaseLayer : public engine::Layer {
     static constexpr char kProductPrefix[] = "com.vantorsoft.luckburrow";
 
     /// Whether a shop has been shown in this process.
-    static bool isStoreOpened;
+    static bool& isStoreOpened;
 
     /// A new scene holding a shop that shows the page (autoreleased).
     static engine::Scene* scene(int page);

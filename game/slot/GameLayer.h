@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SlotController.h"
+#include "game/ui/DesignSize.h"
 
 namespace engine {
 class Scene;
@@ -14,8 +15,8 @@ class Scene;
 
 class GameLayer : public engine::Layer {
   public:
-    static constexpr float kDesignWidth = 960;
-    static constexpr float kDesignHeight = 640;
+    static constexpr float kDesignWidth = design::kWidth;
+    static constexpr float kDesignHeight = design::kHeight;
 
     /// A new scene holding a new slot layer for the machine, autoreleased; nullptr when the
     /// machine cannot be opened (its data failed its checks), so the caller stays where it is.

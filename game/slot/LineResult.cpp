@@ -2,10 +2,8 @@
 
 LineResult* LineResult::makeWithResultType(lineResultType type, int lineId, int symbolId, int count,
                                            double winCoins) {
-    auto* result = new LineResult();
-    result->initWithResultType(type, lineId, symbolId, count, winCoins);
-    result->autorelease();
-    return result;
+    return engine::autoreleased(engine::create<LineResult>(&LineResult::initWithResultType, type,
+                                                           lineId, symbolId, count, winCoins));
 }
 
 LineResult* LineResult::makeWithOutcome(const LineOutcome& outcome, int lineId) {

@@ -1,7 +1,7 @@
 #pragma once
 // What tournament play needs from the tournament screens, which live outside the slot model: the
-// result dialog shown when a match ends and the overlay that uploads its score. The tournament
-// installs them; without them a match still ends and is booked, with nothing shown.
+// result dialog shown when a match ends and the overlay that uploads its score. The composition
+// root installs them at launch; without them a match still ends and is booked, with nothing shown.
 
 #include <functional>
 

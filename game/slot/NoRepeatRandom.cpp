@@ -4,10 +4,7 @@
 #include "engine/core/Random.h"
 
 NoRepeatRandom* NoRepeatRandom::makeWithRangeFrom0to(int n) {
-    auto* bag = new NoRepeatRandom();
-    bag->initWithRange(n);
-    bag->autorelease();
-    return bag;
+    return engine::autoreleased(engine::create<NoRepeatRandom>(&NoRepeatRandom::initWithRange, n));
 }
 
 bool NoRepeatRandom::initWithRange(int n) {

@@ -24,13 +24,8 @@ engine::Scheduler& scheduler() { return engine::Director::shared().getScheduler(
 
 Reel* Reel::makeWithLayer(GameLayer* layer, float x, int columnLength, Reelvane* reelvane,
                           engine::Array* strip) {
-    auto* reel = new Reel();
-    if (!reel->initWithLayer(layer, x, columnLength, reelvane, strip)) {
-        delete reel;
-        return nullptr;
-    }
-    reel->autorelease();
-    return reel;
+    return engine::autoreleased(
+        engine::create<Reel>(&Reel::initWithLayer, layer, x, columnLength, reelvane, strip));
 }
 
 Reel::~Reel() { unscheduleUpdate(); }

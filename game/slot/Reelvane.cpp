@@ -7,18 +7,19 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/player/GameUtility.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/Paylines.h"
 #include "game/slot/Reel.h"
 #include "game/slot/SlotData.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
 
-constexpr float kDesignWidth = 960;
-constexpr float kDesignHeight = 640;
+constexpr float kDesignWidth = design::kWidth;
+constexpr float kDesignHeight = design::kHeight;
 constexpr float kForegroundY = 137;
 constexpr float kBackdropOffsetX = 3;
 constexpr int kMatchRulesSlotId = 0;
@@ -50,13 +51,7 @@ std::string formatted(const char* format, const char* prefix) {
 }  // namespace
 
 Reelvane* Reelvane::makeWithLayer(GameLayer* layer, int slotId) {
-    auto* model = new Reelvane();
-    if (!model->initWithLayer(layer, slotId)) {
-        delete model;
-        return nullptr;
-    }
-    model->autorelease();
-    return model;
+    return engine::autoreleased(engine::create<Reelvane>(&Reelvane::initWithLayer, layer, slotId));
 }
 
 Reelvane::~Reelvane() = default;

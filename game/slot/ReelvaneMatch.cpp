@@ -7,8 +7,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "game/app/ResourcesManager.h"
+#include "game/context/GameContext.h"
 #include "game/player/Game.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
@@ -20,10 +21,7 @@ constexpr float kResultDialogMoveTime = 0.8f;
 constexpr int kMatchRulesSlotId = 0;
 }  // namespace
 
-MatchHooks& matchHooks() {
-    static MatchHooks hooks;
-    return hooks;
-}
+MatchHooks& matchHooks() { return gameContext().get<MatchHooks>(); }
 
 void Reelvane::matchModeInit() {
     engine::log("MATCHMODE INIT");

@@ -13,12 +13,12 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
-#include "game/bonus/BonusGame.h"
 #include "game/player/GameUtility.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/Navigation.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
     spinAndShowResultEnd();
     SpinResult* result = getSpinResultData();
     const int picks = (result ? result->getBonusCount() : 0) - 1;
-    if (engine::Scene* bonus = BonusGame::sceneWithBonusCount(picks, bet_, this)) {
+    if (engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this)) {
         engine::Director::shared().pushScene(bonus);
     }
 }

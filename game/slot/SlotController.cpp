@@ -1,8 +1,21 @@
 #include "game/slot/SlotController.h"
 
+#include "game/context/GameContext.h"
+
 namespace {
 
-SlotScreenFactory* currentFactory = nullptr;
+struct FactorySlot {
+    SlotScreenFactory* factory = nullptr;
+    SlotScreenFactory* fallback = nullptr;
+};
+
+// Before the launch has wired the slot screen: nothing is made, and the machine says so.
+class NoScreenFactory : public SlotScreenFactory {
+  public:
+    SlotController* makeController(GameLayer*) override { return nullptr; }
+    CoinShowerAnimation* makeCoinShowerAnimation(GameLayer*) override { return nullptr; }
+    BigWinAnimation* makeBigWinAnimation(GameLayer*) override { return nullptr; }
+};
 
 class NoController : public SlotController {
   public:
@@ -31,7 +44,17 @@ SlotController& SlotController::none() {
 }
 
 SlotScreenFactory& SlotScreenFactory::current() {
-    return currentFactory ? *currentFactory : defaultSlotScreenFactory();
+    const FactorySlot& slot = gameContext().get<FactorySlot>();
+    if (slot.factory) return *slot.factory;
+    if (slot.fallback) return *slot.fallback;
+    static NoScreenFactory none;
+    return none;
 }
 
-void SlotScreenFactory::setCurrent(SlotScreenFactory* factory) { currentFactory = factory; }
+void SlotScreenFactory::setDefault(SlotScreenFactory* factory) {
+    gameContext().get<FactorySlot>().fallback = factory;
+}
+
+void SlotScreenFactory::setCurrent(SlotScreenFactory* factory) {
+    gameContext().get<FactorySlot>().factory = factory;
+}

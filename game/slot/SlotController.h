@@ -8,12 +8,14 @@
 // can be replaced by a recording fake in tests. Depends on engine/base and engine/scene only.
 //
 // Who makes the screen: GameLayer asks `SlotScreenFactory::current()`. That is the factory set
-// with `setCurrent` (tests), or else `defaultSlotScreenFactory()`, which the slot screen defines in
-// game/slotscreen/ (it returns the real controls and animations).
+// with `setCurrent` (tests), or else the default, `defaultSlotScreenFactory()`, which the slot
+// screen defines in game/slotscreen/ (it returns the real controls and animations) and the
+// composition root wires at launch.
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "game/ui/CountdownClock.h"
 
 namespace engine {
 class CallFunc;
@@ -29,21 +31,6 @@ enum ShowDialogType : int {
     DialogBooster10x = 3,
     DialogDreamTime = 4,
     DialogFreeSpin = 5,
-};
-
-/// The tournament countdown clock as the model drives it (Click implements it).
-class CountdownClock : public engine::Ref {
-  public:
-    /// Remaining time <- seconds truncated to whole seconds; runs the clock and shows the time.
-    virtual void startCountDown(float seconds) = 0;
-    /// Pauses (true) or resumes (false) the once-a-second tick.
-    virtual void setPause(bool paused) = 0;
-    /// Stops the clock without running its call-back.
-    virtual void endCountDown() = 0;
-    /// 0 shows the time in the normal label, 1 in the golden label.
-    virtual void setStyle(int style) = 0;
-    /// The action run when the time is up (retained; nullptr clears it).
-    virtual void setCallback(engine::CallFunc* callback) = 0;
 };
 
 /// The controls around the reels, as the model calls them.
@@ -115,10 +102,14 @@ class SlotScreenFactory {
     /// AnimationBigWin::animationOnLayer.
     virtual BigWinAnimation* makeBigWinAnimation(GameLayer* layer) = 0;
 
-    /// The factory set with setCurrent, else defaultSlotScreenFactory().
+    /// The factory set with setCurrent, else the default one, else one that makes nothing (a
+    /// machine then cannot be opened).
     static SlotScreenFactory& current();
     /// Replaces the factory (tests); nullptr restores the default. Not owned.
     static void setCurrent(SlotScreenFactory* factory);
+    /// The default factory; the composition root sets defaultSlotScreenFactory() at launch. Not
+    /// owned.
+    static void setDefault(SlotScreenFactory* factory);
 };
 
 /// The product's slot screen; defined by game/slotscreen/.

@@ -5,10 +5,8 @@
 SpinResult* SpinResult::makeWithLineResults(engine::Array* lineResults,
                                             const int window[kRowCount][kReelCount],
                                             Reelvane* machine, const ReelColumns& columns) {
-    auto* result = new SpinResult();
-    result->initWithLineResults(lineResults, window, machine, columns);
-    result->autorelease();
-    return result;
+    return engine::autoreleased(engine::create<SpinResult>(&SpinResult::initWithLineResults,
+                                                           lineResults, window, machine, columns));
 }
 
 bool SpinResult::initWithLineResults(engine::Array* lineResults,

@@ -9,11 +9,12 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
+#include "game/ui/DesignSize.h"
 
 namespace {
-constexpr double kDesignWidth = 960;
-constexpr double kDesignHeight = 640;
+constexpr double kDesignWidth = design::kWidth;
+constexpr double kDesignHeight = design::kHeight;
 constexpr char kBannerImage[] = "bigwin@2x.png";
 constexpr char kShineImage[] = "shine@2x.png";
 constexpr char kCoinImage[] = "Coin@2x.png";
@@ -25,13 +26,8 @@ constexpr uint32_t kClinkOneIn = 5;
 }  // namespace
 
 AnimationBigWin* AnimationBigWin::animationOnLayer(engine::Layer* layer) {
-    auto* animation = new AnimationBigWin();
-    if (!animation->initWithLayer(layer)) {
-        animation->release();
-        return nullptr;
-    }
-    animation->autorelease();
-    return animation;
+    return engine::autoreleased(
+        engine::create<AnimationBigWin>(&AnimationBigWin::initWithLayer, layer));
 }
 
 AnimationBigWin::~AnimationBigWin() = default;

@@ -7,17 +7,18 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/ScreenLinks.h"
+#include "game/ui/DesignSize.h"
 
 using engine::Point;
 
 namespace {
 
-constexpr float H = 640;
+constexpr float H = design::kHeight;
 constexpr Point kTopLeft{0, 1};
 constexpr engine::Color3B kPressedTint{180, 180, 180};
 constexpr char kButtonSound[] = "ButtonNormal.wav";
@@ -77,13 +78,8 @@ engine::Scene* BoosterUseLayer::scene(GameLayer* layer) {
 }
 
 BoosterUseLayer* BoosterUseLayer::create(GameLayer* layer) {
-    auto* dialog = new BoosterUseLayer();
-    if (!dialog->initWithGameLayer(layer)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<BoosterUseLayer>(&BoosterUseLayer::initWithGameLayer, layer));
 }
 
 BoosterUseLayer::~BoosterUseLayer() = default;

@@ -13,16 +13,16 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/player/Game.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/BoosterUseLayer.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "game/slotscreen/ScreenLinks.h"
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
 
 using engine::Point;
 using engine::Size;
@@ -72,13 +72,8 @@ User* player() { return Game::sharedGame()->getUser(); }
 }  // namespace
 
 GameLayerUIViewController* GameLayerUIViewController::makeWithLayer(GameLayer* layer) {
-    auto* controller = new GameLayerUIViewController();
-    if (!controller->initWithLayer(layer)) {
-        controller->release();
-        return nullptr;
-    }
-    controller->autorelease();
-    return controller;
+    return engine::autoreleased(engine::create<GameLayerUIViewController>(
+        &GameLayerUIViewController::initWithLayer, layer));
 }
 
 GameLayerUIViewController::~GameLayerUIViewController() = default;

@@ -12,7 +12,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 #include "game/slot/SlotController.h"
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
+#include "game/ui/DesignSize.h"
 
 namespace engine {
 class Label;
@@ -27,8 +28,8 @@ class Reelvane;
 
 class GameLayerUIViewController : public SlotController {
   public:
-    static constexpr float kDesignWidth = 960;
-    static constexpr float kDesignHeight = 640;
+    static constexpr float kDesignWidth = design::kWidth;
+    static constexpr float kDesignHeight = design::kHeight;
     static constexpr int kControlsZOrder = 2;
     static constexpr int kPaylineZOrder = 1;
     static constexpr int kBannerZOrder = 1;

@@ -6,16 +6,14 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slotscreen/MyPoint.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
 
 OneCoinWinAnimation* OneCoinWinAnimation::create(engine::Sprite* sprite, float vx, float vy,
                                                  WinCoinsAnimation* delegate) {
-    auto* coin = new OneCoinWinAnimation();
-    coin->initWithImageView(sprite, vx, vy, delegate);
-    coin->autorelease();
-    return coin;
+    return engine::autoreleased(engine::create<OneCoinWinAnimation>(
+        &OneCoinWinAnimation::initWithImageView, sprite, vx, vy, delegate));
 }
 
 bool OneCoinWinAnimation::initWithImageView(engine::Sprite* sprite, float vx, float vy,

@@ -8,8 +8,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/DesignSize.h"
 
 using engine::Color3B;
 using engine::HAlign;
@@ -18,7 +19,7 @@ using engine::Size;
 
 namespace {
 
-constexpr float H = 640;
+constexpr float H = design::kHeight;
 constexpr Point kTopLeft{0, 1};
 constexpr Color3B kYellow{255, 255, 0};
 constexpr Color3B kWhite{255, 255, 255};
@@ -106,13 +107,8 @@ engine::Scene* PayTableLayer::scene(Reelvane* machine) {
 }
 
 PayTableLayer* PayTableLayer::create(Reelvane* machine) {
-    auto* layer = new PayTableLayer();
-    if (!layer->initWithSlot(machine)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(
+        engine::create<PayTableLayer>(&PayTableLayer::initWithSlot, machine));
 }
 
 PayTableLayer::~PayTableLayer() = default;

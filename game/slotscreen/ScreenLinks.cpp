@@ -1,13 +1,7 @@
 #include "game/slotscreen/ScreenLinks.h"
 
-#include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
-#include "game/lobby/HomeLayer.h"
-#include "game/shop/PurchaseLayer.h"
+#include "game/ui/Navigation.h"
 
-void openShop(int viewType) {
-    if (engine::Scene* shop = PurchaseLayer::scene(viewType))
-        engine::Director::shared().pushScene(shop);
-}
+void openShop(int viewType) { navigation().openShop(viewType); }
 
-engine::Scene* makeLobbyScene() { return HomeLayer::scene(); }
+engine::Scene* makeLobbyScene() { return navigation().makeLobbyScene(); }

@@ -25,13 +25,8 @@ std::vector<engine::RefPtr<OneCoinWinAnimation>> snapshotOf(const engine::Array*
 }  // namespace
 
 WinCoinsAnimation* WinCoinsAnimation::animationOnLayer(engine::Layer* layer) {
-    auto* animation = new WinCoinsAnimation();
-    if (!animation->initWithLayer(layer)) {
-        animation->release();
-        return nullptr;
-    }
-    animation->autorelease();
-    return animation;
+    return engine::autoreleased(
+        engine::create<WinCoinsAnimation>(&WinCoinsAnimation::initWithLayer, layer));
 }
 
 WinCoinsAnimation::~WinCoinsAnimation() = default;

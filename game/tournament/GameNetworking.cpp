@@ -4,15 +4,23 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
+#include "game/context/GameContext.h"
 #include "game/player/Game.h"
 #include "game/player/User.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/ScoreService.h"
 
+namespace {
+struct NetworkingSlot {
+    engine::RefPtr<GameNetworking> networking;
+};
+}  // namespace
+
 GameNetworking* GameNetworking::sharedNetworking() {
-    // Never destroyed: a reply may still be on its way when the process ends.
-    static GameNetworking* instance = new GameNetworking();
-    return instance;
+    // A request in flight keeps its target alive, so a reset while a reply is on its way is safe.
+    engine::RefPtr<GameNetworking>& networking = gameContext().get<NetworkingSlot>().networking;
+    if (!networking) networking = engine::makeRef<GameNetworking>();
+    return networking.get();
 }
 
 void GameNetworking::getMatchWinData() {

@@ -12,7 +12,7 @@ struct HttpResponse;
 
 class GameNetworking : public engine::Ref {
   public:
-    /// The instance, created on the first call and kept for the life of the process.
+    /// The instance, created on the first call and kept until the game context is reset.
     static GameNetworking* sharedNetworking();
 
     /// Sends the prize request ("getwin"); the reply is handled on the main thread.

@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/lobby/ScreenParts.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 

@@ -3,18 +3,13 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "game/app/ResourcesManager.h"
-#include "game/lobby/ScreenParts.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchWinLayer.h"
+#include "game/ui/ScreenParts.h"
 
 MatchRewardLayer* MatchRewardLayer::makeWithLayer(double prize) {
-    auto* layer = new MatchRewardLayer();
-    if (!layer->initWithLayer(prize)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(
+        engine::create<MatchRewardLayer>(&MatchRewardLayer::initWithLayer, prize));
 }
 
 bool MatchRewardLayer::initWithLayer(double prize) {

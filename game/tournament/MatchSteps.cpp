@@ -5,9 +5,9 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
-#include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/WaitingLayer.h"
+#include "game/ui/Navigation.h"
 
 namespace {
 
@@ -49,6 +49,4 @@ void MatchSteps::replayCurrentMatch() {
     if (Reelvane* slot = Game::sharedGame()->getCurSlot()) slot->matchModeReplay();
 }
 
-void MatchSteps::leaveMachineForLobby() {
-    GameLayerUIViewController::leaveForLobby(Game::sharedGame()->getCurSlot());
-}
+void MatchSteps::leaveMachineForLobby() { navigation().leaveMachineForLobby(); }

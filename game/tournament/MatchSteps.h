@@ -5,8 +5,8 @@
 
 class MatchSteps {
   public:
-    /// Installs the result dialog and the upload overlay into the slot model's hooks. The lobby
-    /// calls it when it is built, before any machine is opened; calling it again changes nothing.
+    /// Installs the result dialog and the upload overlay into the slot model's hooks. The
+    /// composition root calls it once at launch; calling it again changes nothing.
     static void installHooks();
 
     /// The totals of the last finished match, as uploaded.

@@ -5,21 +5,16 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
-#include "game/lobby/AskUserNameLayer.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/player/VantorConfig.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/SlotController.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 MatchWinLayer* MatchWinLayer::makeWithLayer(GameLayer* layer, double win) {
-    auto* dialog = new MatchWinLayer();
-    if (!dialog->initWithLayer(layer, win)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(
+        engine::create<MatchWinLayer>(&MatchWinLayer::initWithLayer, layer, win));
 }
 
 bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {
@@ -86,7 +81,7 @@ void MatchWinLayer::ok(engine::Ref*) {
     if (name && !name->text().empty()) {
         if (layer) layer->uploadMatchModeScore();
     } else if (engine::Node* parent = getParent()) {
-        if (AskUserNameLayer* ask = AskUserNameLayer::create()) parent->addChild(ask, 4);
+        if (engine::Node* ask = navigation().makeAskUserNameDialog()) parent->addChild(ask, 4);
     }
     removeFromParent();
 }

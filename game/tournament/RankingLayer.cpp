@@ -6,15 +6,15 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ResourcesManager.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
-#include "game/lobby/HomeLayer.h"
-#include "game/lobby/ScreenParts.h"
-#include "game/tournament/Click.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/ScoreService.h"
+#include "game/ui/Click.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
 using engine::Label;
@@ -39,23 +39,11 @@ Label* addLabel(engine::Node* parent, const char* name, const std::string& text,
 }  // namespace
 
 RankingLayer* RankingLayer::create4Home() {
-    auto* layer = new RankingLayer();
-    if (!layer->init4Home()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<RankingLayer>(&RankingLayer::init4Home));
 }
 
 RankingLayer* RankingLayer::create4Replay() {
-    auto* layer = new RankingLayer();
-    if (!layer->init4Replay()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<RankingLayer>(&RankingLayer::init4Replay));
 }
 
 RankingLayer::~RankingLayer() {
@@ -124,9 +112,13 @@ void RankingLayer::addButton(const char* file, void (RankingLayer::*handler)(eng
     addChild(menu);
 }
 
-HomeLayer* RankingLayer::getHomeLayer() const { return homeLayer_.get(); }
+LobbyMenus* RankingLayer::getHomeLayer() const { return homeLayerAlive_ ? homeLayer_ : nullptr; }
 
-void RankingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+void RankingLayer::setHomeLayer(LobbyMenus* layer) {
+    // The lobby is an engine object; its weak reference tells when it is gone.
+    homeLayer_ = layer;
+    homeLayerAlive_ = layer ? dynamic_cast<engine::Ref*>(layer) : nullptr;
+}
 
 engine::Size RankingLayer::cellSizeForTable(engine::TableView*) {
     return {kCellWidth, kCellHeight};
@@ -226,7 +218,7 @@ void RankingLayer::onBecameVisible() {
 void RankingLayer::onExit() {
     LayerColor::onExit();
     clock_->endCountDown();
-    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+    if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
     HostStore::easyJavaCall(HostAction::kShowBannerAds);
 }
 

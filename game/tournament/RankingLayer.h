@@ -14,7 +14,7 @@ namespace engine {
 class Label;
 }
 class Click;
-class HomeLayer;
+class LobbyMenus;
 
 class RankingLayer : public engine::LayerColor, public engine::TableViewDataSource {
   public:
@@ -35,8 +35,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     const char* typeName() const override { return "RankingLayer"; }
 
     /// The lobby that opened it (not retained), or nullptr.
-    virtual HomeLayer* getHomeLayer() const;
-    virtual void setHomeLayer(HomeLayer* layer);
+    virtual LobbyMenus* getHomeLayer() const;
+    virtual void setHomeLayer(LobbyMenus* layer);
     virtual int getCellNum() const { return cellNum_; }
     virtual void setCellNum(int count) { cellNum_ = count; }
     virtual engine::String* getRankString() const { return rankString_.get(); }
@@ -78,7 +78,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     void addButton(const char* file, void (RankingLayer::*handler)(engine::Ref*),
                    engine::Point topLeft);
 
-    engine::WeakPtr<HomeLayer> homeLayer_;
+    engine::WeakPtr<engine::Ref> homeLayerAlive_;
+    LobbyMenus* homeLayer_ = nullptr;
     int cellNum_ = 0;
     engine::RefPtr<engine::String> rankString_;
     engine::RefPtr<engine::Dictionary> rankDict_;

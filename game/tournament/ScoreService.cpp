@@ -7,7 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
-#include "engine/io/Settings.h"
+#include "game/context/GameContext.h"
+#include "game/context/GameSettings.h"
 #include "game/player/GameUtility.h"
 #include "game/player/VantorConfig.h"
 
@@ -26,14 +27,11 @@ bool startsWithHttps(const std::string& url) {
 
 }  // namespace
 
-ScoreService::Limits& ScoreService::limits() {
-    static Limits installed;
-    return installed;
-}
+ScoreService::Limits& ScoreService::limits() { return gameContext().get<Limits>(); }
 
 ScoreService::Identity ScoreService::currentIdentity() {
     Identity who;
-    who.key = engine::Settings::current().scoreKey;
+    who.key = GameSettings::current().scoreKey;
     if (engine::String* device = GameUtility::uniqDeviceID()) who.deviceId = device->text();
     if (engine::String* name = VantorConfig::sharedConfig()->getUserName()) who.name = name->text();
     return who;
@@ -101,8 +99,7 @@ bool ScoreService::send(const std::string& path, const FormFields& fields, const
         engine::log("score service: no HTTP client, the %s request was not sent", tag.c_str());
         return false;
     }
-    engine::HttpRequest request =
-        makeRequest(engine::Settings::current().scoreUrl, path, fields, tag);
+    engine::HttpRequest request = makeRequest(GameSettings::current().scoreUrl, path, fields, tag);
     if (request.url.empty()) {
         engine::log(
             "score service: the base address setting is not an https address, the %s request was "

@@ -5,24 +5,18 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/lobby/HomeLayer.h"
-#include "game/lobby/ScreenParts.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
+#include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr int kLeaderboardZ = 4;
 }
 
 WaitingLayer* WaitingLayer::create(int kind) {
-    auto* layer = new WaitingLayer();
-    if (!layer->initWithKind(kind)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(engine::create<WaitingLayer>(&WaitingLayer::initWithKind, kind));
 }
 
 bool WaitingLayer::initWithKind(int kind) {
@@ -48,9 +42,13 @@ bool WaitingLayer::initWithKind(int kind) {
     return rankingLayer_ != nullptr;
 }
 
-HomeLayer* WaitingLayer::getHomeLayer() const { return homeLayer_.get(); }
+LobbyMenus* WaitingLayer::getHomeLayer() const { return homeLayerAlive_ ? homeLayer_ : nullptr; }
 
-void WaitingLayer::setHomeLayer(HomeLayer* layer) { homeLayer_ = layer; }
+void WaitingLayer::setHomeLayer(LobbyMenus* layer) {
+    // The lobby is an engine object; its weak reference tells when it is gone.
+    homeLayer_ = layer;
+    homeLayerAlive_ = layer ? dynamic_cast<engine::Ref*>(layer) : nullptr;
+}
 
 void WaitingLayer::onEnter() {
     LayerColor::onEnter();
@@ -65,12 +63,7 @@ void WaitingLayer::onEnter() {
     }
 }
 
-void WaitingLayer::cleanup() {
-    cancelled_ = true;
-    LayerColor::cleanup();
-}
-
-bool WaitingLayer::stillWaiting() const { return !cancelled_ && getParent() != nullptr; }
+bool WaitingLayer::stillWaiting() const { return getParent() != nullptr; }
 
 void WaitingLayer::uploadMatchScore() {
     const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
@@ -117,7 +110,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
 
 void WaitingLayer::fail() {
     if (!stillWaiting()) return;
-    if (HomeLayer* home = getHomeLayer()) home->changeAllMenuState(true);
+    if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
     // After a match the slot controls stay disabled: the replay leaderboard, unfilled, offers
     // Home and Replay all the same.
     if (kind_ == kUploadThenFetch && rankingLayer_)

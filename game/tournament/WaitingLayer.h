@@ -11,7 +11,7 @@
 namespace engine {
 struct HttpResponse;
 }
-class HomeLayer;
+class LobbyMenus;
 class RankingLayer;
 
 class WaitingLayer : public engine::LayerColor {
@@ -25,8 +25,8 @@ class WaitingLayer : public engine::LayerColor {
     const char* typeName() const override { return "WaitingLayer"; }
 
     /// The lobby that opened it (kind 1), or nullptr; not retained.
-    virtual HomeLayer* getHomeLayer() const;
-    virtual void setHomeLayer(HomeLayer* layer);
+    virtual LobbyMenus* getHomeLayer() const;
+    virtual void setHomeLayer(LobbyMenus* layer);
 
     void uploadMatchScore();
     void getRankDataFromService();
@@ -35,8 +35,6 @@ class WaitingLayer : public engine::LayerColor {
 
     /// The first time it enters the screen: hands the lobby to the leaderboard and sends.
     void onEnter() override;
-    /// A removed overlay ignores replies still on their way.
-    void cleanup() override;
     /// Modal: claims the touches its controls leave.
     bool onTouchBegan(engine::Touch*) override { return true; }
 
@@ -47,11 +45,13 @@ class WaitingLayer : public engine::LayerColor {
   private:
     void fail();
     void leave();
+    /// On screen. A removed overlay's requests are cancelled with its clean-up (the engine's
+    /// callback rule); one removed without clean-up ignores the replies.
     bool stillWaiting() const;
 
     int kind_ = kFetchRanking;
     bool started_ = false;
-    bool cancelled_ = false;
-    engine::WeakPtr<HomeLayer> homeLayer_;
+    engine::WeakPtr<engine::Ref> homeLayerAlive_;
+    LobbyMenus* homeLayer_ = nullptr;
     engine::RefPtr<RankingLayer> rankingLayer_;
 };

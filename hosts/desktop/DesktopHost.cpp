@@ -17,10 +17,10 @@
 #include "engine/core/TextInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameSettingsLoader.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
@@ -99,8 +99,8 @@ int DesktopHost::run() {
 
 int DesktopHost::prepareData() {
     // The settings file lives in the data folder, so the folder is chosen before they load.
-    if (!options_.dataDir.empty()) setenv("LUCKBURROW_DATA_DIR", options_.dataDir.c_str(), 1);
-    const engine::Settings& settings = engine::Settings::current();
+    GameSettings::install(loadGameSettings(options_.dataDir));
+    const GameSettings& settings = GameSettings::current();
     if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
         say("cannot make the data folder \"" + settings.dataDir + "\"");
         return kExitFailure;

@@ -453,6 +453,8 @@ def check_geometry(c, doc, level, lp):
 # ---------------------------------------------------------------- game sources
 
 NAME_RE = re.compile(r'"([^"\n]*\.(?:png|wav|mp3|plist))"')
+# Files the game names that are no assets: the installation's settings, in the player's data folder.
+NOT_ASSETS = {"settings.plist"}
 
 
 def pattern_regex(s):
@@ -483,8 +485,8 @@ def check_game_requests(c, doc, source_dir):
                 with open(full, encoding="utf-8", errors="replace") as f:
                     src = f.read()
                 for lit in sorted(set(NAME_RE.findall(src))):
-                    if "<" in lit or lit.startswith("."):
-                        continue  # a placeholder in a comment, or a bare extension
+                    if "<" in lit or lit.startswith(".") or lit in NOT_ASSETS:
+                        continue  # a placeholder in a comment, a bare extension, or no asset
                     name = lit.split("/")[-1] if lit.startswith("Slot%d") else lit
                     # names may be built from a prefix and a literal tail ("Spin.wav")
                     rx = re.compile(".*" + pattern_regex(name).pattern)

@@ -51,7 +51,9 @@ struct Completion {
 // last so it is destroyed before the target is released.
 struct Pending {
     std::string tag;
-    RefPtr<Ref> target;
+    bool hasTarget = false;
+    WeakPtr<Ref> target;
+    RefPtr<Ref> keepAlive;  // only with TargetHold::KeepAlive
     HttpHandler handler;
 };
 
@@ -134,11 +136,16 @@ class CurlHttpClient final : public HttpClient {
     explicit CurlHttpClient(const HttpClientOptions& options);
     ~CurlHttpClient() override;
 
-    void send(HttpRequest request, HttpHandler handler, Ref* target) override;
+    void cancel(uint64_t id) override;
+    bool isPending(uint64_t id) const override { return pending_.count(id) != 0; }
     void deliverCompletions() override;
     size_t pendingCount() const override { return pending_.size(); }
     void shutdown() override;
     bool waitForCompletions(double maxSeconds) override;
+
+  protected:
+    uint64_t enqueue(HttpRequest request, HttpHandler handler, Ref* target,
+                     TargetHold hold) override;
 
   private:
     void run();
@@ -162,6 +169,8 @@ class CurlHttpClient final : public HttpClient {
     std::condition_variable completionReady_;
     std::deque<Job> jobs_;
     std::deque<Completion> completions_;
+    uint64_t runningId_ = 0;                     // the job the worker runs, 0 when none
+    std::atomic<uint64_t> cancelledRunning_{0};  // the running job's id once it is cancelled
     std::atomic<bool> stopping_{false};
     std::thread worker_;
 };
@@ -190,13 +199,17 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi_) curl_multi_cleanup(multi_);
 }
 
-void CurlHttpClient::send(HttpRequest request, HttpHandler handler, Ref* target) {
+uint64_t CurlHttpClient::enqueue(HttpRequest request, HttpHandler handler, Ref* target,
+                                 TargetHold hold) {
+    uint64_t id = nextId_++;
     if (shutDown_) {
         log("http %s: dropped, the client is shut down", request.tag.c_str());
-        return;
+        return id;
     }
-    uint64_t id = nextId_++;
-    pending_.emplace(id, Pending{request.tag, RefPtr<Ref>(target), std::move(handler)});
+    Pending record{request.tag, target != nullptr, WeakPtr<Ref>(target),
+                   RefPtr<Ref>(hold == TargetHold::KeepAlive ? target : nullptr),
+                   std::move(handler)};
+    pending_.emplace(id, std::move(record));
     {
         std::lock_guard lock(mutex_);
         if (available_) {
@@ -209,6 +222,22 @@ void CurlHttpClient::send(HttpRequest request, HttpHandler handler, Ref* target)
     }
     jobReady_.notify_one();
     completionReady_.notify_all();
+    return id;
+}
+
+void CurlHttpClient::cancel(uint64_t id) {
+    auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    log("http %s: cancelled", found->second.tag.c_str());
+    Pending record = std::move(found->second);
+    pending_.erase(found);
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(jobs_, [id](const Job& job) { return job.id == id; });
+        std::erase_if(completions_, [id](const Completion& done) { return done.id == id; });
+        if (runningId_ == id) cancelledRunning_ = id;
+    }
+    if (multi_) curl_multi_wakeup(multi_);
 }
 
 void CurlHttpClient::deliverCompletions() {
@@ -231,6 +260,8 @@ void CurlHttpClient::deliverCompletions() {
         if (found == pending_.end()) continue;
         Pending record = std::move(found->second);
         pending_.erase(found);
+        // A weak target that is gone takes its handler with it.
+        if (record.hasTarget && !record.target) continue;
         const HttpResponse& response = completion.response;
         if (!response.succeeded) {
             if (response.status != 0)
@@ -288,12 +319,16 @@ void CurlHttpClient::run() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            runningId_ = job.id;
         }
         HttpResponse response = perform(job.request);
         {
             std::lock_guard lock(mutex_);
+            runningId_ = 0;
             if (stopping_) return;
-            completions_.push_back(Completion{job.id, std::move(response)});
+            // A cancelled transfer's reply has no one to go to.
+            if (cancelledRunning_.exchange(0) != job.id)
+                completions_.push_back(Completion{job.id, std::move(response)});
         }
         completionReady_.notify_all();
     }
@@ -422,6 +457,10 @@ CURLcode CurlHttpClient::transfer(CURL* easy, std::string& failure) {
         }
         if (stopping_) {
             failure = "client shut down";
+            break;
+        }
+        if (cancelledRunning_ != 0) {
+            failure = "cancelled";
             break;
         }
     }

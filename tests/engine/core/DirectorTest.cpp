@@ -147,10 +147,14 @@ TEST_F(DirectorScenes, EndingExitsAndCleansEveryScene) {
 class RecordingHttp : public HttpClient {
   public:
     explicit RecordingHttp(Journal* journal) : journal_(journal) {}
-    void send(HttpRequest, HttpHandler, Ref*) override {}
+    void cancel(uint64_t) override {}
+    bool isPending(uint64_t) const override { return false; }
     void deliverCompletions() override { journal_->push_back("http"); }
     size_t pendingCount() const override { return 0; }
     void shutdown() override {}
+
+  protected:
+    uint64_t enqueue(HttpRequest, HttpHandler, Ref*, TargetHold) override { return 1; }
 
   private:
     Journal* journal_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Node.h"
 #include "tests/support/net/LoopbackHttpsServer.h"
 
 using namespace engine;
@@ -225,7 +227,7 @@ TEST_F(CurlHttpClientTest, CompletionsArriveOnlyInsideDeliverCompletionsOnTheCal
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(CurlHttpClientTest, TargetStaysAliveUntilItsHandlerHasRun) {
+TEST_F(CurlHttpClientTest, AKeptAliveTargetStaysAliveUntilItsHandlerHasRun) {
     auto client = createCurlHttpClient(trustingServer());
     int deaths = 0;
     auto* target = new Probe(&deaths);
@@ -237,12 +239,55 @@ TEST_F(CurlHttpClientTest, TargetStaysAliveUntilItsHandlerHasRun) {
             EXPECT_EQ(deaths, 0);
             EXPECT_EQ(target->referenceCount(), 1u);
         },
-        target);
+        target, TargetHold::KeepAlive);
     target->release();  // the caller's own reference goes at once
     EXPECT_EQ(deaths, 0);
 
     ASSERT_TRUE(deliverUntil(*client, [&] { return ran; }));
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(CurlHttpClientTest, AWeakTargetThatIsGoneTakesItsHandlerWithIt) {
+    auto client = createCurlHttpClient(trustingServer());
+    int deaths = 0;
+    auto* target = new Probe(&deaths);
+    int calls = 0;
+    bool other = false;
+    client->send(
+        post(server.url("/ok")), [&](const HttpResponse&) { ++calls; }, target);
+    target->release();  // the only reference: a weak target does not keep it
+    EXPECT_EQ(deaths, 1);
+    client->send(post(server.url("/ok")), [&](const HttpResponse&) { other = true; });
+
+    ASSERT_TRUE(deliverUntil(*client, [&] { return other; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(client->pendingCount(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, CleaningUpTheOwningNodeCancelsItsRunningRequestAndItsHandlerNeverRuns) {
+    // Far longer than deliverUntil waits: only an aborted transfer lets the next request through.
+    server.route("/slow", ServerReply{.body = "late", .delaySeconds = 60.0});
+    auto client = createCurlHttpClient(trustingServer());
+    RefPtr<Node> owner = makeRef<Node>();
+    int calls = 0;
+    HttpRequestHandle request = client->send(
+        post(server.url("/slow"), "", "leaderboard"), [&](const HttpResponse&) { ++calls; },
+        owner.get());
+    ASSERT_TRUE(server.waitForRequests(1, 20));
+    EXPECT_TRUE(request.isPending());
+
+    owner->cleanup();
+    EXPECT_FALSE(request.isPending());
+    EXPECT_EQ(client->pendingCount(), 0u);
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "http leaderboard: cancelled"), 1);
+
+    bool next = false;
+    client->send(post(server.url("/ok")), [&](const HttpResponse& r) { next = r.succeeded; });
+    ASSERT_TRUE(deliverUntil(*client, [&] { return next; }))
+        << "the cancelled transfer was aborted";
+    EXPECT_EQ(calls, 0);
+    request.cancel();  // a second cancel, and one after the fact, change nothing
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(CurlHttpClientTest, HandlersRunInCompletionOrderAndMayChainRequests) {
@@ -274,7 +319,8 @@ TEST_F(CurlHttpClientTest, ShutdownDropsPendingRequestsWithoutRunningHandlers) {
     for (int i = 0; i < 2; ++i) {
         auto* target = new Probe(&deaths);
         client->send(
-            post(server.url("/slow")), [&](const HttpResponse&) { ++calls; }, target);
+            post(server.url("/slow")), [&](const HttpResponse&) { ++calls; }, target,
+            TargetHold::KeepAlive);
         target->release();
     }
     ASSERT_TRUE(server.waitForRequests(1, 20));  // the first is in flight, the second queued
@@ -287,7 +333,8 @@ TEST_F(CurlHttpClientTest, ShutdownDropsPendingRequestsWithoutRunningHandlers) {
 
     auto* late = new Probe(&deaths);
     client->send(
-        post(server.url("/ok")), [&](const HttpResponse&) { ++calls; }, late);
+        post(server.url("/ok")), [&](const HttpResponse&) { ++calls; }, late,
+        TargetHold::KeepAlive);
     late->release();
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(client->pendingCount(), 0u);

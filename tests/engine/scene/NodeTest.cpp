@@ -163,3 +163,25 @@ TEST(Node, AUserObjectIsRetainedByItsNode) {
 }
 
 }  // namespace
+
+#ifndef LB_DEBUG_ASSERTS
+// A debug build stops at the guard instead (programmingError).
+TEST(Node, AddingAChildThatHasAParentIsRefusedWithALineNamingAllThreeNodes) {
+    teststage::LogCapture logs;
+    engine::RefPtr<engine::Node> first = engine::Node::create();
+    engine::RefPtr<engine::Node> second = engine::Node::create();
+    engine::Sprite* child = engine::Sprite::create();
+    child->setName("coin");
+    child->setTag(7);
+    first->setTag(1);
+    second->setName("tray");
+    first->addChild(child);
+
+    second->addChild(child);
+    EXPECT_EQ(child->getParent(), first.get());
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_EQ(logs.lines()[0],
+              "Node: cannot add Sprite \"coin\" (tag 7) to Node \"tray\": it is already a child "
+              "of Node (tag 1); remove it from there first (ignored)");
+}
+#endif

@@ -3,19 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Headless.h"
 #include "engine/backends/headless/RecordingAudioEngine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/GameApp.h"
+#include "game/host/HostBackend.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
 #include "game/player/VantorConfig.h"
+#include "game/shop/PurchaseLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
@@ -99,7 +106,7 @@ TEST_F(Launch, BackgroundStopsAnimationAndAudioThenSavesEveryTime) {
     ASSERT_EQ(app.run(), 0);
     stage_.advanceFrames(2);
 
-    // Installed after the launch, as the game object installs its own when the lobby makes it.
+    // Replacing, after the launch, the ones the launch found.
     int saves = 0;
     GameApp::hooks().saveProfile = [&] {
         ++saves;
@@ -187,4 +194,46 @@ TEST(LaunchOfTheGame, TheLobbysBonusCountdownCountsTheTimeSpentInTheBackground) 
     GameApp::resetHooks();
     testhost::endProcess();
     setHostBackend(nullptr);
+}
+
+// Two launches of the whole game in one process, with the process state forgotten in one call
+// between them, as a re-created surface or a new process of the same installation finds it.
+TEST(ProcessReset, OneCallForgetsEverythingAndASecondLaunchRunsAsTheFirst) {
+    testhost::TempDataDir data;
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        // What a host does before the launch.
+        engine::HeadlessEngine headless = engine::installHeadless(960, 640);
+        engine::FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
+        engine::setUserDefaults(
+            engine::openSqliteStore(data.file(testhost::kUserDefaultsFileName)));
+        auto host = testhost::installRecordingHost();
+        EXPECT_EQ(engine::userDefaults().contains("User_UserLevel"), launch == 2)
+            << "the second launch finds the profile the first one saved";
+        {
+            GameApp app;
+            ASSERT_EQ(app.run(), 0);
+            engine::stepHeadless(2);
+            EXPECT_EQ(host->calls().front(), (testhost::HostCall{"initialize", "true"}));
+            EXPECT_NE(dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()), nullptr);
+            EXPECT_TRUE(matchHooks().makeMatchWinLayer) << "wired by this launch";
+            EXPECT_TRUE(engine::missingAssets().empty());
+            app.applicationDidEnterBackground();  // saves the profile
+        }
+
+        testhost::resetProcess();
+
+        EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
+        EXPECT_EQ(Director::shared().getRenderBackend(), nullptr);
+        EXPECT_EQ(engine::SpriteFrameCache::shared().count(), 0u);
+        EXPECT_EQ(engine::TextureCache::shared().count(), 0u);
+        EXPECT_EQ(engine::FileUtils::shared().assetRoot(), ".");
+        EXPECT_EQ(engine::httpClient(), nullptr);
+        EXPECT_FALSE(engine::userDefaults().contains("User_UserLevel")) << "an in-memory store";
+        EXPECT_EQ(hostBackend(), nullptr);
+        EXPECT_EQ(Game::existingGame(), nullptr);
+        EXPECT_FALSE(matchHooks().makeMatchWinLayer);
+        EXPECT_FALSE(PurchaseLayer::isStoreOpened);
+        EXPECT_TRUE(GameApp::hooks().firstScene) << "the hooks are back to their defaults";
+    }
 }

@@ -7,8 +7,8 @@
 #include "engine/backends/headless/RecordingAudioEngine.h"
 #include "engine/base/Values.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "game/app/ResourcesManager.h"
 #include "game/player/VantorConfig.h"
+#include "game/resources/ResourcesManager.h"
 #include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
 

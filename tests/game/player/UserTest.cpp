@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/io/KeyValueStore.h"
-#include "engine/io/Settings.h"
+#include "game/context/GameSettings.h"
 #include "game/host/HostItems.h"
 #include "game/player/Game.h"
 #include "game/player/SavedValueEncoding.h"
@@ -159,7 +159,7 @@ TEST_F(UserTest, TheProfileComesBackInTheNextProcess) {
 
 TEST_F(UserTest, AnUnreadableSavedValueReadsAsZeroWithALogLine) {
     host->setBalance(HostItem::kCoins, 10);
-    const std::string& key = engine::Settings::current().saveKey;
+    const std::string& key = GameSettings::current().saveKey;
     engine::userDefaults().setString("User_UserExp", encrypt_double(-12.5, key));
     engine::userDefaults().setString("User_UserLevel", "!!not base64!!");
     teststage::LogCapture logs;

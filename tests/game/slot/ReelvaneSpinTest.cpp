@@ -3,8 +3,8 @@
 // the machine.
 
 #include "engine/core/Director.h"
-#include "engine/io/Settings.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/context/GameSettings.h"
 #include "game/player/SavedValueEncoding.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/SpinResult.h"
@@ -26,7 +26,7 @@ class ReelvaneSpinTest : public SlotModelTest {
     /// The experience saved in the key-value store, or -1 when nothing is saved.
     double savedExp() {
         std::string text = engine::userDefaults().getString("User_UserExp");
-        return text.empty() ? -1 : decrypt_double(text, engine::Settings::current().saveKey);
+        return text.empty() ? -1 : decrypt_double(text, GameSettings::current().saveKey);
     }
     bool anyReelSpinning() {
         for (int k = 0; k < kReelCount; ++k) {

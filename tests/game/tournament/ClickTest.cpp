@@ -4,7 +4,7 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/scene/Label.h"
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace {

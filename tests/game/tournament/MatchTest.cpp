@@ -11,11 +11,11 @@
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slot/MatchHooks.h"
-#include "game/tournament/Click.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
+#include "game/ui/Click.h"
 #include "tests/game/slot/SlotModelFixture.h"
 
 namespace {

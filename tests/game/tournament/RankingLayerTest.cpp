@@ -9,12 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
-#include "game/tournament/Click.h"
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
+#include "game/ui/Click.h"
 #include "tests/game/lobby/LobbyFixture.h"
 #include "tests/game/tournament/LeaderboardText.h"
 

@@ -12,21 +12,21 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/io/Settings.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "game/context/GameSettings.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slot/GameLayer.h"
-#include "game/tournament/Click.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
 #include "game/tournament/WaitingLayer.h"
+#include "game/ui/Click.h"
 #include "tests/game/lobby/LobbyFixture.h"
 #include "tests/game/tournament/LeaderboardText.h"
 #include "tests/support/net/LoopbackHttpsServer.h"
@@ -98,10 +98,10 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        savedSettings_ = engine::Settings::current();
+        savedSettings_ = GameSettings::current();
         savedLimits_ = ScoreService::limits();
-        engine::Settings::current().scoreUrl = server.url("");
-        engine::Settings::current().scoreKey = kAccessKey;
+        GameSettings::current().scoreUrl = server.url("");
+        GameSettings::current().scoreKey = kAccessKey;
         ScoreService::limits().connectTimeoutSeconds = 5;
         ScoreService::limits().totalTimeoutSeconds = 5;
         engine::HttpClientOptions options;
@@ -114,7 +114,7 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
     void TearDown() override {
         engine::setHttpClient(nullptr);
         client_.reset();
-        engine::Settings::current() = savedSettings_;
+        GameSettings::current() = savedSettings_;
         ScoreService::limits() = savedLimits_;
     }
 
@@ -170,7 +170,7 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
     std::shared_ptr<engine::HttpClient> client_;
 
   private:
-    engine::Settings savedSettings_;
+    GameSettings savedSettings_;
     ScoreService::Limits savedLimits_;
 };
 
@@ -298,7 +298,7 @@ TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
     ScoreService::limits().maxReplyBytes = 16 * 1024;
     for (const Case& c : cases) {
         server.route(ScoreService::kGetRankPath, c.reply);
-        engine::Settings::current().scoreUrl =
+        GameSettings::current().scoreUrl =
             c.closedPort ? "https://127.0.0.1:" + std::to_string(testnet::closedLoopbackPort())
                          : server.url("");
         HomeLayer* lobby = openLobbyLeaderboard();
@@ -313,7 +313,7 @@ TEST_F(ScoreProtocolTest, EveryLobbyFailureEndsSilentlyWithTheMenusBack) {
 }
 
 TEST_F(ScoreProtocolTest, ABaseAddressThatIsNotHttpsSendsNothing) {
-    engine::Settings::current().scoreUrl = "http://127.0.0.1:" + std::to_string(server.port());
+    GameSettings::current().scoreUrl = "http://127.0.0.1:" + std::to_string(server.port());
     HomeLayer* lobby = openLobbyLeaderboard();
     ASSERT_NE(lobby, nullptr);
     stage.advanceFrames(2);

@@ -7,14 +7,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/io/KeyValueStore.h"
-#include "game/app/GameApp.h"
-#include "game/app/ResourcesManager.h"
-#include "game/host/HostStoreEvents.h"
-#include "game/player/Game.h"
-#include "game/player/VantorConfig.h"
-#include "game/shop/PurchaseLayer.h"
-#include "game/slot/MatchHooks.h"
-#include "game/slot/SlotController.h"
+#include "game/app/Composition.h"
+#include "game/context/GameContext.h"
+#include "game/host/HostBackend.h"
 
 namespace testhost {
 
@@ -32,41 +27,38 @@ TempDataDir::~TempDataDir() {
 
 namespace {
 
-// Every process-wide object of the game, in the order a process would lose them.
-void forgetSingletons() {
-    engine::Director::shared().purge();
-    Game::resetForTests();
-    HostStoreEvents::setBalancesChangedHandler(nullptr);
-    GameApp::resetHooks();
-    ResourcesManager::resetForTests();
-    VantorConfig::resetForTests();
+// A new "process" of the game: the game context is reset in one call (the installed host is kept:
+// its balances live outside the game) and wired as a launch wires it.
+void forgetGameKeepingHost() {
+    std::shared_ptr<HostBackend> host = hostBackend();
+    gameContext().reset();
+    setHostBackend(std::move(host));
     engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace
 
 void startProcess(const std::string& dataDir) {
-    forgetSingletons();
+    engine::Director::shared().purge();
+    forgetGameKeepingHost();
+    composition::wireGame();
     // The old store is closed (and its file released) before the new one opens.
     engine::setUserDefaults(engine::makeMemoryStore());
     engine::setUserDefaults(engine::openSqliteStore(dataDir + "/" + kUserDefaultsFileName));
 }
 
 void endProcess() {
-    forgetSingletons();
+    engine::Director::shared().purge();
+    forgetGameKeepingHost();
     engine::setUserDefaults(engine::makeMemoryStore());
 }
 
 void forgetGame() {
-    Game::resetForTests();
-    SlotScreenFactory::setCurrent(nullptr);
-    ResourcesManager::resetForTests();
-    VantorConfig::resetForTests();
-    GameApp::resetHooks();
-    HostStoreEvents::setBalancesChangedHandler(nullptr);
-    matchHooks() = MatchHooks{};
-    PurchaseLayer::isStoreOpened = false;
+    forgetGameKeepingHost();
+    composition::wireGame();
     engine::setUserDefaults(engine::makeMemoryStore());
 }
+
+void resetProcess() { composition::resetProcess(); }
 
 }  // namespace testhost

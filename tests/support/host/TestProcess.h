@@ -1,8 +1,9 @@
 #pragma once
-// Runs a test as a series of "processes" of the game on one data directory: startProcess forgets
-// every process-wide singleton of the game and reopens the player's saved values from the same
-// SQLite file, as a new process of the same installation would. The installed host is kept: its
-// balances live outside the game, in the host's store.
+// Runs a test as a series of "processes" of the game on one data directory: startProcess resets
+// the game context, wires the game as a launch does and reopens the player's saved values from
+// the same SQLite file, as a new process of the same installation would. The installed host is
+// kept: its balances live outside the game, in the host's store. The engine's services (the test
+// stage's) are kept; resetProcess forgets everything.
 
 #include <string>
 
@@ -28,20 +29,22 @@ class TempDataDir {
     std::string path_;
 };
 
-/// Ends the current "process" and starts the next on dataDir: the game object (with the profile),
-/// the configuration, the resources manager, the host's event handler and the application's
-/// hooks are forgotten, the director is purged (timers, actions, scenes, cached frames), and the
-/// user defaults are reopened on dataDir's SQLite file.
+/// Ends the current "process" and starts the next on dataDir: the game context is reset (the game
+/// object with the profile, the configuration, the resources manager, the hooks and handlers) and
+/// wired again as a launch wires it, the director is purged (timers, actions, scenes, cached
+/// frames), and the user defaults are reopened on dataDir's SQLite file.
 void startProcess(const std::string& dataDir);
 
-/// Forgets the singletons and puts an in-memory user defaults store back (end of a test).
+/// Resets the game context (the host kept), purges the director and puts an in-memory user
+/// defaults store back (end of a test).
 void endProcess();
 
-/// For fixtures that run one "process" per test, before and after it: forgets the game's
-/// process-wide objects (the game object, the slot screen factory, the resources manager, the
-/// configuration, the application's hooks, the host's event handler, the match hooks, the shop's
-/// open flag) and puts an empty in-memory user defaults store in place. The director is left as
-/// it is.
+/// For fixtures that run one "process" per test, before and after it: resets the game context
+/// (the host kept), wires it as a launch does and puts an empty in-memory user defaults store in
+/// place. The director is left as it is.
 void forgetGame();
+
+/// The whole process state, game and engine, back to what a new process finds, in one call.
+void resetProcess();
 
 }  // namespace testhost

@@ -11,6 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/TextInput.h"
 #include "engine/core/Transition.h"
 #include "engine/io/FileUtils.h"
@@ -59,11 +60,17 @@ std::size_t LogCapture::count(const std::string& text) const {
 // --- Stage -------------------------------------------------------------------------------------
 
 namespace {
+// The engine context's reset, keeping what a test sets up around its stage: the saved values, the
+// HTTP client and the asset root.
 void resetEngine() {
-    engine::TextInput::shared().closeKeyboard();
-    Director::shared().purge();
-    engine::AutoreleasePool::current().drain();
-    engine::clearMissingAssets();
+    engine::EngineContext& context = engine::engineContext();
+    std::unique_ptr<engine::KeyValueStore> store = std::move(context.userDefaults);
+    std::shared_ptr<engine::HttpClient> http = context.http;
+    const std::string root = context.files.assetRoot();
+    context.reset();
+    context.userDefaults = std::move(store);
+    context.http = std::move(http);
+    context.files.setAssetRoot(root);
 }
 }  // namespace
 
@@ -82,10 +89,6 @@ Stage::Stage(const std::string& assetRoot) {
 
 Stage::~Stage() {
     resetEngine();
-    Director::shared().setRenderBackend(nullptr);
-    engine::setAudioEngine(nullptr);
-    engine::setRandomSource(nullptr);
-    engine::setWallClock({});
     engine::FileUtils::shared().setAssetRoot(previousRoot_);
 }
 

@@ -1,4 +1,4 @@
-#include "game/app/ResourcesManager.h"
+#include "game/resources/ResourcesManager.h"
 
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/context/GameContext.h"
 #include "game/player/GameUtility.h"
 #include "game/player/VantorConfig.h"
 
@@ -17,10 +18,11 @@ constexpr char kSlotDataKey[] = "LEVEL";
 constexpr char kFilePrefixKey[] = "FilePrefix";
 constexpr const char* kGlobalSheets[] = {"BonusGame_0-hd.plist", "BonusGame_1-hd.plist"};
 
-engine::RefPtr<ResourcesManager>& instance() {
-    static engine::RefPtr<ResourcesManager> manager;
-    return manager;
-}
+struct ResourcesSlot {
+    engine::RefPtr<ResourcesManager> manager;
+};
+
+engine::RefPtr<ResourcesManager>& instance() { return gameContext().get<ResourcesSlot>().manager; }
 
 // The dictionary under key in the root of a data file, or nullptr (logged).
 engine::Dictionary* entryOfDataFile(const std::string& file, const char* key) {

@@ -1,4 +1,4 @@
-#include "game/tournament/Click.h"
+#include "game/ui/Click.h"
 
 #include <climits>
 #include <cmath>
@@ -27,13 +27,8 @@ int wholeSeconds(float seconds) {
 
 Click* Click::makeWithStyle(ClickStyle style, engine::Label* normalLabel,
                             engine::LabelAtlas* goldenLabel) {
-    auto* clock = new Click();
-    if (!clock->initWithStyle(style, normalLabel, goldenLabel)) {
-        delete clock;
-        return nullptr;
-    }
-    clock->autorelease();
-    return clock;
+    return engine::autoreleased(
+        engine::create<Click>(&Click::initWithStyle, style, normalLabel, goldenLabel));
 }
 
 bool Click::initWithStyle(ClickStyle style, engine::Label* normalLabel,

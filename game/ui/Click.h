@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "game/slot/SlotController.h"
+#include "game/ui/CountdownClock.h"
 
 namespace engine {
 class CallFunc;

@@ -11,12 +11,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/ui/DesignSize.h"
 
 class ScreenParts {
   public:
     static constexpr engine::Color3B kPressedTint{180, 180, 180};
-    static constexpr float kDesignWidth = 960;
-    static constexpr float kDesignHeight = 640;
+    static constexpr float kDesignWidth = design::kWidth;
+    static constexpr float kDesignHeight = design::kHeight;
 
     /// A sprite of an image file tinted to the pressed colour.
     static engine::Sprite* tintedSprite(const std::string& file);

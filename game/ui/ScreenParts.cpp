@@ -1,4 +1,4 @@
-#include "game/lobby/ScreenParts.h"
+#include "game/ui/ScreenParts.h"
 
 #include <algorithm>
 #include <cstdio>

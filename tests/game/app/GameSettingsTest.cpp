@@ -5,12 +5,12 @@
 #include <map>
 #include <optional>
 
-#include "engine/io/Settings.h"
-#include "engine/io/SettingsDefaults.h"
+#include "game/app/GameSettingsLoader.h"
+#include "game/context/GameContext.h"
+#include "game/context/GameSettings.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/engine/io/PlistTestSupport.h"
 
-using namespace engine;
 using iotest::LogCapture;
 
 namespace {
@@ -20,7 +20,7 @@ const char* const kVariables[] = {
     "LUCKBURROW_DATA_DIR", "LUCKBURROW_ASSET_ROOT", "XDG_DATA_HOME",        "HOME"};
 
 // Every variable the settings read starts unset and is restored afterwards.
-class SettingsTest : public ::testing::Test {
+class GameSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* name : kVariables) {
@@ -52,13 +52,13 @@ class SettingsTest : public ::testing::Test {
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST_F(SettingsTest, BuildDefaultsApplyWithoutFileOrEnvironment) {
+TEST_F(GameSettingsTest, BuildDefaultsApplyWithoutFileOrEnvironment) {
     LogCapture log;
-    Settings s = Settings::load();
-    EXPECT_EQ(s.saveKey, settings_defaults::kSaveKey);
+    GameSettings s = loadGameSettings();
+    EXPECT_EQ(s.saveKey, GameSettings::defaults().saveKey);
     EXPECT_EQ(s.saveKey.size(), 4u);
     EXPECT_EQ(s.scoreUrl, "https://127.0.0.1:8443");
-    EXPECT_EQ(s.scoreKey, settings_defaults::kScoreKey);
+    EXPECT_EQ(s.scoreKey, GameSettings::defaults().scoreKey);
     EXPECT_EQ(s.scoreKey.size(), 12u);
     EXPECT_EQ(s.caFile, "");
     EXPECT_EQ(s.assetRoot, LB_SOURCE_DIR "/assets");
@@ -66,14 +66,14 @@ TEST_F(SettingsTest, BuildDefaultsApplyWithoutFileOrEnvironment) {
     EXPECT_TRUE(log.lines.empty()) << log.joined();
 }
 
-TEST_F(SettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFile) {
+TEST_F(GameSettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFile) {
     writeSettings(
         "<key>saveKey</key><string>fIle</string>"
         "<key>scoreUrl</key><string>https://scores.example:9000</string>"
         "<key>scoreKey</key><string>file-key-123</string>"
         "<key>caFile</key><string>/etc/file-ca.pem</string>"
         "<key>assetRoot</key><string>/opt/file-assets</string>");
-    Settings fromFile = Settings::load();
+    GameSettings fromFile = loadGameSettings();
     EXPECT_EQ(fromFile.saveKey, "fIle");
     EXPECT_EQ(fromFile.scoreUrl, "https://scores.example:9000");
     EXPECT_EQ(fromFile.scoreKey, "file-key-123");
@@ -85,7 +85,7 @@ TEST_F(SettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFile) 
     set("LUCKBURROW_CA_FILE", "/etc/env-ca.pem");
     set("LUCKBURROW_ASSET_ROOT", "/opt/env-assets");
     set("LUCKBURROW_SCORE_KEY", "");  // empty counts as unset
-    Settings fromEnv = Settings::load();
+    GameSettings fromEnv = loadGameSettings();
     EXPECT_EQ(fromEnv.saveKey, "eNv!");
     EXPECT_EQ(fromEnv.scoreUrl, "https://env.example");
     EXPECT_EQ(fromEnv.scoreKey, "file-key-123");
@@ -93,14 +93,14 @@ TEST_F(SettingsTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesTheFile) 
     EXPECT_EQ(fromEnv.assetRoot, "/opt/env-assets");
 }
 
-TEST_F(SettingsTest, ASaveKeyThatIsNotFourCharactersIsLoggedAndIgnored) {
+TEST_F(GameSettingsTest, ASaveKeyThatIsNotFourCharactersIsLoggedAndIgnored) {
     struct Case {
         const char* name;
         std::optional<std::string> fileKey;
         std::optional<std::string> envKey;
         std::string expected;
     };
-    const std::string fallback = settings_defaults::kSaveKey;
+    const std::string fallback = GameSettings::defaults().saveKey;
     const Case cases[] = {
         {"long in the file", "toolong", std::nullopt, fallback},
         {"short in the environment", std::nullopt, "abc", fallback},
@@ -116,7 +116,7 @@ TEST_F(SettingsTest, ASaveKeyThatIsNotFourCharactersIsLoggedAndIgnored) {
         writeSettings(c.fileKey ? "<key>saveKey</key><string>" + *c.fileKey + "</string>" : "");
         if (c.envKey) set("LUCKBURROW_SAVE_KEY", *c.envKey);
         LogCapture log;
-        EXPECT_EQ(Settings::load().saveKey, c.expected) << c.name;
+        EXPECT_EQ(loadGameSettings().saveKey, c.expected) << c.name;
         ASSERT_EQ(log.lines.size(), 1u) << c.name << "\n" << log.joined();
         EXPECT_NE(log.lines[0].find("save key"), std::string::npos) << log.lines[0];
         if (c.fileKey) {
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, ASaveKeyThatIsNotFourCharactersIsLoggedAndIgnored) {
     }
 }
 
-TEST_F(SettingsTest, AFaultySettingsFileCostsOneLineAndNeverShowsTheAccessKey) {
+TEST_F(GameSettingsTest, AFaultySettingsFileCostsOneLineAndNeverShowsTheAccessKey) {
     const std::string secret = "SECRET-98765";
     struct Case {
         const char* name;
@@ -148,7 +148,7 @@ TEST_F(SettingsTest, AFaultySettingsFileCostsOneLineAndNeverShowsTheAccessKey) {
     for (const auto& c : cases) {
         iotest::writeFile(data_.file("settings.plist"), c.document);
         LogCapture log;
-        Settings s = Settings::load();
+        GameSettings s = loadGameSettings();
         EXPECT_EQ(s.scoreUrl, "https://127.0.0.1:8443") << c.name;
         ASSERT_EQ(log.lines.size(), 1u) << c.name << "\n" << log.joined();
         EXPECT_NE(log.lines[0].find("settings.plist"), std::string::npos) << log.lines[0];
@@ -157,19 +157,19 @@ TEST_F(SettingsTest, AFaultySettingsFileCostsOneLineAndNeverShowsTheAccessKey) {
     }
 }
 
-TEST_F(SettingsTest, TheDataFolderFollowsXdgThenHome) {
+TEST_F(GameSettingsTest, TheDataFolderFollowsXdgThenHome) {
     ::unsetenv("LUCKBURROW_DATA_DIR");
     set("HOME", "/home/ann");
-    EXPECT_EQ(Settings::load().dataDir, "/home/ann/.local/share/luckburrow");
+    EXPECT_EQ(loadGameSettings().dataDir, "/home/ann/.local/share/luckburrow");
     set("XDG_DATA_HOME", "relative/is/ignored");
-    EXPECT_EQ(Settings::load().dataDir, "/home/ann/.local/share/luckburrow");
+    EXPECT_EQ(loadGameSettings().dataDir, "/home/ann/.local/share/luckburrow");
     set("XDG_DATA_HOME", "/xdg/data");
-    EXPECT_EQ(Settings::load().dataDir, "/xdg/data/luckburrow");
+    EXPECT_EQ(loadGameSettings().dataDir, "/xdg/data/luckburrow");
     set("LUCKBURROW_DATA_DIR", data_.path());
-    EXPECT_EQ(Settings::load().dataDir, data_.path());
+    EXPECT_EQ(loadGameSettings().dataDir, data_.path());
 }
 
-TEST_F(SettingsTest, TheSettingsFileIsReadFromTheChosenDataFolder) {
+TEST_F(GameSettingsTest, TheSettingsFileIsReadFromTheChosenDataFolder) {
     iotest::TempDir xdg;
     std::filesystem::create_directories(xdg.file("luckburrow"));
     iotest::writeFile(
@@ -177,14 +177,35 @@ TEST_F(SettingsTest, TheSettingsFileIsReadFromTheChosenDataFolder) {
         iotest::plistOf("<dict><key>scoreUrl</key><string>https://xdg</string></dict>"));
     ::unsetenv("LUCKBURROW_DATA_DIR");
     set("XDG_DATA_HOME", xdg.path());
-    EXPECT_EQ(Settings::load().scoreUrl, "https://xdg");
+    EXPECT_EQ(loadGameSettings().scoreUrl, "https://xdg");
 }
 
-TEST_F(SettingsTest, TheCurrentSettingsCanBeReplaced) {
-    Settings saved = Settings::current();
-    Settings::current().scoreUrl = "https://replaced";
-    EXPECT_EQ(Settings::current().scoreUrl, "https://replaced");
-    Settings::current() = saved;
+TEST_F(GameSettingsTest, AHostsDataFolderTakesThePlaceOfTheEnvironmentsAndHoldsTheSettingsFile) {
+    iotest::TempDir option;
+    iotest::writeFile(
+        option.file("settings.plist"),
+        iotest::plistOf("<dict><key>scoreUrl</key><string>https://option</string></dict>"));
+    writeSettings("<key>scoreUrl</key><string>https://environment</string>");
+    GameSettings s = loadGameSettings(option.path());
+    EXPECT_EQ(s.dataDir, option.path());
+    EXPECT_EQ(s.scoreUrl, "https://option");
+    EXPECT_EQ(loadGameSettings().scoreUrl, "https://environment");
+}
+
+TEST_F(GameSettingsTest, InstalledSettingsAreTheCurrentOnesUntilTheGameIsReset) {
+    GameSettings installed = loadGameSettings();
+    installed.scoreUrl = "https://installed";
+    GameSettings::install(installed);
+    EXPECT_EQ(GameSettings::current().scoreUrl, "https://installed");
+    gameContext().reset();
+    EXPECT_EQ(GameSettings::current().scoreUrl, "https://127.0.0.1:8443");
+}
+
+TEST_F(GameSettingsTest, TheCurrentSettingsCanBeReplaced) {
+    GameSettings saved = GameSettings::current();
+    GameSettings::current().scoreUrl = "https://replaced";
+    EXPECT_EQ(GameSettings::current().scoreUrl, "https://replaced");
+    GameSettings::current() = saved;
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "game/app/Composition.h"
+
+#include <memory>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/EngineContext.h"
+#include "game/app/GameNavigation.h"
+#include "game/context/GameContext.h"
+#include "game/host/HostStoreEvents.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/player/Game.h"
+#include "game/slot/SlotController.h"
+#include "game/tournament/GameNetworking.h"
+#include "game/tournament/MatchSteps.h"
+
+namespace composition {
+
+GameApp::Hooks defaultHooks() {
+    GameApp::Hooks hooks;
+    hooks.firstScene = [] { return HomeLayer::scene(); };
+    // Saving only makes sense once the game object (with the profile) exists.
+    hooks.saveProfile = [] {
+        if (Game* game = Game::existingGame()) game->save();
+    };
+    hooks.askForMatchPrize = [] { GameNetworking::sharedNetworking()->getMatchWinData(); };
+    hooks.catchUpLobbyClock = [] {
+        if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))
+            lobby->updateHourBonusState(nullptr);
+    };
+    return hooks;
+}
+
+void wireGame() {
+    HostStoreEvents::setBalancesChangedHandler([] {
+        if (Game* game = Game::existingGame()) game->refreshUserLabel();
+    });
+    MatchSteps::installHooks();
+    // The screens reach each other through the navigation; the machine opens its own screen.
+    setNavigation(std::make_shared<GameNavigation>());
+    SlotScreenFactory::setDefault(&defaultSlotScreenFactory());
+}
+
+void resetProcess() {
+    // The engine first: its scenes leave while the game objects they tell are still there.
+    engine::engineContext().reset();
+    gameContext().reset();
+    engine::AutoreleasePool::current().drain();
+}
+
+}  // namespace composition

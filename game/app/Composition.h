@@ -1,0 +1,25 @@
+#pragma once
+// The composition root: the one place that wires the game's hooks, handlers and services, read top
+// to bottom. GameApp's launch calls wireGame once; a new process (or a test's next "process")
+// starts from resetProcess. No accessor wires anything itself.
+
+#include "game/app/GameApp.h"
+
+namespace composition {
+
+/// The application's life-cycle hooks as a launch finds them: the lobby first, the profile saved
+/// on background, the tournament prize asked for and the lobby's clock caught up on foreground.
+GameApp::Hooks defaultHooks();
+
+/// Wires what the game's parts need from each other: the store's purchase and refund events
+/// redraw the balances, the tournament's result dialog and upload overlay go into the slot model
+/// (whatever screen comes first), the screens reach each other through the game's navigation,
+/// and a machine opens the product's slot screen.
+void wireGame();
+
+/// Forgets the whole process state in one call: the engine context (director, clock, random
+/// source, audio, HTTP client, saved values, files, caches, text input), then the game context
+/// (game object, resources, configuration, score client, host bridge, hooks and handlers).
+void resetProcess();
+
+}  // namespace composition

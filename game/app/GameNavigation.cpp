@@ -1,0 +1,39 @@
+#include "game/app/GameNavigation.h"
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/bonus/BonusGame.h"
+#include "game/lobby/AskUserNameLayer.h"
+#include "game/lobby/HomeLayer.h"
+#include "game/player/Game.h"
+#include "game/shop/PurchaseLayer.h"
+#include "game/slotscreen/GameLayerUIViewController.h"
+#include "game/tournament/MatchSteps.h"
+#include "game/tournament/WaitingLayer.h"
+
+engine::Scene* GameNavigation::makeLobbyScene() { return HomeLayer::scene(); }
+
+void GameNavigation::openShop(int page) {
+    if (engine::Scene* shop = PurchaseLayer::scene(page))
+        engine::Director::shared().pushScene(shop);
+}
+
+void GameNavigation::openFreeCoins() { PurchaseLayer::getTapjoyFreeCoins(); }
+
+engine::Node* GameNavigation::makeLeaderboardOverlay(LobbyMenus* lobby) {
+    WaitingLayer* waiting = WaitingLayer::create(WaitingLayer::kFetchRanking);
+    if (waiting) waiting->setHomeLayer(lobby);
+    return waiting;
+}
+
+engine::Node* GameNavigation::makeAskUserNameDialog() { return AskUserNameLayer::create(); }
+
+void GameNavigation::uploadMatchFromCurrentSlot() { MatchSteps::uploadFromCurrentSlot(); }
+
+void GameNavigation::leaveMachineForLobby() {
+    GameLayerUIViewController::leaveForLobby(Game::sharedGame()->getCurSlot());
+}
+
+engine::Scene* GameNavigation::makeBonusGameScene(int picks, int bet, Reelvane* slot) {
+    return BonusGame::sceneWithBonusCount(picks, bet, slot);
+}

@@ -1,0 +1,55 @@
+#include "game/app/GameSettingsLoader.h"
+
+#include <vector>
+
+#include "engine/io/Settings.h"
+
+namespace {
+
+constexpr char kEnvironmentPrefix[] = "LUCKBURROW_";
+
+std::string saveKeyFault(const std::string& key) {
+    bool valid = key.size() == GameSettings::kSaveKeyLength;
+    for (char c : key)
+        valid =
+            valid && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7e;
+    return valid ? ""
+                 : "is not " + std::to_string(GameSettings::kSaveKeyLength) + " ASCII characters";
+}
+
+struct Field {
+    engine::SettingSpec spec;
+    std::string GameSettings::*member;
+};
+
+std::vector<Field> fields(const GameSettings& defaults) {
+    return {
+        {{"saveKey", "SAVE_KEY", defaults.saveKey, saveKeyFault, "the save key"},
+         &GameSettings::saveKey},
+        {{"scoreUrl", "SCORE_URL", defaults.scoreUrl, {}, "the score address"},
+         &GameSettings::scoreUrl},
+        {{"scoreKey", "SCORE_KEY", defaults.scoreKey, {}, "the score key"},
+         &GameSettings::scoreKey},
+        {{"caFile", "CA_FILE", defaults.caFile, {}, "the CA file"}, &GameSettings::caFile},
+        {{"assetRoot", "ASSET_ROOT", defaults.assetRoot, {}, "the asset root"},
+         &GameSettings::assetRoot},
+    };
+}
+
+}  // namespace
+
+GameSettings loadGameSettings(const std::string& dataDirOption) {
+    GameSettings settings = GameSettings::defaults();
+    const char* dataDir = engine::environmentValue(std::string(kEnvironmentPrefix) + "DATA_DIR");
+    settings.dataDir = !dataDirOption.empty() ? dataDirOption
+                       : dataDir              ? dataDir
+                                              : engine::defaultDataFolder(kDataFolderName);
+
+    const std::vector<Field> table = fields(settings);
+    std::vector<engine::SettingSpec> specs;
+    for (const Field& field : table) specs.push_back(field.spec);
+    const engine::SettingValues values = engine::loadLayeredSettings(
+        specs, settings.dataDir + "/" + kSettingsFileName, kEnvironmentPrefix);
+    for (const Field& field : table) settings.*field.member = values.at(field.spec.key);
+    return settings;
+}
