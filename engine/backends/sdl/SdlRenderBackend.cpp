@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/backends/sdl/GeometryClip.h"
+#include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
@@ -39,6 +40,8 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
+
+Uint8 channel(float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); }
 
 SDL_Rect toSdlRect(const Rect& r) {
     return SDL_Rect{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
@@ -464,12 +467,15 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     // Solid colours are drawn from a white texel too: untextured geometry ignores the blend
     // mode in the software renderer.
     SDL_Texture* sdlTexture = whiteTexture();
+    int textureWidth = 0, textureHeight = 0;  // 0 × 0: a solid colour
     if (texture != kNoTexture) {
         Record* record = find(texture);
         if (record == nullptr || record->texture == nullptr) return;
         if (!targets_.empty() && targets_.back().handle == texture)
             return;  // cannot draw into itself
         sdlTexture = record->texture;
+        textureWidth = record->width;
+        textureHeight = record->height;
     }
     if (sdlTexture == nullptr) return;
 
@@ -487,21 +493,66 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
         p.b = v.b;
         p.a = v.a;
     }
+
+    // Upright quads go as rectangles; runs of everything else between them as triangles, in
+    // drawing order.
+    const SDL_BlendMode mode = blendModeFor(blend);
+    const bool transparentIsNothing = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
+    const Rect clip = currentClip();
+    int runStart = 0;
+    for (int i = 0; i + 6 <= usable; i += 6) {
+        const RectQuad quad = classifyQuad(scratch.pixels.data() + i, textureWidth, textureHeight,
+                                           clip, transparentIsNothing);
+        if (quad.kind == RectQuad::Kind::Triangles) continue;
+        drawGeometry(sdlTexture, runStart, i - runStart, mode);
+        if (quad.kind == RectQuad::Kind::Rect)
+            drawRect(texture == kNoTexture ? nullptr : sdlTexture, quad, mode);
+        runStart = i + 6;
+    }
+    drawGeometry(sdlTexture, runStart, usable - runStart, mode);
+}
+
+void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, int blendMode) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    if (count < 3) return;
+    Scratch& scratch = *scratch_;
     scratch.clipped.clear();
-    clipTriangles(scratch.pixels.data(), usable, currentClip(), scratch.clipped);
+    clipTriangles(scratch.pixels.data() + first, count, currentClip(), scratch.clipped);
     if (scratch.clipped.empty()) return;
 
-    auto channel = [](float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); };
     scratch.vertices.resize(scratch.clipped.size());
     for (std::size_t i = 0; i < scratch.clipped.size(); ++i) {
         const ClipVertex& c = scratch.clipped[i];
         scratch.vertices[i] = SDL_Vertex{
             {c.x, c.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {c.u, c.v}};
     }
-    SDL_SetTextureBlendMode(sdlTexture, blendModeFor(blend));
+    // Geometry takes its colours from the vertices alone: no modulation left by a copy.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, mode);
     const int n = static_cast<int>(scratch.vertices.size());
-    if (SDL_RenderGeometry(renderer_, sdlTexture, scratch.vertices.data(), n, nullptr, 0) == 0)
+    if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) == 0)
         trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+}
+
+void SdlRenderBackend::drawRect(SDL_Texture* texture, const RectQuad& quad, int blendMode) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
+                               quad.destination.h};
+    int drawn;
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
+                               channel(quad.a));
+        drawn = SDL_RenderFillRect(renderer_, &destination);
+    } else {
+        const SDL_Rect source{quad.source.x, quad.source.y, quad.source.w, quad.source.h};
+        SDL_SetTextureColorMod(texture, channel(quad.r), channel(quad.g), channel(quad.b));
+        SDL_SetTextureAlphaMod(texture, channel(quad.a));
+        SDL_SetTextureBlendMode(texture, mode);
+        drawn = SDL_RenderCopy(renderer_, texture, &source, &destination);
+    }
+    if (drawn == 0) ++rectsDrawn_;
 }
 
 void SdlRenderBackend::pushClip(const Rect& rect) {

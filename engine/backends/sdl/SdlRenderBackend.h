@@ -1,7 +1,9 @@
 #pragma once
-// The rendering backend on SDL_Renderer. Everything is drawn as textured, vertex-coloured
-// triangles (SDL_RenderGeometry only: texture colour and alpha mods do not reach geometry, and
-// mixing SDL_RenderCopy with geometry on one texture loses its colour mod). Blend functions map
+// The rendering backend on SDL_Renderer. Upright, unmirrored quads of one colour (backgrounds,
+// symbols, glyph runs, buttons: nearly everything) are drawn as rectangle copies or fills with
+// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
+// multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
+// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Blend functions map
 // to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
 // serves a window's renderer and an offscreen software renderer on a surface, which gives the
 // same pixels without a display.
@@ -27,6 +29,7 @@ struct SDL_Window;
 namespace engine {
 
 class SdlFonts;
+struct RectQuad;
 
 /// Pixels as 8-bit RGBA rows, top row first.
 struct Image {
@@ -98,6 +101,8 @@ class SdlRenderBackend : public RenderBackend {
     std::size_t textureCount() const { return textures_.size(); }
     /// Triangles sent to SDL since the backend was made.
     std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
+    /// Rectangles copied or filled since the backend was made.
+    std::uint64_t rectsDrawn() const { return rectsDrawn_; }
     const char* rendererName() const;
 
   private:
@@ -129,6 +134,10 @@ class SdlRenderBackend : public RenderBackend {
     bool drawingNow() const;
     void bindTarget(TextureHandle target);
     void captureFrame();
+    // Triangles first .. first + count of the converted vertices, clipped on the CPU.
+    void drawGeometry(SDL_Texture* texture, int first, int count, int blendMode);
+    // texture nullptr: a solid fill. blendMode is an SDL_BlendMode.
+    void drawRect(SDL_Texture* texture, const RectQuad& quad, int blendMode);
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 
@@ -150,6 +159,7 @@ class SdlRenderBackend : public RenderBackend {
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;  // vertices converted for SDL
     std::uint64_t trianglesDrawn_ = 0;
+    std::uint64_t rectsDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -188,11 +188,11 @@ TEST_F(ScreenshotTest, UnrotatedSpritesTintedFadedAddedScaledAndClipped) {
         bool additive;
     };
     const Placement placements[] = {
-        {{40, 150}, 1, {255, 255, 255}, 255, false},    // plain copy
-        {{110, 150}, 1, {255, 128, 0}, 255, false},     // tinted
-        {{180, 150}, 1, {255, 255, 255}, 100, false},   // faded
-        {{250, 150}, 1, {120, 200, 255}, 160, false},   // both
-        {{60, 60}, 1.5f, {255, 255, 255}, 255, false},  // scaled up
+        {{40, 150}, 1, {255, 255, 255}, 255, false},           // plain copy
+        {{110, 150}, 1, {255, 128, 0}, 255, false},            // tinted
+        {{180, 150}, 1, {255, 255, 255}, 100, false},          // faded
+        {{250, 150}, 1, {120, 200, 255}, 160, false},          // both
+        {{60, 60}, 1.5f, {255, 255, 255}, 255, false},         // scaled up
         {{140.4f, 60.6f}, 0.5f, {255, 255, 255}, 200, false},  // scaled down, between pixels
         {{200, 60}, 1, {255, 255, 255}, 255, false},           // an additive copy over it
         {{216, 76}, 1, {200, 100, 255}, 180, true},
@@ -227,7 +227,11 @@ TEST_F(ScreenshotTest, UnrotatedSpritesTintedFadedAddedScaledAndClipped) {
     label->setPosition(70, 16);
     label->setColor({255, 220, 90});
     scene->addChild(label);
-    EXPECT_TRUE(sdltest::matchesGolden(frame(), "sprites-unrotated", kTolerance, 30));
+    // The golden image is the triangle path's. Tints, fades and blending match within the
+    // tolerance; where the triangle filler samples a scaled or clipped quad it lands a row or a
+    // column of texels one texel over (the rectangle copy maps texels exactly), so up to three
+    // such lines are outliers.
+    EXPECT_TRUE(sdltest::matchesGolden(frame(), "sprites-unrotated", kTolerance, 200));
 }
 
 TEST_F(ScreenshotTest, TileFadeTransitionHalfWay) {
