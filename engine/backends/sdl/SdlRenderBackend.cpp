@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/backends/sdl/GeometryClip.h"
+#include "engine/backends/sdl/PixmanCompositor.h"
 #include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
@@ -223,19 +224,21 @@ SdlRenderBackend::Record* SdlRenderBackend::find(TextureHandle texture) {
     return it == textures_.end() ? nullptr : &it->second;
 }
 
-SDL_Texture* SdlRenderBackend::makeTexture(const Record& record) {
+SDL_Texture* SdlRenderBackend::makeTexture(Record& record) {
+    record.pixels.reset();
     SDL_Texture* texture = nullptr;
     switch (record.kind) {
         case Kind::File: {
             SDL_Surface* surface = IMG_Load(record.path.c_str());
             if (surface == nullptr) return nullptr;
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            keepPixels(surface, &record.pixels);
             SDL_FreeSurface(surface);
             break;
         }
         case Kind::Text: {
             Size size;
-            texture = textTexture(record.text, record.style, &size);
+            texture = textTexture(record.text, record.style, &size, &record.pixels);
             break;
         }
         case Kind::Target: {
@@ -258,12 +261,18 @@ SDL_Texture* SdlRenderBackend::makeTexture(const Record& record) {
 }
 
 SDL_Texture* SdlRenderBackend::textTexture(const std::string& text, const TextStyle& style,
-                                           Size* pixelSize) {
+                                           Size* pixelSize, std::unique_ptr<PixmanImage>* pixels) {
     SDL_Surface* surface = fonts_->render(text, style, pixelSize);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    keepPixels(surface, pixels);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+void SdlRenderBackend::keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels) {
+    // Only an offscreen frame is a surface pixman can draw into.
+    if (surface_ != nullptr) *pixels = PixmanImage::fromSurface(surface);
 }
 
 SDL_Texture* SdlRenderBackend::whiteTexture() {
@@ -297,10 +306,12 @@ void SdlRenderBackend::releaseTexture(TextureHandle texture) {
 TextureHandle SdlRenderBackend::renderText(const std::string& text, const TextStyle& style,
                                            Size* pixelSize) {
     Size size;
-    SDL_Texture* texture = textTexture(text, style, &size);
+    std::unique_ptr<PixmanImage> pixels;
+    SDL_Texture* texture = textTexture(text, style, &size, &pixels);
     if (pixelSize != nullptr) *pixelSize = size;
     if (texture == nullptr) return kNoTexture;
     Record record;
+    record.pixels = std::move(pixels);
     record.kind = Kind::Text;
     record.texture = texture;
     record.text = text;
@@ -468,8 +479,9 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     // mode in the software renderer.
     SDL_Texture* sdlTexture = whiteTexture();
     int textureWidth = 0, textureHeight = 0;  // 0 × 0: a solid colour
+    Record* record = nullptr;
     if (texture != kNoTexture) {
-        Record* record = find(texture);
+        record = find(texture);
         if (record == nullptr || record->texture == nullptr) return;
         if (!targets_.empty() && targets_.back().handle == texture)
             return;  // cannot draw into itself
@@ -505,8 +517,7 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
                                            clip, transparentIsNothing);
         if (quad.kind == RectQuad::Kind::Triangles) continue;
         drawGeometry(sdlTexture, runStart, i - runStart, mode);
-        if (quad.kind == RectQuad::Kind::Rect)
-            drawRect(texture == kNoTexture ? nullptr : sdlTexture, quad, mode);
+        if (quad.kind == RectQuad::Kind::Rect) drawRect(record, sdlTexture, quad, mode);
         runStart = i + 6;
     }
     drawGeometry(sdlTexture, runStart, usable - runStart, mode);
@@ -535,12 +546,17 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, 
         trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
 }
 
-void SdlRenderBackend::drawRect(SDL_Texture* texture, const RectQuad& quad, int blendMode) {
+void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,
+                                int blendMode) {
     const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    if (record != nullptr && compositeWithPixman(*record, quad, mode)) {
+        ++rectsDrawn_;
+        return;
+    }
     const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
                                quad.destination.h};
     int drawn;
-    if (texture == nullptr) {
+    if (record == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
                                channel(quad.a));
@@ -553,6 +569,20 @@ void SdlRenderBackend::drawRect(SDL_Texture* texture, const RectQuad& quad, int 
         drawn = SDL_RenderCopy(renderer_, texture, &source, &destination);
     }
     if (drawn == 0) ++rectsDrawn_;
+}
+
+bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
+                                           int blendMode) {
+    if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
+    if (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h) return false;
+    if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    SDL_LockSurface(surface_);
+    compositeRect(*record.pixels, quad,
+                  blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
+                  surface_);
+    SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderBackend::pushClip(const Rect& rect) {

@@ -3,7 +3,9 @@
 // symbols, glyph runs, buttons: nearly everything) are drawn as rectangle copies or fills with
 // colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
 // multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
-// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Blend functions map
+// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
+// copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
+// the rest through SDL_RenderCopy. Blend functions map
 // to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
 // serves a window's renderer and an offscreen software renderer on a surface, which gives the
 // same pixels without a display.
@@ -28,6 +30,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class PixmanImage;
 class SdlFonts;
 struct RectQuad;
 
@@ -111,9 +114,10 @@ class SdlRenderBackend : public RenderBackend {
         Kind kind = Kind::File;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        std::string path;  // File
-        std::string text;  // Text
-        TextStyle style;   // Text
+        std::string path;                     // File
+        std::string text;                     // Text
+        TextStyle style;                      // Text
+        std::unique_ptr<PixmanImage> pixels;  // File, Text: premultiplied, offscreen only
     };
     struct TargetFrame {
         TextureHandle handle = kNoTexture;
@@ -124,8 +128,11 @@ class SdlRenderBackend : public RenderBackend {
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
-    SDL_Texture* makeTexture(const Record& record);
-    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize);
+    // Makes the record's texture (and its pixels for pixman).
+    SDL_Texture* makeTexture(Record& record);
+    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize,
+                             std::unique_ptr<PixmanImage>* pixels);
+    void keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels);
     // Design points (or target pixels) to surface pixels for the current destination.
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
@@ -136,8 +143,10 @@ class SdlRenderBackend : public RenderBackend {
     void captureFrame();
     // Triangles first .. first + count of the converted vertices, clipped on the CPU.
     void drawGeometry(SDL_Texture* texture, int first, int count, int blendMode);
-    // texture nullptr: a solid fill. blendMode is an SDL_BlendMode.
-    void drawRect(SDL_Texture* texture, const RectQuad& quad, int blendMode);
+    // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
+    void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
+    // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.
+    bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 

@@ -1,0 +1,43 @@
+#pragma once
+// Rectangle copies at memory speed for the offscreen software frame: pixman composites
+// premultiplied pixels with SIMD, 3.6 times faster than SDL's rectangle copy for a plain blend
+// and 6.6 times faster for a tinted or faded one (SDL falls back to a generic per-pixel blitter
+// as soon as a colour or alpha modulation is set; see bench/sdl/CompositeBench.cpp). Covers the
+// normal and additive blends, texel for pixel; the backend leaves the rest to SDL. Depends on
+// pixman and SDL's surfaces.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Surface;
+union pixman_image;
+
+namespace engine {
+
+struct RectQuad;
+
+/// A texture's pixels, premultiplied, for pixman.
+class PixmanImage {
+  public:
+    /// A copy of any SDL surface; nullptr when it cannot be converted.
+    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface);
+    ~PixmanImage();
+    PixmanImage(const PixmanImage&) = delete;
+    PixmanImage& operator=(const PixmanImage&) = delete;
+    pixman_image* image() const { return image_; }
+
+  private:
+    PixmanImage() = default;
+    std::vector<std::uint32_t> pixels_;
+    pixman_image* image_ = nullptr;
+};
+
+enum class PixmanBlend { Normal, Additive };
+
+/// Composites quad.source of image over quad.destination of frame (an ARGB8888 surface), the
+/// source multiplied by the quad's colour. quad.source and quad.destination are the same size.
+void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
+                   SDL_Surface* frame);
+
+}  // namespace engine
