@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -218,7 +219,7 @@ int DesktopHost::runWindow() {
         }
         const int steps = stepper.advance(elapsed);
         if (steps == 0) {
-            SDL_Delay(1);
+            waitForNextStep(stepper);
             continue;
         }
         // Catch-up steps tick the world without drawing; the last one draws (and waits for vsync).
@@ -232,6 +233,13 @@ int DesktopHost::runWindow() {
         }
     }
     return kExitOk;
+}
+
+void DesktopHost::waitForNextStep(const FixedStepper& stepper) {
+    // Idle frames present nothing, so vsync no longer paces the loop: sleep until the next step
+    // is due, waking at once for input or an exposed window.
+    const double due = engine::Director::shared().getAnimationInterval() - stepper.pending();
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(due * 1000)));
 }
 
 void DesktopHost::stepOnce(bool draw) {
@@ -329,7 +337,10 @@ void DesktopHost::surfaceResized() {
 
 void DesktopHost::surfaceExposed() {
     // While the game is paused nothing steps, so the window is drawn from here.
-    if (!inBackground_) return;
+    if (!inBackground_) {
+        engine::Director::shared().redrawNextFrame();
+        return;
+    }
     backend_->setFrameDrawingSuspended(false);
     engine::Director::shared().drawScene();
 }

@@ -10,6 +10,7 @@
 
 #include "engine/backends/sdl/SdlEvents.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/ScriptRunner.h"
 #include "hosts/desktop/StartScenes.h"
 
@@ -77,6 +78,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void shutdown();
     void pumpEvents();
     void stepOnce(bool draw);
+    void waitForNextStep(const FixedStepper& stepper);
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);

@@ -214,6 +214,7 @@ bool SdlRenderBackend::resizeOffscreen(int width, int height) {
 // -------------------------------------------------------------------------------------
 
 TextureHandle SdlRenderBackend::store(Record record) {
+    ++contentGeneration_;
     const TextureHandle handle = nextHandle_++;
     textures_.emplace(handle, std::move(record));
     return handle;
@@ -299,6 +300,7 @@ TextureHandle SdlRenderBackend::loadTexture(const std::string& fullPath, Size* p
 void SdlRenderBackend::releaseTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    ++contentGeneration_;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -349,6 +351,7 @@ void SdlRenderBackend::dropWhiteTexture() {
 }
 
 void SdlRenderBackend::recreateTextures() {
+    ++contentGeneration_;
     dropWhiteTexture();
     for (auto& [handle, record] : textures_) {
         if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
@@ -403,6 +406,7 @@ void SdlRenderBackend::endFrame() {
     if (framesSuspended_) return;
     if (surface_ == nullptr && keepLastFrame_) captureFrame();
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
     frameFinished_ = true;
 }
 
@@ -620,6 +624,7 @@ void SdlRenderBackend::beginTarget(TextureHandle target, bool clear, Color4B cle
         frame.height = record->height;
     }
     targets_.push_back(frame);
+    ++contentGeneration_;
     bindTarget(frame.handle);
     if (clear && frame.handle != kNoTexture) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

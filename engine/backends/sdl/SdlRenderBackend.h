@@ -79,6 +79,8 @@ class SdlRenderBackend : public RenderBackend {
     void endTarget() override;
     bool savePng(TextureHandle texture, const std::string& path) override;
     bool saveFramePng(const std::string& path) override;
+    std::uint64_t contentGeneration() const override { return contentGeneration_; }
+    bool drawsFrames() const override { return !framesSuspended_; }
 
     /// The drawing surface in pixels (the window's drawable size, or the offscreen surface).
     Size outputSize() const;
@@ -104,6 +106,8 @@ class SdlRenderBackend : public RenderBackend {
     std::size_t textureCount() const { return textures_.size(); }
     /// Triangles sent to SDL since the backend was made.
     std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
+    /// Frames presented since the backend was made.
+    std::uint64_t framesPresented() const { return framesPresented_; }
     /// Rectangles copied or filled since the backend was made.
     std::uint64_t rectsDrawn() const { return rectsDrawn_; }
     const char* rendererName() const;
@@ -168,7 +172,9 @@ class SdlRenderBackend : public RenderBackend {
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;  // vertices converted for SDL
     std::uint64_t trianglesDrawn_ = 0;
+    std::uint64_t framesPresented_ = 0;
     std::uint64_t rectsDrawn_ = 0;
+    std::uint64_t contentGeneration_ = 0;
 };
 
 }  // namespace engine
