@@ -14,7 +14,7 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 data=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$data"' EXIT
+trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -28,7 +28,7 @@ for start in lobby machine:2; do
     before=$(ticks "$pid")
     sleep "$seconds"
     after=$(ticks "$pid")
-    kill -INT "$pid"
+    kill -TERM "$pid"
     wait "$pid" || true
     awk -v d=$((after - before)) -v hz="$hertz" -v s="$seconds" -v n="$start" \
         'BEGIN { printf "idle cpu %s: %.1f %% of a core\n", n, 100 * d / hz / s }'

@@ -546,13 +546,19 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, 
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, mode);
     const int n = static_cast<int>(scratch.vertices.size());
-    if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) == 0)
-        trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+    if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) != 0) return;
+    trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+    for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
+        const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
+                         &c = scratch.clipped[i + 2];
+        pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
 }
 
 void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,
                                 int blendMode) {
     const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    pixelsCovered_ += static_cast<double>(quad.destination.w) * quad.destination.h;
     if (record != nullptr && compositeWithPixman(*record, quad, mode)) {
         ++rectsDrawn_;
         return;

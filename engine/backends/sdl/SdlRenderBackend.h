@@ -106,6 +106,9 @@ class SdlRenderBackend : public RenderBackend {
     std::size_t textureCount() const { return textures_.size(); }
     /// Triangles sent to SDL since the backend was made.
     std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
+    /// Pixels covered by rectangles and triangles since the backend was made (overdraw counted
+    /// each time).
+    double pixelsCovered() const { return pixelsCovered_; }
     /// Frames presented since the backend was made.
     std::uint64_t framesPresented() const { return framesPresented_; }
     /// Rectangles copied or filled since the backend was made.
@@ -174,6 +177,7 @@ class SdlRenderBackend : public RenderBackend {
     std::uint64_t trianglesDrawn_ = 0;
     std::uint64_t framesPresented_ = 0;
     std::uint64_t rectsDrawn_ = 0;
+    double pixelsCovered_ = 0;
     std::uint64_t contentGeneration_ = 0;
 };
 
