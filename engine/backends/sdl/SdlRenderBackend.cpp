@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/backends/sdl/GeometryClip.h"
 #include "engine/backends/sdl/PixmanCompositor.h"
@@ -40,6 +41,25 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+// The size a PNG file's header gives; false for anything that is not a PNG with a header.
+bool readPngSize(const std::string& path, int* width, int* height) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24];
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return false;
+    const auto big = [&](int at) {
+        return static_cast<int>(static_cast<std::uint32_t>(header[at]) << 24 |
+                                static_cast<std::uint32_t>(header[at + 1]) << 16 |
+                                static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3]);
+    };
+    *width = big(16);
+    *height = big(20);
+    return *width > 0 && *height > 0 && *width <= kMaxTargetPixels * 2 &&
+           *height <= kMaxTargetPixels * 2;
 }
 
 Uint8 channel(float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); }
@@ -289,12 +309,28 @@ TextureHandle SdlRenderBackend::loadTexture(const std::string& fullPath, Size* p
     Record record;
     record.kind = Kind::File;
     record.path = fullPath;
-    record.texture = makeTexture(record);
-    if (record.texture == nullptr) return kNoTexture;
-    SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
+    // A PNG is decoded when it is first drawn: a sheet nobody shows costs its header only.
+    if (readPngSize(fullPath, &record.width, &record.height)) {
+        record.undecoded = true;
+    } else {
+        record.texture = makeTexture(record);
+        if (record.texture == nullptr) return kNoTexture;
+        SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
+    }
     if (pixelSize != nullptr)
         *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
     return store(std::move(record));
+}
+
+bool SdlRenderBackend::decode(Record& record) {
+    if (!record.undecoded) return record.texture != nullptr;
+    record.undecoded = false;
+    record.texture = makeTexture(record);
+    if (record.texture == nullptr) {
+        log("sdl: cannot read the image \"%s\"; it is not drawn", record.path.c_str());
+        return false;
+    }
+    return true;
 }
 
 void SdlRenderBackend::releaseTexture(TextureHandle texture) {
@@ -354,6 +390,7 @@ void SdlRenderBackend::recreateTextures() {
     ++contentGeneration_;
     dropWhiteTexture();
     for (auto& [handle, record] : textures_) {
+        if (record.undecoded) continue;  // made when first drawn, as before
         if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
         record.texture = makeTexture(record);
         if (record.texture == nullptr) {
@@ -486,7 +523,7 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     Record* record = nullptr;
     if (texture != kNoTexture) {
         record = find(texture);
-        if (record == nullptr || record->texture == nullptr) return;
+        if (record == nullptr || !decode(*record)) return;
         if (!targets_.empty() && targets_.back().handle == texture)
             return;  // cannot draw into itself
         sdlTexture = record->texture;
@@ -647,7 +684,8 @@ void SdlRenderBackend::endTarget() {
 
 std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
     Record* record = find(texture);
-    if (record == nullptr || record->texture == nullptr) return std::nullopt;
+    if (record == nullptr || (record->texture == nullptr && !record->undecoded))
+        return std::nullopt;
     // Images and texts are read from what made them: exact, where drawing through a scratch
     // target would resample them.
     switch (record->kind) {

@@ -125,6 +125,7 @@ class SdlRenderBackend : public RenderBackend {
         std::string text;                     // Text
         TextStyle style;                      // Text
         std::unique_ptr<PixmanImage> pixels;  // File, Text: premultiplied, offscreen only
+        bool undecoded = false;               // File: a PNG read only as far as its size
     };
     struct TargetFrame {
         TextureHandle handle = kNoTexture;
@@ -135,6 +136,8 @@ class SdlRenderBackend : public RenderBackend {
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
+    // Decodes an image not drawn before; false when it has no texture.
+    bool decode(Record& record);
     // Makes the record's texture (and its pixels for pixman).
     SDL_Texture* makeTexture(Record& record);
     SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize,
