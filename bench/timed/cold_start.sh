@@ -10,11 +10,12 @@ game="$build/hosts/desktop/luckburrow"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'shot first.png\nquit\n' >"$work/first.txt"
-best=""
+game=$(realpath "$game")
 for _ in $(seq "$runs"); do
     rm -rf "$work/data"
-    line=$(cd "$work" && /usr/bin/time -f "%e %U %S" "$OLDPWD/$game" --offscreen \
-        --script first.txt --data-dir "$work/data" --seed 1 2>&1 >/dev/null | tail -1)
-    best=$(printf '%s\n%s\n' "$best" "$line" | awk 'NF == 3' | sort -n | head -1)
+    (cd "$work" && /usr/bin/time -o "$work/time.txt" -f "%e %U %S" "$game" --offscreen \
+        --script first.txt --data-dir "$work/data" --seed 1 >/dev/null 2>&1)
+    cat "$work/time.txt" >>"$work/times.txt"
 done
-awk '{ printf "cold start: %.2f s wall, %.2f s CPU\n", $1, $2 + $3 }' <<<"$best"
+sort -n "$work/times.txt" |
+    awk 'NR == 1 { printf "cold start: %.2f s wall, %.2f s CPU (best of %d)\n", $1, $2 + $3, '"$runs"' }' 
