@@ -33,4 +33,4 @@ for start in lobby machine:2; do
     awk -v d=$((after - before)) -v hz="$hertz" -v s="$seconds" -v n="$start" \
         'BEGIN { printf "idle cpu %s: %.1f %% of a core\n", n, 100 * d / hz / s }'
 done
-grep -h "renderer" "$data"/log-*.txt | sort -u || true
+grep -h "window: drawing" "$data"/log-*.txt | sort -u || true

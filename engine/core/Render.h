@@ -105,6 +105,20 @@ class RenderBackend {
     virtual bool drawsFrames() const { return true; }
 };
 
+/// What a host drives beyond drawing: a backend that shows frames on a surface of its own.
+class SurfaceRenderBackend : public RenderBackend {
+  public:
+    /// The drawing surface in pixels.
+    virtual Size outputSize() const = 0;
+    /// While suspended, frames draw nothing (render targets still do): for catch-up steps.
+    virtual void setFrameDrawingSuspended(bool suspended) = 0;
+    virtual bool isFrameDrawingSuspended() const = 0;
+    /// Re-creates every texture under the same handles, for a reset render device.
+    virtual void recreateTextures() = 0;
+    /// A short name for the log ("software", "opengl", "gles2").
+    virtual const char* rendererName() const = 0;
+};
+
 class FrameRecording;
 
 /// Where a visit draws: batches triangles of the same texture and blend into one backend call

@@ -76,7 +76,7 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fps") {
             options.showFps = true;
         } else if (arg == "--start" || arg == "--data-dir" || arg == "--seed" ||
-                   arg == "--script" || arg == "--size") {
+                   arg == "--script" || arg == "--size" || arg == "--renderer") {
             if (!hasValue) return fail(arg + " needs a value");
             const std::string& v = value();
             if (arg == "--start") {
@@ -90,6 +90,11 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
                 if (!parseInt(v, 0, 0x7fffffffffffffffLL, &seed))
                     return fail("--seed takes a whole number, not \"" + v + "\"");
                 options.seed = static_cast<std::uint64_t>(seed);
+            } else if (arg == "--renderer") {
+                if (v != "software" && v != "gles2")
+                    return fail("--renderer takes software or gles2, not \"" + v + "\"");
+                options.renderer = v == "gles2" ? DesktopOptions::Renderer::Gles2
+                                                : DesktopOptions::Renderer::Software;
             } else if (arg == "--script") {
                 if (v.empty()) return fail("--script needs a file");
                 options.scriptPath = v;
@@ -123,5 +128,7 @@ std::string desktopUsage() {
            "                                    foreground, quit (coordinates in design points)\n"
            "  --size WIDTHxHEIGHT               the window or offscreen surface (default 960x640)\n"
            "  --fps                             report frames per second\n"
+           "  --renderer software|gles2         how the window draws (default: gles2 where it\n"
+           "                                    starts, else software)\n"
            "keys: Space spins, F11 toggles full screen, Escape closes the keyboard\n";
 }

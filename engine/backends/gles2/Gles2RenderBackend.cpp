@@ -246,16 +246,26 @@ void Gles2RenderBackend::setOutputSize(int width, int height) {
     height_ = height;
 }
 
+Size Gles2RenderBackend::outputSize() const {
+    return Size(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+void Gles2RenderBackend::recreateTextures() {
+    // A GL context keeps its textures for as long as it lives; nothing to make again.
+    ++contentGeneration_;
+}
+
 void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
     targets_.clear();
     frame_ = setup;
-    inFrame_ = true;
+    inFrame_ = !framesSuspended_;
     const Rect viewport = intersect(
         Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
              std::round(setup.viewportPixels.size.width),
              std::round(setup.viewportPixels.size.height)),
         Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
     frameClips_.assign(1, viewport);
+    if (framesSuspended_) return;
     bindTarget();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);  // the letterbox borders
@@ -270,8 +280,14 @@ void Gles2RenderBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     targets_.clear();
-    glFlush();
     frameFinished_ = true;
+    if (!present_) {
+        glFlush();
+        return;
+    }
+    bindTarget();
+    if (keepLastFrame_) lastFrame_ = readPixels(width_, height_, true);
+    present_();
 }
 
 std::optional<Image> Gles2RenderBackend::readPixels(int width, int height, bool flip) {
@@ -297,6 +313,7 @@ std::optional<Image> Gles2RenderBackend::readPixels(int width, int height, bool 
 
 std::optional<Image> Gles2RenderBackend::readFrame() {
     if (!frameFinished_) return std::nullopt;
+    if (present_) return lastFrame_;  // the window's buffer is gone once swapped
     glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
     std::optional<Image> image = readPixels(width_, height_, true);
     bindTarget();

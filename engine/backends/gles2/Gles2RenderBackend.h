@@ -8,6 +8,7 @@
 // Depends on GLES2, SDL2 and engine_sdl.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ namespace engine {
 
 class SdlFonts;
 
-class Gles2RenderBackend : public RenderBackend {
+class Gles2RenderBackend : public SurfaceRenderBackend {
   public:
     /// Draws frames into the current context's default framebuffer of width × height pixels.
     static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(int width, int height);
@@ -53,6 +54,18 @@ class Gles2RenderBackend : public RenderBackend {
 
     /// The window's framebuffer changed size.
     void setOutputSize(int width, int height);
+    /// Called at the end of every frame drawn into the window's framebuffer (a buffer swap).
+    void setPresenter(std::function<void()> present) { present_ = std::move(present); }
+    /// With a presenter: keep a copy of every finished frame so saveFramePng can write it.
+    void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+
+    // SurfaceRenderBackend
+    Size outputSize() const override;
+    void setFrameDrawingSuspended(bool suspended) override { framesSuspended_ = suspended; }
+    bool isFrameDrawingSuspended() const override { return framesSuspended_; }
+    bool drawsFrames() const override { return !framesSuspended_; }
+    void recreateTextures() override;
+    const char* rendererName() const override { return "gles2"; }
     /// The last finished frame, or nothing before the first.
     std::optional<Image> readFrame();
     /// A render target's pixels (top row first); nothing for another handle.
@@ -93,6 +106,10 @@ class Gles2RenderBackend : public RenderBackend {
     std::vector<TargetFrame> targets_;
     std::vector<float> scratch_;
     std::uint64_t contentGeneration_ = 0;
+    bool framesSuspended_ = false;
+    std::function<void()> present_;
+    bool keepLastFrame_ = false;
+    std::optional<Image> lastFrame_;
 };
 
 }  // namespace engine

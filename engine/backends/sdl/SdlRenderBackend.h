@@ -50,7 +50,7 @@ std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.
 bool saveImagePng(const Image& image, const std::string& path);
 
-class SdlRenderBackend : public RenderBackend {
+class SdlRenderBackend : public SurfaceRenderBackend {
   public:
     /// A software renderer drawing into a surface of width × height pixels; no display needed.
     /// nullptr (logged) when SDL cannot make it.
@@ -83,18 +83,18 @@ class SdlRenderBackend : public RenderBackend {
     bool drawsFrames() const override { return !framesSuspended_; }
 
     /// The drawing surface in pixels (the window's drawable size, or the offscreen surface).
-    Size outputSize() const;
+    Size outputSize() const override;
     /// Offscreen only: a new surface of width × height (the next frame draws into it).
     bool resizeOffscreen(int width, int height);
     bool isOffscreen() const { return surface_ != nullptr; }
 
     /// Re-creates every texture from what made it, under the same handles: images are read
     /// again, texts rendered again, render targets made anew (cleared). For a reset device.
-    void recreateTextures();
+    void recreateTextures() override;
     /// While suspended, frames draw nothing (render targets still do): for catch-up steps and
     /// runs that only need pixels now and then. Visiting the scene still happens.
-    void setFrameDrawingSuspended(bool suspended) { framesSuspended_ = suspended; }
-    bool isFrameDrawingSuspended() const { return framesSuspended_; }
+    void setFrameDrawingSuspended(bool suspended) override { framesSuspended_ = suspended; }
+    bool isFrameDrawingSuspended() const override { return framesSuspended_; }
     /// Window renderers: keep a copy of every finished frame so saveFramePng can write it (an
     /// offscreen surface always holds the last frame).
     void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
@@ -113,7 +113,7 @@ class SdlRenderBackend : public RenderBackend {
     std::uint64_t framesPresented() const { return framesPresented_; }
     /// Rectangles copied or filled since the backend was made.
     std::uint64_t rectsDrawn() const { return rectsDrawn_; }
-    const char* rendererName() const;
+    const char* rendererName() const override;
 
   private:
     enum class Kind { File, Text, Target };
