@@ -26,7 +26,7 @@ namespace {
 TEST(DesktopOptionsTest, ReadsEveryOption) {
     const ParsedOptions parsed = parseDesktopOptions(
         {"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed", "42", "--offscreen",
-         "--script", "play.txt", "--fps", "--size", "1280x720"});
+         "--script", "play.txt", "--fps", "--size", "1280x720", "--renderer", "software"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DesktopOptions& o = *parsed.options;
     EXPECT_EQ(o.start, DesktopOptions::Start::Machine);
@@ -39,11 +39,15 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.showFps);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.renderer, DesktopOptions::Renderer::Software);
 
     const ParsedOptions plain = parseDesktopOptions({});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->start, DesktopOptions::Start::Lobby);
     EXPECT_FALSE(plain.options->seed);
+    EXPECT_EQ(plain.options->renderer, DesktopOptions::Renderer::Default);
+    EXPECT_EQ(parseDesktopOptions({"--renderer", "gles2"}).options->renderer,
+              DesktopOptions::Renderer::Gles2);
     EXPECT_EQ(parseDesktopOptions({"--start", "machine:0"}).options->betIndex, 0);
     EXPECT_FALSE(parseDesktopOptions({"--start", "machine:6"}).options->tournament);
 }
@@ -65,6 +69,8 @@ TEST(DesktopOptionsTest, RefusesWrongCommandLines) {
         {"--offscreen"},
         {"--what"},
         {"--data-dir", ""},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
     };
     for (const auto& args : wrong) {
         const ParsedOptions parsed = parseDesktopOptions(args);
