@@ -27,27 +27,39 @@ std::uint16_t colour16(float c) {
 
 std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return nullptr;
     std::unique_ptr<PixmanImage> result(new PixmanImage);
+    ++surface->refcount;  // released by SDL_FreeSurface once converted
+    result->surface_ = surface;
+    return result;
+}
+
+pixman_image_t* PixmanImage::image() const {
+    if (surface_ != nullptr) convert();
+    return image_;
+}
+
+void PixmanImage::convert() const {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (argb == nullptr) return;
     const int w = argb->w, h = argb->h;
-    result->pixels_.resize(static_cast<std::size_t>(w) * h);
+    pixels_.resize(static_cast<std::size_t>(w) * h);
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                    static_cast<std::size_t>(y) * argb->pitch);
-        std::uint32_t* out = result->pixels_.data() + static_cast<std::size_t>(y) * w;
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    result->image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, result->pixels_.data(), w * 4);
-    if (result->image_ == nullptr) return nullptr;
-    return result;
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
 }
 
 PixmanImage::~PixmanImage() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (image_ != nullptr) pixman_image_unref(image_);
 }
 
@@ -63,6 +75,7 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
     const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
     const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
     pixman_image_t* source = image.image();
+    if (source == nullptr) return;
     int sourceX = quad.source.x, sourceY = quad.source.y;
     pixman_image_t* mask = nullptr;
     pixman_image_t* tinted = nullptr;

@@ -17,20 +17,25 @@ namespace engine {
 
 struct RectQuad;
 
-/// A texture's pixels, premultiplied, for pixman.
+/// A texture's pixels, premultiplied, for pixman: converted from the surface it keeps when first
+/// composited, so a texture that is never copied texel for pixel (a label changing every frame)
+/// costs no conversion.
 class PixmanImage {
   public:
-    /// A copy of any SDL surface; nullptr when it cannot be converted.
+    /// Keeps a reference to any SDL surface; nullptr for none.
     static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface);
     ~PixmanImage();
     PixmanImage(const PixmanImage&) = delete;
     PixmanImage& operator=(const PixmanImage&) = delete;
-    pixman_image* image() const { return image_; }
+    /// nullptr when the surface cannot be converted.
+    pixman_image* image() const;
 
   private:
     PixmanImage() = default;
-    std::vector<std::uint32_t> pixels_;
-    pixman_image* image_ = nullptr;
+    void convert() const;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::vector<std::uint32_t> pixels_;
+    mutable pixman_image* image_ = nullptr;
 };
 
 enum class PixmanBlend { Normal, Additive };
