@@ -61,7 +61,7 @@ bool parseSize(const std::string& text, DesktopOptions& options) {
 // The options as written; values that need more than a type are checked after parsing, with
 // messages that say what is expected.
 struct RawOptions {
-    std::string start, seed, size;
+    std::string start, seed, size, renderer;
 };
 
 void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
@@ -85,7 +85,7 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
         ->type_name("FILE");
     app.add_option("--size", raw.size, "the window or offscreen surface (default 960x640)")
         ->type_name("WIDTHxHEIGHT");
-    app.add_option("--renderer", options.renderer,
+    app.add_option("--renderer", raw.renderer,
                    "software or gles2 (default: gles2 where it starts, else software)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"software", "gles2"}));
@@ -126,6 +126,9 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
             return fail("--seed takes a whole number, not \"" + raw.seed + "\"");
         options.seed = static_cast<std::uint64_t>(seed);
     }
+    if (app.count("--renderer") != 0)
+        options.renderer = raw.renderer == "gles2" ? DesktopOptions::Renderer::Gles2
+                                                   : DesktopOptions::Renderer::Software;
     if (app.count("--script") != 0 && options.scriptPath.empty())
         return fail("--script needs a file");
     if (app.count("--size") != 0 && !parseSize(raw.size, options))

@@ -45,16 +45,17 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.showFps);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
-    EXPECT_EQ(o.renderer, "gles2");
+    EXPECT_EQ(o.renderer, DesktopOptions::Renderer::Gles2);
     EXPECT_TRUE(o.verbose);
 
     const ParsedOptions plain = parseDesktopOptions({});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->start, DesktopOptions::Start::Lobby);
     EXPECT_FALSE(plain.options->seed);
-    EXPECT_EQ(plain.options->renderer, "") << "chosen at start";
+    EXPECT_EQ(plain.options->renderer, DesktopOptions::Renderer::Default) << "chosen at start";
     EXPECT_FALSE(plain.options->verbose);
-    EXPECT_EQ(parseDesktopOptions({"--renderer", "software"}).options->renderer, "software");
+    EXPECT_EQ(parseDesktopOptions({"--renderer", "software"}).options->renderer,
+              DesktopOptions::Renderer::Software);
     EXPECT_EQ(parseDesktopOptions({"--start", "machine:0"}).options->betIndex, 0);
     EXPECT_FALSE(parseDesktopOptions({"--start", "machine:6"}).options->tournament);
 }

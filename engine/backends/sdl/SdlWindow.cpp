@@ -7,11 +7,12 @@
 
 namespace engine {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           bool opengl) {
     if (!startSdl(SdlPart::Video)) return nullptr;
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opengl ? SDL_WINDOW_OPENGL : 0));
     if (window == nullptr) {
         log("sdl: cannot open a window: %s", SDL_GetError());
         return nullptr;

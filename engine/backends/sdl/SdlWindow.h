@@ -13,8 +13,10 @@ namespace engine {
 
 class SdlWindow {
   public:
-    /// Opens a window of width × height window units; nullptr (logged) when there is no display.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+    /// Opens a window of width × height window units (ready for an OpenGL context when asked);
+    /// nullptr (logged) when there is no display.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           bool opengl = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
