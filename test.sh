@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the release and asan presets and runs every test of both.
+# Sets up a fresh Debian machine, checks the formatting, builds the release and asan presets and
+# runs every test of both, then runs every libFuzzer target for a bounded time (LB_FUZZ_SECONDS,
+# default 20 s each).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 jobs=$(nproc)
 status=0
+echo "=== format ==="
+scripts/check-format.sh || status=1
 for preset in release asan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+echo "=== fuzz ==="
+scripts/fuzz.sh "${LB_FUZZ_SECONDS:-20}" || status=1
 exit $status

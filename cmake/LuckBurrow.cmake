@@ -1,6 +1,10 @@
 # Shared helpers for our own targets: warnings as errors apply to our code only.
-# -Wno-restrict: GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329).
-set(LB_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-restrict)
+set(LB_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329); clang has no
+# such warning and no such flag.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND LB_WARNINGS -Wno-restrict)
+endif()
 
 # lb_library(NAME DIR... [DEPS ...]): a static library of every .cpp under the given folders.
 function(lb_library name)

@@ -1,12 +1,16 @@
 // The slot screen of machine 18 during a big win (the banner, its shine and 133 flying coins over
-// the reels and controls): frames per second of the software renderer, and the cost of one frame
-// step of it without drawing. The big win starts again whenever it has played out.
+// the reels and controls): frames per second of the software renderer and of the GLES2 backend
+// (Mesa's software GL here, each frame waited for), and the cost of one frame step of it without
+// drawing. The big win starts again whenever it has played out.
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/sdl/EglContext.h"
 #include "bench/sdl/OffscreenBench.h"
+#include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -25,9 +29,11 @@ constexpr int kFramesPerBigWin = 240;
 
 class SlotScreen {
   public:
-    SlotScreen() {
+    // gles2: draw with that backend in place of the software renderer.
+    explicit SlotScreen(std::shared_ptr<RenderBackend> gles2 = nullptr) {
         backend_ = startOffscreenDirector();
         Director& director = Director::shared();
+        if (gles2) director.setRenderBackend(gles2);
         composition::wireGame();  // what a launch wires: the machine opens the real slot screen
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
         Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
@@ -69,9 +75,34 @@ void run(benchmark::State& state, bool draw) {
 }
 
 void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, true); }
+
+void BM_SlotScreenBigWinGles2(benchmark::State& state) {
+    std::shared_ptr<Gles2RenderBackend> gles2;
+    if (makeSurfacelessGles2Context()) gles2 = Gles2RenderBackend::createOffscreen(960, 640);
+    if (!gles2) {
+        state.SkipWithError("no GLES2 context here");
+        return;
+    }
+    {
+        SlotScreen screen(gles2);
+        if (!screen.ready()) {
+            state.SkipWithError("the slot screen of machine 18 could not be built");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) screen.step();
+        for (auto _ : state) {
+            Director::shared().redrawNextFrame();
+            screen.step();
+            glFinish();
+        }
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    }
+}
 void BM_SlotScreenBigWinStepWithoutDrawing(benchmark::State& state) { run(state, false); }
 
 BENCHMARK(BM_SlotScreenBigWinSoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlotScreenBigWinGles2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SlotScreenBigWinStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

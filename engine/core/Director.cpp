@@ -4,6 +4,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/core/FrameRecording.h"
 #include "engine/core/Transition.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
@@ -201,7 +202,7 @@ void Director::step(float dt) {
     if (HttpClient* http = httpClient()) http->deliverCompletions();
     applyPendingScene();
     actionManager_->endStep();
-    drawScene();
+    drawFrame(true);
     AutoreleasePool::current().drain();
     stepping_ = false;
 }
@@ -211,17 +212,38 @@ void Director::step(float dt) {
 void Director::setRenderBackend(std::shared_ptr<RenderBackend> backend) {
     frameContext_.reset();
     backend_ = std::move(backend);
-    if (backend_) frameContext_ = std::make_unique<RenderContext>(*backend_);
+    // The recorded frames name the old backend's textures: none is a reference for the new one.
+    presentedValid_ = false;
+    if (!backend_) {
+        frame_.reset();
+        presented_.reset();
+        return;
+    }
+    if (!frame_) frame_ = std::make_unique<FrameRecording>();
+    if (!presented_) presented_ = std::make_unique<FrameRecording>();
+    frameContext_ = std::make_unique<RenderContext>(*backend_, *frame_);
 }
 
-void Director::drawScene() {
+void Director::drawScene() { drawFrame(false); }
+
+void Director::drawFrame(bool onlyWhenChanged) {
     if (!backend_ || !running_) return;
-    backend_->beginFrame(FrameSetup{designSize_, viewport_, frameSize_, clearColor_});
+    frame_->clear(FrameSetup{designSize_, viewport_, frameSize_, clearColor_});
     frameContext_->reset();
     running_->visit(*frameContext_, VisitState{});
     frameContext_->flush();
     lastVertices_ = frameContext_->vertexCount();
-    backend_->endFrame();
+    // Textures made during the visit (a label's new text) count as a change too.
+    frame_->setContentGeneration(backend_->contentGeneration());
+    if (onlyWhenChanged && presentedValid_ && frame_->sameAs(*presented_)) return;
+    frame_->replay(*backend_);
+    if (!backend_->drawsFrames()) {
+        presentedValid_ = false;
+        return;
+    }
+    ++framesPresented_;
+    std::swap(*frame_, *presented_);
+    presentedValid_ = true;
 }
 
 // --- ending ------------------------------------------------------------------------------------
@@ -267,6 +289,8 @@ void Director::purge() {
     totalTime_ = 0;
     lastVertices_ = 0;
     cleanupRunning_ = false;
+    presentedValid_ = false;
+    framesPresented_ = 0;
 }
 
 }  // namespace engine

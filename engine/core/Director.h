@@ -4,7 +4,8 @@
 //
 // One frame, step(dt): scheduler timers, then actions, then finished HTTP requests' handlers
 // (when an HTTP client is installed), then a pending scene change, then drawing (when a render
-// backend is installed), then the autorelease pool is drained. While the animation is stopped
+// backend is installed, and only when the frame differs from the last one presented), then the
+// autorelease pool is drained. While the animation is stopped
 // (the application is in the background) step does nothing.
 //
 // Scene changes requested with replaceScene, pushScene and popScene take effect in the next
@@ -27,6 +28,7 @@
 
 namespace engine {
 
+class FrameRecording;
 class Scene;
 class TransitionScene;
 
@@ -105,6 +107,11 @@ class Director {
     std::shared_ptr<RenderBackend> renderBackendShared() const { return backend_; }
     /// Draws the running scene once now (between steps: e.g. before a screenshot).
     void drawScene();
+    /// Steps draw and present a frame only when it differs from the last one presented (or a
+    /// texture changed); this makes the next step draw anyway (the window was exposed).
+    void redrawNextFrame() { presentedValid_ = false; }
+    /// Frames drawn and presented so far.
+    unsigned long long getFramesPresented() const { return framesPresented_; }
     /// Vertices drawn in the last frame.
     std::size_t lastFrameVertexCount() const { return lastVertices_; }
 
@@ -125,12 +132,18 @@ class Director {
     void updateViewport();
     void applyPendingScene();
     void enterScene(Scene* scene);
+    // Records the running scene's frame; draws and presents it when forced or when it differs
+    // from the last one presented.
+    void drawFrame(bool onlyWhenChanged);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::shared_ptr<RenderBackend> backend_;
     std::unique_ptr<RenderContext> frameContext_;  // reused by every frame
+    std::unique_ptr<FrameRecording> frame_, presented_;
+    bool presentedValid_ = false;
+    unsigned long long framesPresented_ = 0;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

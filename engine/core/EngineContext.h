@@ -8,9 +8,10 @@
 // `missingAssets`) are thin views onto it.
 //
 // reset() puts the whole engine back as a new process finds it: the director is purged and loses
-// its render backend, every service is back to its default (system clock, arc4random, silent
-// audio, no HTTP client, an in-memory store, the asset root "."), caches are emptied. Objects
-// keep their addresses across a reset: a reference to the file lookup stays valid.
+// its render backend (and with it the frames it recorded to skip idle ones), every service is back
+// to its default (system clock, arc4random, silent audio, no HTTP client, an in-memory store, the
+// asset root "."), caches are emptied. Objects keep their addresses across a reset: a reference to
+// the file lookup stays valid.
 
 #include <functional>
 #include <memory>

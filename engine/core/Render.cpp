@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameRecording.h"
+
 namespace engine {
 
 Size estimateTextSize(const std::string& text, float fontSize) {
@@ -53,18 +55,27 @@ void RenderContext::reset() {
 
 void RenderContext::pushClip(const Rect& rect) {
     flush();
-    backend_.pushClip(rect);
+    if (recording_ != nullptr)
+        recording_->addPushClip(rect);
+    else
+        backend_.pushClip(rect);
 }
 
 void RenderContext::popClip() {
     flush();
-    backend_.popClip();
+    if (recording_ != nullptr)
+        recording_->addPopClip();
+    else
+        backend_.popClip();
 }
 
 void RenderContext::flush() {
     if (batch_.empty()) return;
-    backend_.drawTriangles(batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
-                           batchBlend_);
+    const int count = static_cast<int>(batch_.size());
+    if (recording_ != nullptr)
+        recording_->addTriangles(batchTexture_, batch_.data(), count, batchBlend_);
+    else
+        backend_.drawTriangles(batchTexture_, batch_.data(), count, batchBlend_);
     batch_.clear();
 }
 

@@ -96,13 +96,40 @@ class RenderBackend {
     virtual bool savePng(TextureHandle texture, const std::string& path) = 0;
     /// Writes the last finished frame as a PNG file; false when it cannot.
     virtual bool saveFramePng(const std::string& path) = 0;
+
+    /// A count that moves whenever pixels may change under a handle a frame already drew: a
+    /// texture made, re-made or released, a render target drawn into. A backend without pixels
+    /// keeps 0.
+    virtual std::uint64_t contentGeneration() const { return 0; }
+    /// False while the backend draws no frames (their drawing would be lost).
+    virtual bool drawsFrames() const { return true; }
 };
+
+/// What a host drives beyond drawing: a backend that shows frames on a surface of its own.
+class SurfaceRenderBackend : public RenderBackend {
+  public:
+    /// The drawing surface in pixels.
+    virtual Size outputSize() const = 0;
+    /// While suspended, frames draw nothing (render targets still do): for catch-up steps.
+    virtual void setFrameDrawingSuspended(bool suspended) = 0;
+    virtual bool isFrameDrawingSuspended() const = 0;
+    /// Re-creates every texture under the same handles, for a reset render device.
+    virtual void recreateTextures() = 0;
+    /// A short name for the log ("software", "opengl", "gles2").
+    virtual const char* rendererName() const = 0;
+};
+
+class FrameRecording;
 
 /// Where a visit draws: batches triangles of the same texture and blend into one backend call
 /// and carries the clip stack. Created by the director for each frame and by RenderTexture.
 class RenderContext {
   public:
     explicit RenderContext(RenderBackend& backend) : backend_(backend) {}
+    /// A context whose drawing is written into recording, not sent to the backend (which still
+    /// serves textures and render targets).
+    RenderContext(RenderBackend& backend, FrameRecording& recording)
+        : backend_(backend), recording_(&recording) {}
     ~RenderContext() { flush(); }
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -125,6 +152,7 @@ class RenderContext {
 
   private:
     RenderBackend& backend_;
+    FrameRecording* recording_ = nullptr;
     std::vector<Vertex> batch_;
     TextureHandle batchTexture_ = kNoTexture;
     BlendFunc batchBlend_{};

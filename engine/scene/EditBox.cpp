@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 
@@ -10,17 +11,12 @@ namespace engine {
 namespace {
 constexpr float kTextPadding = 8;
 
-// text cut to at most limit code points (limit <= 0: whole).
-std::string truncated(const std::string& text, int limit) {
-    if (limit <= 0) return text;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (n == static_cast<std::size_t>(limit)) return text.substr(0, i);
-            ++n;
-        }
-    }
-    return text;
+// text made valid UTF-8 and cut to at most limit characters (limit <= 0: whole), so that the
+// limit holds in characters and in bytes (at most kMaxUtf8CharBytes a character).
+std::string accepted(const std::string& text, int limit) {
+    std::string valid = validUtf8(text);
+    if (limit <= 0) return valid;
+    return utf8Prefix(valid, static_cast<std::size_t>(limit));
 }
 
 // The width of text on one line in the label's font.
@@ -90,7 +86,7 @@ void EditBox::refreshLabel() {
 }
 
 void EditBox::setText(const std::string& text) {
-    text_ = truncated(text, maxLength_);
+    text_ = accepted(text, maxLength_);
     refreshLabel();
 }
 
@@ -101,7 +97,7 @@ void EditBox::setPlaceHolder(const std::string& text) {
 
 void EditBox::setMaxLength(int length) {
     maxLength_ = length;
-    text_ = truncated(text_, maxLength_);
+    text_ = accepted(text_, maxLength_);
     refreshLabel();
 }
 
@@ -157,7 +153,7 @@ void EditBox::onExit() {
 
 void EditBox::insertText(const std::string& text) {
     if (!editing_ || text.empty()) return;
-    std::string next = truncated(text_ + text, maxLength_);
+    std::string next = accepted(text_ + text, maxLength_);
     if (next == text_) return;
     text_ = std::move(next);
     refreshLabel();

@@ -1,7 +1,8 @@
 #pragma once
 // EditBox: a one-line text field over a background image stretched to its size. Touching it (or
 // calling beginEditing) attaches it to the TextInput service; typed text arrives from the host.
-// The delegate hears: editing began, text changed, editing ended, return pressed.
+// The delegate hears: editing began, text changed, editing ended, return pressed. Text set or
+// typed is made valid UTF-8 first (bytes of no well-formed character are dropped).
 
 #include <string>
 
@@ -39,7 +40,8 @@ class EditBox : public Layer, public TextInputClient {
     const std::string& getText() const { return text_; }
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return placeholder_; }
-    /// At most this many characters (UTF-8 code points); 0 or less: no limit.
+    /// At most this many characters (UTF-8 code points, so at most four times as many bytes); 0
+    /// or less: no limit.
     void setMaxLength(int length);
     int getMaxLength() const { return maxLength_; }
     void setReturnType(KeyboardReturnType type) { returnType_ = type; }

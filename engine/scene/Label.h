@@ -18,6 +18,7 @@ class Label : public Node {
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
                          const Size& box, HAlign hAlign = HAlign::Center,
                          VAlign vAlign = VAlign::Top);
+    using Node::init;
     bool init(const std::string& text, const std::string& fontName, float fontSize, const Size& box,
               HAlign hAlign, VAlign vAlign);
     const char* typeName() const override { return "Label"; }
@@ -62,6 +63,7 @@ class LabelAtlas : public Node {
   public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
                               int itemWidth, int itemHeight, char startChar);
+    using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth,
               int itemHeight, char startChar);
     const char* typeName() const override { return "LabelAtlas"; }

@@ -15,6 +15,7 @@ namespace engine {
 class RenderTexture : public Node {
   public:
     static RenderTexture* create(int width, int height);
+    using Node::init;
     bool init(int width, int height);
     ~RenderTexture() override;
     const char* typeName() const override { return "RenderTexture"; }

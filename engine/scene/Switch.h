@@ -15,6 +15,7 @@ class ControlSwitch : public Layer {
     /// Images as sprites (the mask's size is the switch's size); captions may be nullptr.
     static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
                                  Label* onLabel = nullptr, Label* offLabel = nullptr);
+    using Layer::init;
     bool init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
               Label* offLabel);
     const char* typeName() const override { return "ControlSwitch"; }

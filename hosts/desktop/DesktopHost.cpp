@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +23,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
 #include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
+#include "hosts/desktop/SoundDevice.h"
 #include "hosts/desktop/store/DesktopHostStore.h"
 
 namespace {
@@ -107,8 +110,10 @@ int DesktopHost::prepareData() {
     if (options_.seed)
         engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*options_.seed));
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
-    setHostBackend(std::make_shared<DesktopHostStore>(
-        settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName)));
+    auto hostStore = std::make_shared<DesktopHostStore>(
+        settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName));
+    hostStore->setTraceCalls(options_.verbose);
+    setHostBackend(hostStore);
     engine::HttpClientOptions http;
     http.caFile = settings.caFile;
     engine::setHttpClient(engine::createCurlHttpClient(http));
@@ -124,16 +129,16 @@ int DesktopHost::openGraphics() {
         if (!backend_) return kExitFailure;
         backend_->setFrameDrawingSuspended(true);  // frames are drawn for screenshots only
     } else {
-        window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height);
+        const bool tryGles2 = options_.renderer != DesktopOptions::Renderer::Software;
+        window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height, tryGles2);
+        if (!window_ && tryGles2)
+            window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height);
         if (!window_) {
             say("no display to open a window on; to play without one, run a script offscreen:\n"
                 "  luckburrow --offscreen --script FILE");
             return kExitFailure;
         }
-        backend_ = engine::SdlRenderBackend::createForWindow(window_->handle(), true);
-        if (!backend_) return kExitFailure;
-        engine::log("window: drawing with SDL's %s renderer", backend_->rendererName());
-        backend_->setKeepLastFrame(!options_.scriptPath.empty());
+        if (!openWindowRenderer(tryGles2)) return kExitFailure;
         translator_ = std::make_unique<engine::SdlEventTranslator>(
             *this, [this](float x, float y) { return windowToDesign(x, y); });
         const engine::Size size = window_->windowSize();
@@ -159,6 +164,13 @@ int DesktopHost::openGraphics() {
 }
 
 void DesktopHost::openAudio() {
+    // Without any sound device SDL's ALSA driver prints a screen of errors before it gives up;
+    // SDL's dummy audio plays silently instead, said in one line. A driver the user chose stays.
+    if (!options_.offscreen && std::getenv("SDL_AUDIODRIVER") == nullptr &&
+        !soundDeviceLikely(SoundPlaces::ofThisMachine())) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        engine::log("audio: no sound device; sounds are silent (SDL's dummy audio)");
+    }
     audio_ = std::make_shared<engine::SdlAudioEngine>();
     engine::setAudioEngine(audio_);
 }
@@ -192,6 +204,7 @@ void DesktopHost::shutdown() {
     audio_.reset();
     translator_.reset();
     backend_.reset();
+    gles2_.reset();
     window_.reset();
     engine::userDefaults().flush();
     engine::stopSdl();
@@ -218,7 +231,7 @@ int DesktopHost::runWindow() {
         }
         const int steps = stepper.advance(elapsed);
         if (steps == 0) {
-            SDL_Delay(1);
+            waitForNextStep(stepper);
             continue;
         }
         // Catch-up steps tick the world without drawing; the last one draws (and waits for vsync).
@@ -232,6 +245,13 @@ int DesktopHost::runWindow() {
         }
     }
     return kExitOk;
+}
+
+void DesktopHost::waitForNextStep(const FixedStepper& stepper) {
+    // Idle frames present nothing, so vsync no longer paces the loop: sleep until the next step
+    // is due, waking at once for input or an exposed window.
+    const double due = engine::Director::shared().getAnimationInterval() - stepper.pending();
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(due * 1000)));
 }
 
 void DesktopHost::stepOnce(bool draw) {
@@ -318,7 +338,26 @@ void DesktopHost::pressSpinButton() {
     touches.touchEnded(kKeyTouchId, centre);
 }
 
+bool DesktopHost::openWindowRenderer(bool tryGles2) {
+    if (tryGles2) gles2_ = engine::Gles2Window::create(window_->handle(), true);
+    if (gles2_) {
+        gles2_->backend()->setKeepLastFrame(!options_.scriptPath.empty());
+        backend_ = gles2_->backend();
+        engine::log("window: drawing with gles2");
+        return true;
+    }
+    // The software renderer, by request or because GLES2 does not start here.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    auto software = engine::SdlRenderBackend::createForWindow(window_->handle(), true);
+    if (!software) return false;
+    software->setKeepLastFrame(!options_.scriptPath.empty());
+    engine::log("window: drawing with SDL's %s renderer", software->rendererName());
+    backend_ = software;
+    return true;
+}
+
 void DesktopHost::surfaceResized() {
+    if (gles2_) gles2_->updateSize();
     const engine::Size output = backend_->outputSize();
     engine::Director::shared().setFrameSize(output.width, output.height);
     if (window_ && translator_) {
@@ -329,7 +368,10 @@ void DesktopHost::surfaceResized() {
 
 void DesktopHost::surfaceExposed() {
     // While the game is paused nothing steps, so the window is drawn from here.
-    if (!inBackground_) return;
+    if (!inBackground_) {
+        engine::Director::shared().redrawNextFrame();
+        return;
+    }
     backend_->setFrameDrawingSuspended(false);
     engine::Director::shared().drawScene();
 }
@@ -385,10 +427,11 @@ bool DesktopHost::saveScreenshot(const std::string& path) {
     backend_->setFrameDrawingSuspended(false);
     engine::Director::shared().drawScene();
     backend_->setFrameDrawingSuspended(suspended);
-    return backend_->saveFramePng(path);
+    return mayReplaceFile(path, "shot") && backend_->saveFramePng(path);
 }
 
 bool DesktopHost::saveDump(const std::string& path) {
-    return engine::FileUtils::writeFileAtomically(
-        path, dumpSceneGraph(engine::Director::shared()) + "\n");
+    return mayReplaceFile(path, "dump") &&
+           engine::FileUtils::writeFileAtomically(
+               path, dumpSceneGraph(engine::Director::shared()) + "\n");
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/gles2/Gles2Window.h"
 #include "engine/backends/sdl/SdlEvents.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/ScriptRunner.h"
 #include "hosts/desktop/StartScenes.h"
 
@@ -77,6 +79,9 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void shutdown();
     void pumpEvents();
     void stepOnce(bool draw);
+    void waitForNextStep(const FixedStepper& stepper);
+    // The window's backend: GLES2 when asked and it starts, else SDL's software renderer.
+    bool openWindowRenderer(bool tryGles2);
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);
@@ -84,7 +89,8 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     DesktopOptions options_;
     StartScenes scenes_;
     std::unique_ptr<engine::SdlWindow> window_;
-    std::shared_ptr<engine::SdlRenderBackend> backend_;
+    std::shared_ptr<engine::SurfaceRenderBackend> backend_;
+    std::unique_ptr<engine::Gles2Window> gles2_;  // the window's GLES2 context, when it draws
     std::shared_ptr<engine::SdlAudioEngine> audio_;
     std::unique_ptr<engine::SdlEventTranslator> translator_;
     std::unique_ptr<GameApp> app_;

@@ -1,5 +1,7 @@
 #include "hosts/desktop/DesktopOptions.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -56,50 +58,81 @@ bool parseSize(const std::string& text, DesktopOptions& options) {
     return true;
 }
 
+// The options as written; values that need more than a type are checked after parsing, with
+// messages that say what is expected.
+struct RawOptions {
+    std::string start, seed, size, renderer;
+};
+
+void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
+    app.set_help_flag();  // --help is an option like the others: main prints the usage
+    app.add_flag("-h,--help", options.help, "this help");
+    app.add_option("--start", raw.start,
+                   "lobby (the default), or machine:BET_INDEX[:tournament]: the slot machine\n"
+                   "opened directly at a bet level, 0 to 6 for 1, 5, 10, 20, 50, 100 or 500\n"
+                   "coins a line (with :tournament, a tournament game)")
+        ->type_name("WHERE");
+    app.add_option("--data-dir", options.dataDir,
+                   "the player's data (default $XDG_DATA_HOME/luckburrow)")
+        ->type_name("DIR");
+    app.add_option("--seed", raw.seed, "a deterministic random source")->type_name("N");
+    app.add_flag("--offscreen", options.offscreen,
+                 "draw with the software renderer, no display (needs --script)");
+    app.add_option("--script", options.scriptPath,
+                   "play a script: wait S, tap X Y, drag X1 Y1 X2 Y2 S, type TEXT,\n"
+                   "key NAME, shot FILE.png, dump FILE.json, background, foreground,\n"
+                   "quit (coordinates in design points)")
+        ->type_name("FILE");
+    app.add_option("--size", raw.size, "the window or offscreen surface (default 960x640)")
+        ->type_name("WIDTHxHEIGHT");
+    app.add_option("--renderer", raw.renderer,
+                   "software or gles2 (default: gles2 where it starts, else software)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"software", "gles2"}));
+    app.add_flag("--fps", options.showFps, "report frames per second");
+    app.add_flag("--verbose", options.verbose,
+                 "log every host call and advert count, not only notable events");
+    app.footer("keys: Space spins, F11 toggles full screen, Escape closes the keyboard");
+}
+
 }  // namespace
 
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
     DesktopOptions options;
+    RawOptions raw;
     ParsedOptions result;
+    CLI::App app("", "luckburrow");
+    describe(app, options, raw);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 reads them
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        result.error = error.what();
+        return result;
+    }
     auto fail = [&result](std::string error) {
         result.error = std::move(error);
         return result;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        auto value = [&]() -> const std::string& { return args[++i]; };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--offscreen") {
-            options.offscreen = true;
-        } else if (arg == "--fps") {
-            options.showFps = true;
-        } else if (arg == "--start" || arg == "--data-dir" || arg == "--seed" ||
-                   arg == "--script" || arg == "--size") {
-            if (!hasValue) return fail(arg + " needs a value");
-            const std::string& v = value();
-            if (arg == "--start") {
-                std::string error;
-                if (!parseStart(v, options, error)) return fail(error);
-            } else if (arg == "--data-dir") {
-                if (v.empty()) return fail("--data-dir needs a folder");
-                options.dataDir = v;
-            } else if (arg == "--seed") {
-                long long seed = 0;
-                if (!parseInt(v, 0, 0x7fffffffffffffffLL, &seed))
-                    return fail("--seed takes a whole number, not \"" + v + "\"");
-                options.seed = static_cast<std::uint64_t>(seed);
-            } else if (arg == "--script") {
-                if (v.empty()) return fail("--script needs a file");
-                options.scriptPath = v;
-            } else if (!parseSize(v, options)) {
-                return fail("--size takes WIDTHxHEIGHT (e.g. 1280x720), not \"" + v + "\"");
-            }
-        } else {
-            return fail("unknown option \"" + arg + "\"");
-        }
+    if (app.count("--start") != 0) {
+        std::string error;
+        if (!parseStart(raw.start, options, error)) return fail(error);
     }
+    if (app.count("--data-dir") != 0 && options.dataDir.empty())
+        return fail("--data-dir needs a folder");
+    if (app.count("--seed") != 0) {
+        long long seed = 0;
+        if (!parseInt(raw.seed, 0, 0x7fffffffffffffffLL, &seed))
+            return fail("--seed takes a whole number, not \"" + raw.seed + "\"");
+        options.seed = static_cast<std::uint64_t>(seed);
+    }
+    if (app.count("--renderer") != 0)
+        options.renderer = raw.renderer == "gles2" ? DesktopOptions::Renderer::Gles2
+                                                   : DesktopOptions::Renderer::Software;
+    if (app.count("--script") != 0 && options.scriptPath.empty())
+        return fail("--script needs a file");
+    if (app.count("--size") != 0 && !parseSize(raw.size, options))
+        return fail("--size takes WIDTHxHEIGHT (e.g. 1280x720), not \"" + raw.size + "\"");
     if (options.offscreen && options.scriptPath.empty() && !options.help)
         return fail("--offscreen needs --script FILE: without a display only a script can play");
     result.options = options;
@@ -107,21 +140,9 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args) {
 }
 
 std::string desktopUsage() {
-    return "usage: luckburrow [options]\n"
-           "  --start lobby                     start in the lobby (the default)\n"
-           "  --start machine:BET_INDEX[:tournament]\n"
-           "                                    open the slot machine at bet index 0-6 directly\n"
-           "  --data-dir DIR                    the player's data (default "
-           "$XDG_DATA_HOME/luckburrow)\n"
-           "  --seed N                          a deterministic random source\n"
-           "  --offscreen                       draw with the software renderer, no display (needs "
-           "--script)\n"
-           "  --script FILE                     play a script: wait S, tap X Y, drag X1 Y1 X2 Y2 "
-           "S, type TEXT,\n"
-           "                                    key NAME, shot FILE.png, dump FILE.json, "
-           "background,\n"
-           "                                    foreground, quit (coordinates in design points)\n"
-           "  --size WIDTHxHEIGHT               the window or offscreen surface (default 960x640)\n"
-           "  --fps                             report frames per second\n"
-           "keys: Space spins, F11 toggles full screen, Escape closes the keyboard\n";
+    DesktopOptions options;
+    RawOptions raw;
+    CLI::App app("Luck Burrow, a slot game in a window, or offscreen with a script.", "luckburrow");
+    describe(app, options, raw);
+    return app.help();
 }

@@ -1,7 +1,9 @@
 #include "hosts/desktop/SceneDump.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
@@ -13,207 +15,95 @@
 
 namespace {
 
-// Appends text as a JSON string; bytes that are not UTF-8 become U+FFFD.
-void appendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            ++i;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-            ++i;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else {
-            const int length = c >= 0xF0 && c <= 0xF4  ? 4
-                               : c >= 0xE0             ? 3
-                               : c >= 0xC2 && c < 0xE0 ? 2
-                                                       : 0;
-            bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-            for (int k = 1; valid && k < length; ++k)
-                valid = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) &
-                         0xC0) == 0x80;
-            if (valid) {
-                out.append(text, i, static_cast<std::size_t>(length));
-                i += static_cast<std::size_t>(length);
-            } else {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            }
-        }
-    }
-    out += '"';
+using Json = nlohmann::ordered_json;  // keys in the order written, as readers of a dump expect
+
+// A number as a dump shows it: whole numbers as integers, others to three decimals, not-finite
+// values as null, never "-0".
+Json number(double value) {
+    if (!std::isfinite(value)) return nullptr;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return static_cast<std::int64_t>(value);
+    const double rounded = std::round(value * 1000) / 1000;
+    if (rounded == std::floor(rounded)) return static_cast<std::int64_t>(rounded);
+    return rounded;
 }
 
-void appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char text[32];
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.3f", value);
-        std::string trimmed(text);
-        while (trimmed.back() == '0') trimmed.pop_back();
-        if (trimmed.back() == '.') trimmed.pop_back();
-        out += trimmed == "-0" ? "0" : trimmed;
-        return;
-    }
-    out += std::string(text) == "-0" ? "0" : text;
+Json numbers(std::initializer_list<double> values) {
+    Json list = Json::array();
+    for (double value : values) list.push_back(number(value));
+    return list;
 }
 
-class Writer {
-  public:
-    std::string out;
+Json sceneOrNull(const engine::Scene* scene);
 
-    void key(const char* name) {
-        if (!first_) out += ',';
-        first_ = false;
-        appendString(out, name);
-        out += ':';
+Json nodeJson(const engine::Node& node) {
+    using namespace engine;
+    Json out;
+    out["type"] = node.typeName();
+    out["tag"] = node.getTag();
+    out["name"] = node.getName();
+    out["z"] = node.getZOrder();
+    out["position"] = numbers({node.getPositionX(), node.getPositionY()});
+    out["anchor"] = numbers({node.getAnchorPoint().x, node.getAnchorPoint().y});
+    const Size size = node.getContentSize();
+    out["size"] = numbers({size.width, size.height});
+    const Rect box = node.nodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+    out["box"] = numbers({box.minX(), box.minY(), box.size.width, box.size.height});
+    out["visible"] = node.isVisible();
+    out["visibleInTree"] = node.isVisibleInTree();
+    out["opacity"] = node.getOpacity();
+    out["displayedOpacity"] = node.getDisplayedOpacity();
+    if (const auto* label = dynamic_cast<const Label*>(&node)) out["text"] = label->getString();
+    if (const auto* atlas = dynamic_cast<const LabelAtlas*>(&node)) {
+        out["text"] = atlas->getString();
+        out["image"] = atlas->charMapFile();
     }
-    void open() {
-        out += '{';
-        first_ = true;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        if (!sprite->textureName().empty()) out["image"] = sprite->textureName();
+        if (!sprite->frameName().empty()) out["frame"] = sprite->frameName();
+        out["empty"] = sprite->isEmpty();
     }
-    void close() {
-        out += '}';
-        first_ = false;
+    if (const auto* item = dynamic_cast<const MenuItem*>(&node)) out["enabled"] = item->isEnabled();
+    if (const auto* menu = dynamic_cast<const Menu*>(&node)) out["enabled"] = menu->isEnabled();
+    if (const auto* transition = dynamic_cast<const TransitionScene*>(&node)) {
+        out["progress"] = number(transition->getProgress());
+        out["inScene"] = sceneOrNull(transition->getInScene());
+        out["outScene"] = sceneOrNull(transition->getOutScene());
     }
-    void field(const char* name, const std::string& text) {
-        key(name);
-        appendString(out, text);
-    }
-    void field(const char* name, double value) {
-        key(name);
-        appendNumber(out, value);
-    }
-    void field(const char* name, bool value) {
-        key(name);
-        out += value ? "true" : "false";
-    }
-    void numbers(const char* name, std::initializer_list<double> values) {
-        key(name);
-        out += '[';
-        bool firstValue = true;
-        for (double v : values) {
-            if (!firstValue) out += ',';
-            firstValue = false;
-            appendNumber(out, v);
-        }
-        out += ']';
-    }
+    Json children = Json::array();
+    for (const RefPtr<Node>& child : node.getChildren()) children.push_back(nodeJson(*child));
+    out["children"] = std::move(children);
+    return out;
+}
 
-    void node(const engine::Node& node) {
-        using namespace engine;
-        open();
-        field("type", std::string(node.typeName()));
-        field("tag", static_cast<double>(node.getTag()));
-        field("name", node.getName());
-        field("z", static_cast<double>(node.getZOrder()));
-        numbers("position", {node.getPositionX(), node.getPositionY()});
-        numbers("anchor", {node.getAnchorPoint().x, node.getAnchorPoint().y});
-        const Size size = node.getContentSize();
-        numbers("size", {size.width, size.height});
-        const Rect box =
-            node.nodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
-        numbers("box", {box.minX(), box.minY(), box.size.width, box.size.height});
-        field("visible", node.isVisible());
-        field("visibleInTree", node.isVisibleInTree());
-        field("opacity", static_cast<double>(node.getOpacity()));
-        field("displayedOpacity", static_cast<double>(node.getDisplayedOpacity()));
-        typed(node);
-        key("children");
-        out += '[';
-        bool firstChild = true;
-        for (const RefPtr<Node>& child : node.getChildren()) {
-            if (!firstChild) out += ',';
-            firstChild = false;
-            this->node(*child);
-        }
-        out += ']';
-        first_ = false;
-        close();
-    }
+Json sceneOrNull(const engine::Scene* scene) {
+    return scene != nullptr ? nodeJson(*scene) : Json(nullptr);
+}
 
-  private:
-    void typed(const engine::Node& node) {
-        using namespace engine;
-        if (const auto* label = dynamic_cast<const Label*>(&node))
-            field("text", label->getString());
-        if (const auto* atlas = dynamic_cast<const LabelAtlas*>(&node)) {
-            field("text", atlas->getString());
-            field("image", atlas->charMapFile());
-        }
-        if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
-            if (!sprite->textureName().empty()) field("image", sprite->textureName());
-            if (!sprite->frameName().empty()) field("frame", sprite->frameName());
-            field("empty", sprite->isEmpty());
-        }
-        if (const auto* item = dynamic_cast<const MenuItem*>(&node))
-            field("enabled", item->isEnabled());
-        if (const auto* menu = dynamic_cast<const Menu*>(&node))
-            field("enabled", menu->isEnabled());
-        if (const auto* transition = dynamic_cast<const TransitionScene*>(&node)) {
-            field("progress", static_cast<double>(transition->getProgress()));
-            key("inScene");
-            scene(transition->getInScene());
-            key("outScene");
-            scene(transition->getOutScene());
-        }
-    }
-    void scene(const engine::Scene* scene) {
-        if (scene == nullptr) {
-            out += "null";
-            first_ = false;
-        } else {
-            node(*scene);
-        }
-    }
-    bool first_ = true;
-};
+// Compact JSON; bytes that are not UTF-8 become U+FFFD.
+std::string text(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace
 
-std::string dumpNode(const engine::Node& node) {
-    Writer writer;
-    writer.node(node);
-    return writer.out;
-}
+std::string dumpNode(const engine::Node& node) { return text(nodeJson(node)); }
 
 std::string dumpSceneGraph(const engine::Director& director) {
-    Writer writer;
-    writer.open();
-    writer.field("frame", static_cast<double>(director.getTotalFrames()));
-    writer.field("time", director.getTotalTime());
-    writer.numbers("design", {director.getWinSize().width, director.getWinSize().height});
-    writer.key("scene");
+    Json out;
+    out["frame"] = director.getTotalFrames();
+    out["time"] = number(director.getTotalTime());
+    out["design"] = numbers({director.getWinSize().width, director.getWinSize().height});
     const engine::Scene* running = director.getRunningScene();
-    if (running != nullptr)
-        writer.node(*running);
-    else
-        writer.out += "null";
-    writer.key("below");
-    writer.out += '[';
+    out["scene"] = sceneOrNull(running);
+    Json below = Json::array();
     const auto& stack = director.sceneStack();
-    bool first = true;
     // The top of the stack is what runs (or is about to); the rest lie below it, nearest first.
     for (std::size_t i = stack.size(); i-- > 0;) {
         const engine::Scene* scene = stack[i].get();
         if (i + 1 == stack.size() || scene == running) continue;
-        if (!first) writer.out += ',';
-        first = false;
-        writer.node(*scene);
+        below.push_back(nodeJson(*scene));
     }
-    writer.out += ']';
-    writer.close();
-    return writer.out;
+    out["below"] = std::move(below);
+    return text(out);
 }

@@ -17,10 +17,13 @@ bool parseNumber(const std::string& text, double* out) {
     return true;
 }
 
+// The whitespace the word splitter splits on (the C locale's): a line of only these is blank.
+constexpr const char* kWhitespace = " \t\n\v\f\r";
+
 std::string trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
+    const std::size_t first = text.find_first_not_of(kWhitespace);
     if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
+    const std::size_t last = text.find_last_not_of(kWhitespace);
     return text.substr(first, last - first + 1);
 }
 
@@ -70,6 +73,10 @@ struct LineParser {
 
     bool parse(ScriptCommand& command) {
         using Kind = ScriptCommand::Kind;
+        if (words.empty()) {  // the caller skips blank lines; this keeps words[0] sound anyway
+            error = "the line is blank";
+            return false;
+        }
         const std::string& name = words[0];
         if (name == "wait") {
             command.kind = Kind::Wait;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -15,6 +19,7 @@
 #include "hosts/desktop/SceneDump.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptRunner.h"
+#include "hosts/desktop/SoundDevice.h"
 #include "hosts/desktop/StartScenes.h"
 
 using namespace engine;
@@ -24,9 +29,10 @@ namespace {
 // --- command line --------------------------------------------------------------------------------
 
 TEST(DesktopOptionsTest, ReadsEveryOption) {
-    const ParsedOptions parsed = parseDesktopOptions(
-        {"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed", "42", "--offscreen",
-         "--script", "play.txt", "--fps", "--size", "1280x720"});
+    const ParsedOptions parsed =
+        parseDesktopOptions({"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed",
+                             "42", "--offscreen", "--script", "play.txt", "--fps", "--size",
+                             "1280x720", "--renderer", "gles2", "--verbose"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DesktopOptions& o = *parsed.options;
     EXPECT_EQ(o.start, DesktopOptions::Start::Machine);
@@ -39,11 +45,17 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.showFps);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.renderer, DesktopOptions::Renderer::Gles2);
+    EXPECT_TRUE(o.verbose);
 
     const ParsedOptions plain = parseDesktopOptions({});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->start, DesktopOptions::Start::Lobby);
     EXPECT_FALSE(plain.options->seed);
+    EXPECT_EQ(plain.options->renderer, DesktopOptions::Renderer::Default) << "chosen at start";
+    EXPECT_FALSE(plain.options->verbose);
+    EXPECT_EQ(parseDesktopOptions({"--renderer", "software"}).options->renderer,
+              DesktopOptions::Renderer::Software);
     EXPECT_EQ(parseDesktopOptions({"--start", "machine:0"}).options->betIndex, 0);
     EXPECT_FALSE(parseDesktopOptions({"--start", "machine:6"}).options->tournament);
 }
@@ -65,12 +77,41 @@ TEST(DesktopOptionsTest, RefusesWrongCommandLines) {
         {"--offscreen"},
         {"--what"},
         {"--data-dir", ""},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
+        {"play.txt"},
     };
     for (const auto& args : wrong) {
         const ParsedOptions parsed = parseDesktopOptions(args);
         EXPECT_FALSE(parsed.options) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(parsed.error.empty());
     }
+}
+
+TEST(SoundDeviceTest, ASoundServerOrAPlaybackDeviceCounts) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(LB_BINARY_DIR) / "tests" / "sound-places";
+    fs::remove_all(root);
+    fs::create_directories(root / "snd");
+    fs::create_directories(root / "run");
+    SoundPlaces places{(root / "snd").string(), (root / "run").string(), false};
+    EXPECT_FALSE(soundDeviceLikely(places)) << "nothing at all";
+    std::ofstream(root / "snd" / "pcmC0D0c");  // a capture device plays nothing
+    std::ofstream(root / "snd" / "controlC0");
+    EXPECT_FALSE(soundDeviceLikely(places));
+    std::ofstream(root / "snd" / "pcmC0D0p");
+    EXPECT_TRUE(soundDeviceLikely(places)) << "a playback device";
+    fs::remove(root / "snd" / "pcmC0D0p");
+    fs::create_directories(root / "run" / "pulse");
+    std::ofstream(root / "run" / "pulse" / "native");
+    EXPECT_TRUE(soundDeviceLikely(places)) << "a PulseAudio socket";
+    places.runtimeDir.clear();
+    EXPECT_FALSE(soundDeviceLikely(places));
+    places.serverNamed = true;
+    EXPECT_TRUE(soundDeviceLikely(places)) << "PULSE_SERVER names one elsewhere";
+    places = SoundPlaces{(root / "none").string(), "", false};
+    EXPECT_FALSE(soundDeviceLikely(places)) << "no /dev/snd";
+    fs::remove_all(root);
 }
 
 // --- scripts
@@ -131,6 +172,26 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
         EXPECT_EQ(script.error, c.error) << c.script;
         EXPECT_TRUE(script.commands.empty());
     }
+}
+
+TEST(ScriptTest, LinesOfAnyWhitespaceAreBlank) {
+    // Each blank line mixes the whitespace the word splitter knows: vertical tab, form feed, tab,
+    // space, carriage return.
+    const ParsedScript script = parseScript(
+        "\v\n"
+        "\f\n"
+        " \v\t\f \r\n"
+        "\f\f\v\v\n"
+        "\vwait\f1\v\n"
+        "\t\v# a comment after whitespace\n"
+        "type \vBob\f\n"
+        "\v");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(script.commands[0].line, 5);
+    EXPECT_DOUBLE_EQ(script.commands[0].seconds, 1);
+    EXPECT_EQ(script.commands[1].text, "Bob");
 }
 
 // A stand-in for the game: records what the script does to it.
@@ -277,31 +338,42 @@ TEST_F(SceneDumpTest, ListsEveryNodeWithItsKindOfDetail) {
     layer->addChild(menu, 2);
     layer->setVisible(false);
 
-    const std::string json = dumpNode(*scene);
-    for (const char* expected : {
-             "\"type\":\"Scene\"",
-             "\"type\":\"Layer\",\"tag\":7,\"name\":\"game\",\"z\":1",
-             "\"text\":\"Coins \\\"12\\\"\\u000a\xEF\xBF\xBD\"",
-             "\"box\":[50,35,100,30]",
-             "\"image\":\"NoSuchImage@2x.png\"",
-             "\"empty\":true",
-             "\"type\":\"MenuItemSprite\"",
-             "\"enabled\":false",
-             "\"visible\":false,\"visibleInTree\":false",
-         }) {
-        EXPECT_NE(json.find(expected), std::string::npos) << expected << "\n in " << json;
-    }
+    const nlohmann::json root = nlohmann::json::parse(dumpNode(*scene));
+    EXPECT_EQ(root["type"], "Scene");
+    ASSERT_EQ(root["children"].size(), 1u);
+    const nlohmann::json& game = root["children"][0];
+    EXPECT_EQ(game["type"], "Layer");
+    EXPECT_EQ(game["tag"], 7);
+    EXPECT_EQ(game["name"], "game");
+    EXPECT_EQ(game["z"], 1);
+    EXPECT_EQ(game["visible"], false);
+    EXPECT_EQ(game["visibleInTree"], false);
     // Children in drawing order: the sprite (z -1) before the label (z 0) before the menu (z 2).
-    const std::size_t sprite = json.find("NoSuchImage"), text = json.find("Coins"),
-                      menuAt = json.find("\"Menu\"");
-    EXPECT_LT(sprite, text);
-    EXPECT_LT(text, menuAt);
+    ASSERT_EQ(game["children"].size(), 3u);
+    const nlohmann::json& sprite = game["children"][0];
+    EXPECT_EQ(sprite["image"], "NoSuchImage@2x.png");
+    EXPECT_EQ(sprite["empty"], true);
+    const nlohmann::json& text = game["children"][1];
+    EXPECT_EQ(text["type"], "Label");
+    EXPECT_EQ(text["text"], "Coins \"12\"\n\xEF\xBF\xBD") << "a byte that is not UTF-8 is U+FFFD";
+    EXPECT_EQ(text["box"], nlohmann::json::parse("[50,35,100,30]"));
+    const nlohmann::json& menuJson = game["children"][2];
+    EXPECT_EQ(menuJson["type"], "Menu");
+    EXPECT_EQ(menuJson["children"][0]["type"], "MenuItemSprite");
+    EXPECT_EQ(menuJson["children"][0]["enabled"], false);
+    // Every node has the same fields, in this order, before its kind's own.
+    const nlohmann::ordered_json itemJson = nlohmann::ordered_json::parse(dumpNode(*item));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : itemJson.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "tag", "name", "z", "position", "anchor",
+                                              "size", "box", "visible", "visibleInTree", "opacity",
+                                              "displayedOpacity", "enabled", "children"}));
     clearMissingAssets();
 }
 
 TEST_F(SceneDumpTest, TheRunningSceneIsTheRootAndPushedScenesFollow) {
     Director& director = Director::shared();
-    EXPECT_NE(dumpSceneGraph(director).find("\"scene\":null"), std::string::npos);
+    EXPECT_TRUE(nlohmann::json::parse(dumpSceneGraph(director))["scene"].is_null());
     Scene* lobby = Scene::create();
     lobby->setName("lobby");
     director.runWithScene(lobby);
@@ -310,16 +382,16 @@ TEST_F(SceneDumpTest, TheRunningSceneIsTheRootAndPushedScenesFollow) {
     director.pushScene(shop);
     director.step(1.0f / 60);
 
-    const std::string json = dumpSceneGraph(director);
-    EXPECT_EQ(json.rfind("{\"frame\":1,", 0), 0u) << json;
-    EXPECT_NE(
-        json.find(
-            "\"design\":[960,640],\"scene\":{\"type\":\"Scene\",\"tag\":-1,\"name\":\"shop\""),
-        std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"below\":[{\"type\":\"Scene\",\"tag\":-1,\"name\":\"lobby\""),
-              std::string::npos)
-        << json;
+    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumpSceneGraph(director));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dump.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "design", "scene", "below"}));
+    EXPECT_EQ(dump["frame"], 1);
+    EXPECT_EQ(dump["design"], nlohmann::json::parse("[960,640]"));
+    EXPECT_EQ(dump["scene"]["name"], "shop");
+    EXPECT_EQ(dump["scene"]["tag"], -1);
+    ASSERT_EQ(dump["below"].size(), 1u);
+    EXPECT_EQ(dump["below"][0]["name"], "lobby");
 }
 
 TEST_F(SceneDumpTest, TheSpinButtonIsFoundByItsImage) {

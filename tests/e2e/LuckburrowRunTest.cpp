@@ -2,10 +2,13 @@
 // scene; and the ways a run fails (a wrong command line or script, a missing asset).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
@@ -72,10 +75,22 @@ TEST(LuckburrowRunTest, AScriptPlaysOffscreenAndLeavesItsFiles) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 960);
     EXPECT_EQ(shot->height, 640);
-    const std::string dump = readAll(workDir() + "/lobby.json");
-    EXPECT_EQ(dump.rfind("{\"frame\":", 0), 0u) << dump.substr(0, 200);
-    EXPECT_NE(dump.find("\"scene\":{\"type\":"), std::string::npos);
+    const nlohmann::json dump = nlohmann::json::parse(readAll(workDir() + "/lobby.json"));
+    EXPECT_GT(dump["frame"], 60);
+    EXPECT_EQ(dump["design"], nlohmann::json::parse("[960,640]"));
+    EXPECT_TRUE(dump["scene"]["type"].is_string());
     EXPECT_NE(run.errors.find("frames per second"), std::string::npos) << run.errors;
+}
+
+TEST(LuckburrowRunTest, HostCallTracesShowOnlyWithVerbose) {
+    const std::string script = writeScript("quiet.txt", "wait 1\n");
+    const RunResult quiet = luckburrow("--offscreen --script " + quoted(script));
+    ASSERT_EQ(quiet.status, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors.find("host: "), std::string::npos) << quiet.errors;
+    EXPECT_EQ(quiet.errors.find("host store: ready"), std::string::npos) << quiet.errors;
+    const RunResult verbose = luckburrow("--offscreen --verbose --script " + quoted(script));
+    ASSERT_EQ(verbose.status, 0) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("host: showbannerads"), std::string::npos) << verbose.errors;
 }
 
 TEST(LuckburrowRunTest, TheSurfaceSizeLetterboxesTheDesign) {
@@ -111,14 +126,63 @@ TEST(LuckburrowRunTest, WrongCommandLinesAndScriptsFailWithAMessage) {
     }
 }
 
+TEST(LuckburrowRunTest, ShotsAndDumpsThatCannotBeWrittenFailTheRunAndReplaceNothingOdd) {
+    // A fifo, a symlink and a folder are left as they are; a missing folder cannot be written.
+    const std::string dir = workDir() + "/odd";
+    std::system(("rm -rf " + quoted(dir)).c_str());
+    engine::FileUtils::makeDirectories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    std::ofstream(dir + "/target.txt") << "kept";
+    ASSERT_EQ(::symlink("target.txt", (dir + "/link").c_str()), 0);
+    const auto type = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    };
+    for (const char* command : {"shot", "dump"}) {
+        for (const char* name : {"fifo", "link", "folder", "none/out"}) {
+            const std::string target = dir + "/" + name;
+            const std::string script =
+                writeScript("odd.txt", std::string(command) + " " + target + "\nwait 0.1\n");
+            const RunResult run = luckburrow("--offscreen --script " + quoted(script));
+            EXPECT_EQ(run.status, 2) << command << " " << name << "\n" << run.errors;
+            EXPECT_NE(run.errors.find(std::string(command) + ": cannot write"), std::string::npos)
+                << run.errors;
+        }
+    }
+    EXPECT_EQ(type(dir + "/fifo"), static_cast<unsigned>(S_IFIFO));
+    EXPECT_EQ(type(dir + "/link"), static_cast<unsigned>(S_IFLNK));
+    EXPECT_EQ(type(dir + "/folder"), static_cast<unsigned>(S_IFDIR));
+    EXPECT_EQ(readAll(dir + "/target.txt"), "kept");
+}
+
+TEST(LuckburrowRunTest, AShotOrDumpOnAFullDiskFailsTheRun) {
+    // A file size limit makes every write past 16 KiB fail as a full disk does (SIGXFSZ ignored,
+    // so the write reports the error); a screenshot and a scene dump are both larger.
+    for (const char* command : {"shot full.png", "dump full.json"}) {
+        const std::string script = writeScript("full.txt", std::string(command) + "\n");
+        const RunResult run =
+            luckburrow("--offscreen --script " + quoted(script), "trap '' XFSZ; ulimit -f 16;");
+        EXPECT_EQ(run.status, 2) << command << "\n" << run.errors;
+        EXPECT_NE(run.errors.find("cannot write"), std::string::npos) << run.errors;
+    }
+}
+
 // Whether the menu item whose normal image is the slot screen's spin button is enabled in a dump.
-std::optional<bool> spinButtonEnabled(const std::string& dump) {
-    const std::size_t image = dump.find("\"image\":\"SpinButton@2x.png\"");
-    if (image == std::string::npos) return std::nullopt;
-    const std::size_t item = dump.rfind("\"type\":\"MenuItemSprite\"", image);
-    const std::size_t enabled = dump.find("\"enabled\":", item);
-    if (item == std::string::npos || enabled > image) return std::nullopt;
-    return dump.compare(enabled + 10, 4, "true") == 0;
+std::optional<bool> spinButtonEnabled(const std::string& dumpText) {
+    const nlohmann::json dump = nlohmann::json::parse(dumpText, nullptr, false);
+    std::optional<bool> found;
+    const auto visit = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (!node.is_object() || found) return;
+        if (node.value("type", "") == "MenuItemSprite") {
+            for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+                if (child.value("image", "") == "SpinButton@2x.png")
+                    found = node.value("enabled", false);
+        }
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            self(self, child);
+    };
+    if (dump.is_object()) visit(visit, dump["scene"]);
+    return found;
 }
 
 TEST(LuckburrowRunTest, SpacePressesTheSpinButton) {

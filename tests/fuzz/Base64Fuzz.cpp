@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/player/SavedValueEncoding.h"
-#include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -41,4 +41,7 @@ void fuzzBase64(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return fuzzMain(argc, argv, "base64", fuzzBase64); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzBase64(data, size);
+    return 0;
+}

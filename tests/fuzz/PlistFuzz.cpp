@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
-#include "tests/fuzz/FuzzDriver.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 using namespace engine;
 
@@ -73,4 +73,7 @@ void fuzzPlist(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return fuzzMain(argc, argv, "plist", fuzzPlist); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzPlist(data, size);
+    return 0;
+}

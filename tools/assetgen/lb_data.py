@@ -1,9 +1,9 @@
 """Property-list writing (data files and sprite-sheet descriptions) and the sheet packer.
 
-Plists are written without a DOCTYPE (the game's reader refuses one), with sorted keys and fixed
-number formatting, so the same input always gives the same bytes.
+Plists are written with plistlib, without its DOCTYPE line (the game's reader refuses one), with
+sorted keys (numeric keys in numeric order), so the same input always gives the same bytes.
 """
-from xml.sax.saxutils import escape
+import plistlib
 
 import lb_layout as L
 
@@ -12,48 +12,32 @@ class Real(float):
     """A value written as <real>."""
 
 
-def _plist_value(v, indent):
-    pad = "\t" * indent
-    if isinstance(v, bool):
-        return pad + ("<true/>" if v else "<false/>")
-    if isinstance(v, Real):
-        return pad + "<real>%s</real>" % repr(float(v))
-    if isinstance(v, int):
-        return pad + "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return pad + "<real>%s</real>" % repr(v)
-    if isinstance(v, str):
-        return pad + "<string>%s</string>" % escape(v)
-    if isinstance(v, dict):
-        if not v:
-            return pad + "<dict/>"
-        out = [pad + "<dict>"]
-        for k in sorted(v, key=_key_order):
-            out.append(pad + "\t<key>%s</key>" % escape(str(k)))
-            out.append(_plist_value(v[k], indent + 1))
-        out.append(pad + "</dict>")
-        return "\n".join(out)
-    if isinstance(v, (list, tuple)):
-        if not v:
-            return pad + "<array/>"
-        out = [pad + "<array>"]
-        for item in v:
-            out.append(_plist_value(item, indent + 1))
-        out.append(pad + "</array>")
-        return "\n".join(out)
-    raise TypeError("cannot write %r to a plist" % (v,))
-
-
 def _key_order(k):
     """Numeric keys in numeric order ("2" before "10"), then the others by text."""
     s = str(k)
     return (0, int(s), "") if s.isdigit() else (1, 0, s)
 
 
+def _ordered(v):
+    """v with every dictionary's keys in _key_order and tuples as lists, for plistlib."""
+    if isinstance(v, dict):
+        return {str(k): _ordered(v[k]) for k in sorted(v, key=_key_order)}
+    if isinstance(v, (list, tuple)):
+        return [_ordered(item) for item in v]
+    if isinstance(v, (bool, int, float, str)):
+        return v
+    raise TypeError("cannot write %r to a plist" % (v,))
+
+
+_DOCTYPE = (b'<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+            b'"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n')
+
+
 def plist_bytes(root):
-    body = _plist_value(root, 0)
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n%s\n</plist>\n'
-            % body).encode("utf-8")
+    data = plistlib.dumps(_ordered(root), fmt=plistlib.FMT_XML, sort_keys=False)
+    if _DOCTYPE not in data:
+        raise ValueError("plistlib wrote an unexpected header")
+    return data.replace(_DOCTYPE, b"", 1)
 
 
 # ---------------------------------------------------------------- data files

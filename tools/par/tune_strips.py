@@ -13,6 +13,7 @@ import argparse
 import json
 import math
 import os
+import plistlib
 import random
 import subprocess
 import sys
@@ -26,29 +27,15 @@ WILD, BONUS, SCATTER = 0, 100, 200
 SPECIAL = (BONUS, SCATTER)
 
 
-def plist_value(value, indent):
-    pad = "  " * indent
-    if isinstance(value, dict):
-        lines = [pad + "<dict>"]
-        for key in sorted(value, key=str):
-            lines.append(pad + "  <key>%s</key>" % key)
-            lines += plist_value(value[key], indent + 1)
-        return lines + [pad + "</dict>"]
-    if isinstance(value, list):
-        return [pad + "<array>"] + [l for v in value for l in plist_value(v, indent + 1)] + [pad + "</array>"]
-    if isinstance(value, float):
-        return [pad + "<real>%r</real>" % value]
-    if isinstance(value, str):
-        return [pad + "<string>%s</string>" % value]
-    return [pad + "<integer>%d</integer>" % value]
-
-
 def write_plist(machine, root_key, path):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">']
-    lines += plist_value({root_key: machine}, 0)
-    lines.append("</plist>")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    """The machine as an XML plist, keys sorted, without plistlib's DOCTYPE line (the game's
+    reader, and so luckburrow-par, refuses one)."""
+    data = plistlib.dumps({root_key: machine}, fmt=plistlib.FMT_XML, sort_keys=True)
+    start = data.find(b"<!DOCTYPE")
+    if start >= 0:
+        data = data[:start] + data[data.index(b"\n", start) + 1:]
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def layout(counts, length):

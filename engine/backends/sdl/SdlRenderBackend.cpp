@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/backends/sdl/GeometryClip.h"
+#include "engine/backends/sdl/PixmanCompositor.h"
+#include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -39,6 +43,27 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
+
+// The size a PNG file's header gives; false for anything that is not a PNG with a header.
+bool readPngSize(const std::string& path, int* width, int* height) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24];
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return false;
+    const auto big = [&](int at) {
+        return static_cast<int>(static_cast<std::uint32_t>(header[at]) << 24 |
+                                static_cast<std::uint32_t>(header[at + 1]) << 16 |
+                                static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3]);
+    };
+    *width = big(16);
+    *height = big(20);
+    return *width > 0 && *height > 0 && *width <= kMaxTargetPixels * 2 &&
+           *height <= kMaxTargetPixels * 2;
+}
+
+Uint8 channel(float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); }
 
 SDL_Rect toSdlRect(const Rect& r) {
     return SDL_Rect{static_cast<int>(r.minX()), static_cast<int>(r.minY()),
@@ -104,10 +129,23 @@ bool saveImagePng(const Image& image, const std::string& path) {
         log("sdl: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) log("sdl: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    // The image is encoded into memory, then written with every write checked: the PNG writer
+    // does not report a failed write to its stream (a full disk would pass as success). A PNG is
+    // never much larger than its pixels, so the buffer has room to spare; a buffer filled to its
+    // end counts as a failure.
+    std::string png(image.rgba.size() + static_cast<std::size_t>(image.height) + 65536, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    bool encoded = memory != nullptr && IMG_SavePNG_RW(surface, memory, 0) == 0;
+    const Sint64 length = memory != nullptr ? SDL_RWtell(memory) : -1;
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    return saved;
+    encoded = encoded && length > 0 && static_cast<std::size_t>(length) < png.size();
+    if (!encoded) {
+        log("sdl: cannot encode \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    png.resize(static_cast<std::size_t>(length));
+    return FileUtils::writeFileAtomically(path, png);  // logs its own line when it fails
 }
 
 // --- making
@@ -210,6 +248,7 @@ bool SdlRenderBackend::resizeOffscreen(int width, int height) {
 // -------------------------------------------------------------------------------------
 
 TextureHandle SdlRenderBackend::store(Record record) {
+    ++contentGeneration_;
     const TextureHandle handle = nextHandle_++;
     textures_.emplace(handle, std::move(record));
     return handle;
@@ -220,19 +259,21 @@ SdlRenderBackend::Record* SdlRenderBackend::find(TextureHandle texture) {
     return it == textures_.end() ? nullptr : &it->second;
 }
 
-SDL_Texture* SdlRenderBackend::makeTexture(const Record& record) {
+SDL_Texture* SdlRenderBackend::makeTexture(Record& record) {
+    record.pixels.reset();
     SDL_Texture* texture = nullptr;
     switch (record.kind) {
         case Kind::File: {
             SDL_Surface* surface = IMG_Load(record.path.c_str());
             if (surface == nullptr) return nullptr;
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            keepPixels(surface, &record.pixels);
             SDL_FreeSurface(surface);
             break;
         }
         case Kind::Text: {
             Size size;
-            texture = textTexture(record.text, record.style, &size);
+            texture = textTexture(record.text, record.style, &size, &record.pixels);
             break;
         }
         case Kind::Target: {
@@ -255,12 +296,18 @@ SDL_Texture* SdlRenderBackend::makeTexture(const Record& record) {
 }
 
 SDL_Texture* SdlRenderBackend::textTexture(const std::string& text, const TextStyle& style,
-                                           Size* pixelSize) {
+                                           Size* pixelSize, std::unique_ptr<PixmanImage>* pixels) {
     SDL_Surface* surface = fonts_->render(text, style, pixelSize);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    keepPixels(surface, pixels);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+void SdlRenderBackend::keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels) {
+    // Only an offscreen frame is a surface pixman can draw into.
+    if (surface_ != nullptr) *pixels = PixmanImage::fromSurface(surface);
 }
 
 SDL_Texture* SdlRenderBackend::whiteTexture() {
@@ -276,17 +323,34 @@ TextureHandle SdlRenderBackend::loadTexture(const std::string& fullPath, Size* p
     Record record;
     record.kind = Kind::File;
     record.path = fullPath;
-    record.texture = makeTexture(record);
-    if (record.texture == nullptr) return kNoTexture;
-    SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
+    // A PNG is decoded when it is first drawn: a sheet nobody shows costs its header only.
+    if (readPngSize(fullPath, &record.width, &record.height)) {
+        record.undecoded = true;
+    } else {
+        record.texture = makeTexture(record);
+        if (record.texture == nullptr) return kNoTexture;
+        SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
+    }
     if (pixelSize != nullptr)
         *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
     return store(std::move(record));
 }
 
+bool SdlRenderBackend::decode(Record& record) {
+    if (!record.undecoded) return record.texture != nullptr;
+    record.undecoded = false;
+    record.texture = makeTexture(record);
+    if (record.texture == nullptr) {
+        log("sdl: cannot read the image \"%s\"; it is not drawn", record.path.c_str());
+        return false;
+    }
+    return true;
+}
+
 void SdlRenderBackend::releaseTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    ++contentGeneration_;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -294,10 +358,12 @@ void SdlRenderBackend::releaseTexture(TextureHandle texture) {
 TextureHandle SdlRenderBackend::renderText(const std::string& text, const TextStyle& style,
                                            Size* pixelSize) {
     Size size;
-    SDL_Texture* texture = textTexture(text, style, &size);
+    std::unique_ptr<PixmanImage> pixels;
+    SDL_Texture* texture = textTexture(text, style, &size, &pixels);
     if (pixelSize != nullptr) *pixelSize = size;
     if (texture == nullptr) return kNoTexture;
     Record record;
+    record.pixels = std::move(pixels);
     record.kind = Kind::Text;
     record.texture = texture;
     record.text = text;
@@ -335,8 +401,10 @@ void SdlRenderBackend::dropWhiteTexture() {
 }
 
 void SdlRenderBackend::recreateTextures() {
+    ++contentGeneration_;
     dropWhiteTexture();
     for (auto& [handle, record] : textures_) {
+        if (record.undecoded) continue;  // made when first drawn, as before
         if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
         record.texture = makeTexture(record);
         if (record.texture == nullptr) {
@@ -389,6 +457,7 @@ void SdlRenderBackend::endFrame() {
     if (framesSuspended_) return;
     if (surface_ == nullptr && keepLastFrame_) captureFrame();
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
     frameFinished_ = true;
 }
 
@@ -464,12 +533,16 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     // Solid colours are drawn from a white texel too: untextured geometry ignores the blend
     // mode in the software renderer.
     SDL_Texture* sdlTexture = whiteTexture();
+    int textureWidth = 0, textureHeight = 0;  // 0 × 0: a solid colour
+    Record* record = nullptr;
     if (texture != kNoTexture) {
-        Record* record = find(texture);
-        if (record == nullptr || record->texture == nullptr) return;
+        record = find(texture);
+        if (record == nullptr || !decode(*record)) return;
         if (!targets_.empty() && targets_.back().handle == texture)
             return;  // cannot draw into itself
         sdlTexture = record->texture;
+        textureWidth = record->width;
+        textureHeight = record->height;
     }
     if (sdlTexture == nullptr) return;
 
@@ -487,21 +560,90 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
         p.b = v.b;
         p.a = v.a;
     }
+
+    // Upright quads go as rectangles; runs of everything else between them as triangles, in
+    // drawing order.
+    const SDL_BlendMode mode = blendModeFor(blend);
+    const bool transparentIsNothing = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
+    const Rect clip = currentClip();
+    int runStart = 0;
+    for (int i = 0; i + 6 <= usable; i += 6) {
+        const RectQuad quad = classifyQuad(scratch.pixels.data() + i, textureWidth, textureHeight,
+                                           clip, transparentIsNothing);
+        if (quad.kind == RectQuad::Kind::Triangles) continue;
+        drawGeometry(sdlTexture, runStart, i - runStart, mode);
+        if (quad.kind == RectQuad::Kind::Rect) drawRect(record, sdlTexture, quad, mode);
+        runStart = i + 6;
+    }
+    drawGeometry(sdlTexture, runStart, usable - runStart, mode);
+}
+
+void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, int blendMode) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    if (count < 3) return;
+    Scratch& scratch = *scratch_;
     scratch.clipped.clear();
-    clipTriangles(scratch.pixels.data(), usable, currentClip(), scratch.clipped);
+    clipTriangles(scratch.pixels.data() + first, count, currentClip(), scratch.clipped);
     if (scratch.clipped.empty()) return;
 
-    auto channel = [](float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); };
     scratch.vertices.resize(scratch.clipped.size());
     for (std::size_t i = 0; i < scratch.clipped.size(); ++i) {
         const ClipVertex& c = scratch.clipped[i];
         scratch.vertices[i] = SDL_Vertex{
             {c.x, c.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {c.u, c.v}};
     }
-    SDL_SetTextureBlendMode(sdlTexture, blendModeFor(blend));
+    // Geometry takes its colours from the vertices alone: no modulation left by a copy.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, mode);
     const int n = static_cast<int>(scratch.vertices.size());
-    if (SDL_RenderGeometry(renderer_, sdlTexture, scratch.vertices.data(), n, nullptr, 0) == 0)
-        trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+    if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) != 0) return;
+    trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
+    for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
+        const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
+                         &c = scratch.clipped[i + 2];
+        pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+}
+
+void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,
+                                int blendMode) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    pixelsCovered_ += static_cast<double>(quad.destination.w) * quad.destination.h;
+    if (record != nullptr && compositeWithPixman(*record, quad, mode)) {
+        ++rectsDrawn_;
+        return;
+    }
+    const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
+                               quad.destination.h};
+    int drawn;
+    if (record == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
+                               channel(quad.a));
+        drawn = SDL_RenderFillRect(renderer_, &destination);
+    } else {
+        const SDL_Rect source{quad.source.x, quad.source.y, quad.source.w, quad.source.h};
+        SDL_SetTextureColorMod(texture, channel(quad.r), channel(quad.g), channel(quad.b));
+        SDL_SetTextureAlphaMod(texture, channel(quad.a));
+        SDL_SetTextureBlendMode(texture, mode);
+        drawn = SDL_RenderCopy(renderer_, texture, &source, &destination);
+    }
+    if (drawn == 0) ++rectsDrawn_;
+}
+
+bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
+                                           int blendMode) {
+    if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
+    if (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h) return false;
+    if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    SDL_LockSurface(surface_);
+    compositeRect(*record.pixels, quad,
+                  blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
+                  surface_, tintScratch_);
+    SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderBackend::pushClip(const Rect& rect) {
@@ -539,6 +681,7 @@ void SdlRenderBackend::beginTarget(TextureHandle target, bool clear, Color4B cle
         frame.height = record->height;
     }
     targets_.push_back(frame);
+    ++contentGeneration_;
     bindTarget(frame.handle);
     if (clear && frame.handle != kNoTexture) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -555,7 +698,8 @@ void SdlRenderBackend::endTarget() {
 
 std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
     Record* record = find(texture);
-    if (record == nullptr || record->texture == nullptr) return std::nullopt;
+    if (record == nullptr || (record->texture == nullptr && !record->undecoded))
+        return std::nullopt;
     // Images and texts are read from what made them: exact, where drawing through a scratch
     // target would resample them.
     switch (record->kind) {

@@ -1,7 +1,11 @@
 #pragma once
-// The rendering backend on SDL_Renderer. Everything is drawn as textured, vertex-coloured
-// triangles (SDL_RenderGeometry only: texture colour and alpha mods do not reach geometry, and
-// mixing SDL_RenderCopy with geometry on one texture loses its colour mod). Blend functions map
+// The rendering backend on SDL_Renderer. Upright, unmirrored quads of one colour (backgrounds,
+// symbols, glyph runs, buttons: nearly everything) are drawn as rectangle copies or fills with
+// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
+// multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
+// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
+// copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
+// the rest through SDL_RenderCopy. Blend functions map
 // to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
 // serves a window's renderer and an offscreen software renderer on a surface, which gives the
 // same pixels without a display.
@@ -26,7 +30,9 @@ struct SDL_Window;
 
 namespace engine {
 
+class PixmanImage;
 class SdlFonts;
+struct RectQuad;
 
 /// Pixels as 8-bit RGBA rows, top row first.
 struct Image {
@@ -44,7 +50,7 @@ std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.
 bool saveImagePng(const Image& image, const std::string& path);
 
-class SdlRenderBackend : public RenderBackend {
+class SdlRenderBackend : public SurfaceRenderBackend {
   public:
     /// A software renderer drawing into a surface of width × height pixels; no display needed.
     /// nullptr (logged) when SDL cannot make it.
@@ -73,20 +79,22 @@ class SdlRenderBackend : public RenderBackend {
     void endTarget() override;
     bool savePng(TextureHandle texture, const std::string& path) override;
     bool saveFramePng(const std::string& path) override;
+    std::uint64_t contentGeneration() const override { return contentGeneration_; }
+    bool drawsFrames() const override { return !framesSuspended_; }
 
     /// The drawing surface in pixels (the window's drawable size, or the offscreen surface).
-    Size outputSize() const;
+    Size outputSize() const override;
     /// Offscreen only: a new surface of width × height (the next frame draws into it).
     bool resizeOffscreen(int width, int height);
     bool isOffscreen() const { return surface_ != nullptr; }
 
     /// Re-creates every texture from what made it, under the same handles: images are read
     /// again, texts rendered again, render targets made anew (cleared). For a reset device.
-    void recreateTextures();
+    void recreateTextures() override;
     /// While suspended, frames draw nothing (render targets still do): for catch-up steps and
     /// runs that only need pixels now and then. Visiting the scene still happens.
-    void setFrameDrawingSuspended(bool suspended) { framesSuspended_ = suspended; }
-    bool isFrameDrawingSuspended() const { return framesSuspended_; }
+    void setFrameDrawingSuspended(bool suspended) override { framesSuspended_ = suspended; }
+    bool isFrameDrawingSuspended() const override { return framesSuspended_; }
     /// Window renderers: keep a copy of every finished frame so saveFramePng can write it (an
     /// offscreen surface always holds the last frame).
     void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
@@ -98,7 +106,14 @@ class SdlRenderBackend : public RenderBackend {
     std::size_t textureCount() const { return textures_.size(); }
     /// Triangles sent to SDL since the backend was made.
     std::uint64_t trianglesDrawn() const { return trianglesDrawn_; }
-    const char* rendererName() const;
+    /// Pixels covered by rectangles and triangles since the backend was made (overdraw counted
+    /// each time).
+    double pixelsCovered() const { return pixelsCovered_; }
+    /// Frames presented since the backend was made.
+    std::uint64_t framesPresented() const { return framesPresented_; }
+    /// Rectangles copied or filled since the backend was made.
+    std::uint64_t rectsDrawn() const { return rectsDrawn_; }
+    const char* rendererName() const override;
 
   private:
     enum class Kind { File, Text, Target };
@@ -106,9 +121,11 @@ class SdlRenderBackend : public RenderBackend {
         Kind kind = Kind::File;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        std::string path;  // File
-        std::string text;  // Text
-        TextStyle style;   // Text
+        std::string path;                     // File
+        std::string text;                     // Text
+        TextStyle style;                      // Text
+        std::unique_ptr<PixmanImage> pixels;  // File, Text: premultiplied, offscreen only
+        bool undecoded = false;               // File: a PNG read only as far as its size
     };
     struct TargetFrame {
         TextureHandle handle = kNoTexture;
@@ -119,8 +136,13 @@ class SdlRenderBackend : public RenderBackend {
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
-    SDL_Texture* makeTexture(const Record& record);
-    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize);
+    // Decodes an image not drawn before; false when it has no texture.
+    bool decode(Record& record);
+    // Makes the record's texture (and its pixels for pixman).
+    SDL_Texture* makeTexture(Record& record);
+    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize,
+                             std::unique_ptr<PixmanImage>* pixels);
+    void keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels);
     // Design points (or target pixels) to surface pixels for the current destination.
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
@@ -129,6 +151,12 @@ class SdlRenderBackend : public RenderBackend {
     bool drawingNow() const;
     void bindTarget(TextureHandle target);
     void captureFrame();
+    // Triangles first .. first + count of the converted vertices, clipped on the CPU.
+    void drawGeometry(SDL_Texture* texture, int first, int count, int blendMode);
+    // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
+    void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
+    // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.
+    bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 
@@ -148,8 +176,13 @@ class SdlRenderBackend : public RenderBackend {
     bool framesSuspended_ = false;
     bool keepLastFrame_ = false;
     struct Scratch;
-    std::unique_ptr<Scratch> scratch_;  // vertices converted for SDL
+    std::unique_ptr<Scratch> scratch_;        // vertices converted for SDL
+    std::vector<std::uint32_t> tintScratch_;  // pixman's tinted copies of a source
     std::uint64_t trianglesDrawn_ = 0;
+    std::uint64_t framesPresented_ = 0;
+    std::uint64_t rectsDrawn_ = 0;
+    double pixelsCovered_ = 0;
+    std::uint64_t contentGeneration_ = 0;
 };
 
 }  // namespace engine

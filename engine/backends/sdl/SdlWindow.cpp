@@ -7,11 +7,12 @@
 
 namespace engine {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           bool opengl) {
     if (!startSdl(SdlPart::Video)) return nullptr;
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opengl ? SDL_WINDOW_OPENGL : 0));
     if (window == nullptr) {
         log("sdl: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -29,9 +30,27 @@ bool SdlWindow::isFullScreen() const {
 }
 
 void SdlWindow::toggleFullScreen() {
-    const Uint32 mode = isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, mode) != 0)
+    const bool leaving = isFullScreen();
+    if (!leaving) {
+        // Where the window was, to put it back there: some systems leave full screen at the
+        // desktop's size or in a corner.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         log("sdl: cannot change to full screen: %s", SDL_GetError());
+        return;
+    }
+    if (leaving && windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
+Point SdlWindow::windowPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return Point(static_cast<float>(x), static_cast<float>(y));
 }
 
 Size SdlWindow::windowSize() const {

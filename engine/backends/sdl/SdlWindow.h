@@ -13,23 +13,31 @@ namespace engine {
 
 class SdlWindow {
   public:
-    /// Opens a window of width × height window units; nullptr (logged) when there is no display.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+    /// Opens a window of width × height window units (ready for an OpenGL context when asked);
+    /// nullptr (logged) when there is no display.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           bool opengl = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* handle() const { return window_; }
-    /// Switches between a window and full screen (F11).
+    /// Switches between a window and full screen (F11); back in a window it has the size and
+    /// position it had before.
     void toggleFullScreen();
     bool isFullScreen() const;
     /// The size in window coordinates (what mouse positions are in).
     Size windowSize() const;
+    /// The window's top-left corner on the desktop, in window coordinates.
+    Point windowPosition() const;
     void setTitle(const std::string& title);
 
   private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}
     SDL_Window* window_;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window's place before full screen
 };
 
 }  // namespace engine

@@ -111,10 +111,12 @@ DesktopHostStore::DesktopHostStore(const std::string& dataDir, HostCatalogue cat
     : store_(engine::openSqliteStore(storePath(dataDir))), catalogue_(std::move(catalogue)) {}
 
 void DesktopHostStore::initialize(bool enable) {
-    engine::log("host store: ready (%zu products)", catalogue_.products.size());
+    if (traceCalls_) engine::log("host store: ready (%zu products)", catalogue_.products.size());
 }
 
-void DesktopHostStore::storeOpening() { engine::log("host store: shop opened"); }
+void DesktopHostStore::storeOpening() {
+    if (traceCalls_) engine::log("host store: shop opened");
+}
 
 void DesktopHostStore::buyCurrencyPack(const std::string& productId) {
     auto product = catalogue_.products.find(productId);
@@ -165,7 +167,7 @@ void DesktopHostStore::getTapjoyFreeCash() {
 }
 
 void DesktopHostStore::easyJavaCall(const std::string& action) {
-    engine::log("host: %s", action.c_str());
+    if (traceCalls_) engine::log("host: %s", action.c_str());
 }
 
 std::string DesktopHostStore::easyJavaStringCall(const std::string& action) {

@@ -42,6 +42,10 @@ class DesktopHostStore : public HostBackend {
     /// Opens (or creates) the store file in dataDir with the given catalogue.
     DesktopHostStore(const std::string& dataDir, HostCatalogue catalogue);
 
+    /// Traces every host call ("host: showbannerads", the adverts as they come) and the store's
+    /// routine steps as log lines; off by default, so the console shows notable events only.
+    void setTraceCalls(bool trace) { traceCalls_ = trace; }
+
     void initialize(bool enable) override;
     void storeOpening() override;
     /// Credits the pack and sends marketPurchase(productId) at the next frame; an unknown
@@ -62,6 +66,7 @@ class DesktopHostStore : public HostBackend {
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
 
   private:
+    bool traceCalls_ = false;
     bool isKnownItem(const std::string& itemId) const;
     int64_t setBalance(const std::string& itemId, int64_t balance);
     void credit(const HostCatalogue::Items& items);

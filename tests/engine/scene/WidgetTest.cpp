@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextInput.h"
 #include "engine/scene/EditBox.h"
@@ -228,6 +229,38 @@ TEST_F(Widgets, AnEditBoxTakesTypedTextUpToItsLimitAndTellsItsDelegate) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "text:Ann", "text:Annér",
                                                          "text:Anné", "end:Anné", "return"}));
     TextInput::shared().setKeyboardListener(nullptr);
+}
+
+TEST_F(Widgets, AnEditBoxKeepsOnlyValidUtf8WithinItsLimitInCharactersAndBytes) {
+    Recorder recorder;
+    EditBox* box = EditBox::create({420, 84}, "box.png");
+    box->setMaxLength(60);
+    box->setDelegate(&recorder);
+    scene_->addChild(box);
+    box->beginEditing();
+
+    // One letter and 10,000 continuation bytes: the letter alone is one character.
+    TextInput::shared().insertText("a" + std::string(10000, '\x80'));
+    EXPECT_EQ(box->getText(), "a");
+    // Overlong forms and surrogates are dropped; the good characters around them stay.
+    TextInput::shared().insertText(
+        "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF"
+        "b\xED\xA0\x80\xED\xBF\xBF"
+        "c");
+    EXPECT_EQ(box->getText(), "abc");
+    // Four-byte characters up to the limit: 60 characters, 240 bytes at most.
+    std::string clovers;
+    for (int i = 0; i < 100; ++i) clovers += "\xF0\x9F\x8D\x80\x80\xBF";
+    TextInput::shared().insertText(clovers);
+    EXPECT_EQ(utf8Length(box->getText()), 60u);
+    EXPECT_LE(box->getText().size(), 60u * kMaxUtf8CharBytes);
+    EXPECT_EQ(box->getText(), validUtf8(box->getText()));
+    // What the delegate heard was valid too.
+    for (const std::string& event : recorder.events) EXPECT_EQ(event, validUtf8(event));
+
+    box->setText(std::string(70, '\xFF') + "Zoe");
+    EXPECT_EQ(box->getText(), "Zoe");
+    box->endEditing();
 }
 
 TEST_F(Widgets, AnEditBoxShowsOneLineEndingWithTheLastTypedCharacters) {

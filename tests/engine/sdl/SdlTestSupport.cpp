@@ -35,10 +35,15 @@ engine::Color4B quadrant(int x, int y, int width, int height) {
 
 }  // namespace
 
+// Each program that shares this support writes into a folder of its own.
+#ifndef LB_TEST_OUTPUT
+#define LB_TEST_OUTPUT "sdl-output"
+#endif
+
 std::string outputDir() {
     static const std::string dir = [] {
         (void)kQuietDrivers;
-        std::string path = std::string(LB_BINARY_DIR) + "/tests/engine/sdl-output";
+        std::string path = std::string(LB_BINARY_DIR) + "/tests/engine/" LB_TEST_OUTPUT;
         engine::FileUtils::makeDirectories(path);
         return path;
     }();

@@ -157,10 +157,13 @@ TEST_F(DesktopHost, OfferWallCreditsItsCoinsAndRefreshesAtTheNextFrame) {
     EXPECT_EQ(refreshes_, 1);
 }
 
-TEST_F(DesktopHost, NamedActionsAreLoggedOtherStringValuesAreEmpty) {
-    open();
+TEST_F(DesktopHost, NamedActionsAreTracedOnlyWhenAskedOtherStringValuesAreEmpty) {
+    std::shared_ptr<DesktopHostStore> host = open();
     HostStore::easyJavaCall("showbannerads");
-    EXPECT_TRUE(logged("showbannerads"));
+    EXPECT_FALSE(logged("showbannerads")) << "routine calls stay off the console";
+    host->setTraceCalls(true);
+    HostStore::easyJavaCall("showbannerads");
+    EXPECT_TRUE(logged("host: showbannerads"));
     EXPECT_EQ(HostStore::easyJavaStringCall("advertisingid"), "");
 }
 

@@ -194,6 +194,40 @@ TEST(ParReport, SimulationOfTheTinyMachineAgreesWithTheExactReport) {
     EXPECT_NEAR(simulated.freeSpinsPlayed / 400000.0, perPaid, 0.02 * perPaid);
 }
 
+TEST(ParReport, FiguresAreTheSameForOneAndFourThreads) {
+    par::MachineMath machine;
+    std::string error;
+    ASSERT_TRUE(par::loadMachineFile(
+        LB_SOURCE_DIR "/assets/Slot18_iPhoneRetina3.5/Slot18Data.plist", &machine, &error))
+        << error;
+    engine::AutoreleasePool::current().drain();
+
+    // The simulation: several chunks, the last one short, exactly the same sums.
+    const uint64_t spins = 3 * par::kSimulationChunk + 123;
+    const par::SimulationReport one = par::simulate(machine, spins, 18, 1);
+    const par::SimulationReport four = par::simulate(machine, spins, 18, 4);
+    EXPECT_EQ(one.rtp, four.rtp);
+    EXPECT_EQ(one.sd, four.sd);
+    EXPECT_EQ(one.hitFrequency, four.hitFrequency);
+    EXPECT_EQ(one.freeSpinsRate, four.freeSpinsRate);
+    EXPECT_EQ(one.bonusRate, four.bonusRate);
+    EXPECT_EQ(one.freeSpinsPlayed, four.freeSpinsPlayed);
+    EXPECT_NE(par::simulate(machine, spins, 19, 4).rtp, one.rtp) << "the seed matters";
+
+    // The exact report: split by the first reel's stop and merged in the same order.
+    par::ParReport exactOne, exactFour;
+    ASSERT_TRUE(par::computePar(machine, &exactOne, &error, 1)) << error;
+    ASSERT_TRUE(par::computePar(machine, &exactFour, &error, 4)) << error;
+    EXPECT_EQ(exactOne.rtp, exactFour.rtp);
+    EXPECT_EQ(exactOne.sd, exactFour.sd);
+    EXPECT_EQ(exactOne.hitFrequency, exactFour.hitFrequency);
+    EXPECT_EQ(exactOne.freeSpinsRate, exactFour.freeSpinsRate);
+    EXPECT_EQ(exactOne.bonusRate, exactFour.bonusRate);
+    EXPECT_EQ(exactOne.topAward, exactFour.topAward);
+    EXPECT_EQ(exactOne.topAwardOdds, exactFour.topAwardOdds);
+    EXPECT_EQ(exactOne.moments.statesVisited, exactFour.moments.statesVisited);
+}
+
 TEST(ParReport, TheShippedMachineMeetsItsTargets) {
     par::MachineMath machine;
     std::string error;

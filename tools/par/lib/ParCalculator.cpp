@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/par/lib/Parallel.h"
+
 namespace par {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr int kBonusShift = 12;
 constexpr int kWildSlots = 6;
 // The run code must fit its 12 bits: 1 + 5 + 6 * symbols.
 constexpr size_t kMaxDistinctSymbols = 600;
+// The exact enumeration's jobs: enough to keep many cores busy; fewer would merge more states.
+constexpr size_t kExactJobs = 24;
 
 struct StateKey {
     std::array<uint16_t, kMaxLineCount + 1> cells{};  // the lines, then the scatter count
@@ -78,7 +82,7 @@ class Enumeration {
         buildPayCache();
     }
 
-    SpinMoments run();
+    SpinMoments run(unsigned threads);
 
   private:
     void indexSymbols();
@@ -184,9 +188,9 @@ StateKey Enumeration::step(const StateKey& from, const ReelColumn& column, int r
     return to;
 }
 
-SpinMoments Enumeration::run() {
+SpinMoments Enumeration::run(unsigned threads) {
     using StateMap = std::unordered_map<StateKey, Tally, StateKeyHash>;
-    StateMap current;
+    using Finals = std::map<std::pair<int, int>, Tally>;  // (bonus count, scatter count)
     StateKey start;
     for (int line = 0; line < lines_; ++line) start.cells[line] = 1;  // alive, nothing seen yet
     Tally one;
@@ -194,31 +198,57 @@ SpinMoments Enumeration::run() {
     one.zeroWeight = 1;
     one.top = 0;
     one.topWeight = 1;
-    current.emplace(start, one);
 
-    for (int reel = 0; reel + 1 < kReelCount; ++reel) {
-        StateMap next;
-        next.reserve(current.size() * 4);
-        for (const auto& [key, tally] : current) {
-            for (const ReelColumn& column : columns_[reel]) {
-                double pay = 0;
-                int bonus = 0;
-                StateKey to = step(key, column, reel, &pay, &bonus);
-                next[to].add(tally, column.weight, pay);
-            }
-        }
-        states_ += next.size();
-        current.swap(next);
-    }
-
-    std::map<std::pair<int, int>, Tally> finals;  // (bonus count, scatter count)
-    for (const auto& [key, tally] : current) {
-        for (const ReelColumn& column : columns_[kReelCount - 1]) {
+    // The distinct columns of the first reel, in kExactJobs groups of neighbours: each job
+    // enumerates the other four reels from its group's columns (merging what it can within the
+    // group). The groups are fixed and their results merged in order, so that the figures are the
+    // same for any number of threads.
+    struct Job {
+        Finals finals;
+        uint64_t states = 0;
+    };
+    const std::size_t firstColumns = columns_[0].size();
+    std::vector<Job> jobs(std::min(firstColumns, kExactJobs));
+    parallelFor(jobs.size(), threads, [&](std::size_t index) {
+        Job& job = jobs[index];
+        StateMap current;
+        const std::size_t begin = firstColumns * index / jobs.size();
+        const std::size_t end = firstColumns * (index + 1) / jobs.size();
+        for (std::size_t first = begin; first < end; ++first) {
+            const ReelColumn& column = columns_[0][first];
             double pay = 0;
             int bonus = 0;
-            StateKey to = step(key, column, kReelCount - 1, &pay, &bonus);
-            finals[{bonus, to.cells[kMaxLineCount]}].add(tally, column.weight, pay);
+            current[step(start, column, 0, &pay, &bonus)].add(one, column.weight, pay);
         }
+        job.states += current.size();
+        for (int reel = 1; reel + 1 < kReelCount; ++reel) {
+            StateMap next;
+            next.reserve(current.size() * 4);
+            for (const auto& [key, tally] : current) {
+                for (const ReelColumn& column : columns_[reel]) {
+                    double pay = 0;
+                    int bonus = 0;
+                    StateKey to = step(key, column, reel, &pay, &bonus);
+                    next[to].add(tally, column.weight, pay);
+                }
+            }
+            job.states += next.size();
+            current.swap(next);
+        }
+        for (const auto& [key, tally] : current) {
+            for (const ReelColumn& column : columns_[kReelCount - 1]) {
+                double pay = 0;
+                int bonus = 0;
+                StateKey to = step(key, column, kReelCount - 1, &pay, &bonus);
+                job.finals[{bonus, to.cells[kMaxLineCount]}].add(tally, column.weight, pay);
+            }
+        }
+    });
+
+    Finals finals;
+    for (const Job& job : jobs) {
+        for (const auto& [classKey, tally] : job.finals) finals[classKey].add(tally, 1, 0);
+        states_ += job.states;
     }
     return finish(finals);
 }
@@ -288,7 +318,9 @@ void bonusGameMoments(const MachineMath& machine, int bonusCount, double* mean,
     *meanSquare = sumVariance + *mean * *mean;
 }
 
-SpinMoments computeSpinMoments(const MachineMath& machine) { return Enumeration(machine).run(); }
+SpinMoments computeSpinMoments(const MachineMath& machine, unsigned threads) {
+    return Enumeration(machine).run(threads);
+}
 
 bool reportFromMoments(const MachineMath& machine, const SpinMoments& m, ParReport* out,
                        std::string* error) {
@@ -322,7 +354,7 @@ bool reportFromMoments(const MachineMath& machine, const SpinMoments& m, ParRepo
     return true;
 }
 
-bool computePar(const MachineMath& machine, ParReport* out, std::string* error) {
+bool computePar(const MachineMath& machine, ParReport* out, std::string* error, unsigned threads) {
     auto started = std::chrono::steady_clock::now();
     std::vector<int> distinct;
     for (const auto& strip : machine.strips)
@@ -335,7 +367,7 @@ bool computePar(const MachineMath& machine, ParReport* out, std::string* error) 
                  " are supported";
         return false;
     }
-    SpinMoments moments = computeSpinMoments(machine);
+    SpinMoments moments = computeSpinMoments(machine, threads);
     bool ok = reportFromMoments(machine, moments, out, error);
     out->seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

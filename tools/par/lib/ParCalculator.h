@@ -53,8 +53,10 @@ struct ParReport {
     SpinMoments moments;
 };
 
-/// The exact moments of one spin (strips of at most 600 different symbols; computePar checks).
-SpinMoments computeSpinMoments(const MachineMath& machine);
+/// The exact moments of one spin (strips of at most 600 different symbols; computePar checks),
+/// enumerated on up to `threads` threads (split by the first reel's stop; the same figures for
+/// any number).
+SpinMoments computeSpinMoments(const MachineMath& machine, unsigned threads = 1);
 /// The bonus game's win given the bonus count: count - 1 distinct picks among the nine scores.
 /// Returns E[win] and E[win^2] in units of the bet per line; 0 below 3 bonus symbols.
 void bonusGameMoments(const MachineMath& machine, int bonusCount, double* mean, double* meanSquare);
@@ -63,6 +65,7 @@ void bonusGameMoments(const MachineMath& machine, int bonusCount, double* mean, 
 bool reportFromMoments(const MachineMath& machine, const SpinMoments& moments, ParReport* out,
                        std::string* error);
 /// computeSpinMoments, reportFromMoments and the time taken.
-bool computePar(const MachineMath& machine, ParReport* out, std::string* error);
+bool computePar(const MachineMath& machine, ParReport* out, std::string* error,
+                unsigned threads = 1);
 
 }  // namespace par

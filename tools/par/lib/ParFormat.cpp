@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace par {
 
@@ -90,35 +92,36 @@ std::string formatText(const std::string& source, const MachineMath& machine, co
 }
 
 std::string formatJson(const ParReport& r, const std::optional<SimulationReport>& simulation) {
-    std::string out = "{";
-    appendf(
-        &out,
-        "\"rtp\": %.10g, \"rtp_lines\": %.10g, \"rtp_free_spins\": %.10g, \"rtp_bonus\": %.10g, ",
-        r.rtp, r.rtpLines, r.rtpFreeSpins, r.rtpBonus);
-    appendf(&out,
-            "\"hit_frequency\": %.10g, \"sd\": %.10g, \"free_spins_rate\": %.10g, \"bonus_rate\": "
-            "%.10g, ",
-            r.hitFrequency, r.sd, r.freeSpinsRate, r.bonusRate);
-    appendf(&out,
-            "\"top_award_odds\": %.10g, \"top_award\": %.10g, \"both_features_rate\": %.10g, ",
-            r.topAwardOdds, r.topAward, r.bothFeaturesRate);
-    appendf(&out, "\"free_spins_per_trigger\": %.10g, \"combinations\": %.0f, \"seconds\": %.6f",
-            r.freeSpinsPerTrigger, r.combinations, r.seconds);
+    nlohmann::ordered_json out;  // keys in this order, as scripts read them
+    out["rtp"] = r.rtp;
+    out["rtp_lines"] = r.rtpLines;
+    out["rtp_free_spins"] = r.rtpFreeSpins;
+    out["rtp_bonus"] = r.rtpBonus;
+    out["hit_frequency"] = r.hitFrequency;
+    out["sd"] = r.sd;
+    out["free_spins_rate"] = r.freeSpinsRate;
+    out["bonus_rate"] = r.bonusRate;
+    out["top_award_odds"] = r.topAwardOdds;
+    out["top_award"] = r.topAward;
+    out["both_features_rate"] = r.bothFeaturesRate;
+    out["free_spins_per_trigger"] = r.freeSpinsPerTrigger;
+    out["combinations"] = static_cast<std::uint64_t>(r.combinations);  // a whole number
+    out["seconds"] = r.seconds;
     if (simulation) {
         const SimulationReport& s = *simulation;
-        appendf(&out,
-                ", \"simulation\": {\"spins\": %llu, \"rtp\": %.10g, \"ci99_low\": %.10g, "
-                "\"ci99_high\": %.10g, ",
-                static_cast<unsigned long long>(s.spins), s.rtp, s.ci99Low, s.ci99High);
-        appendf(&out,
-                "\"sd\": %.10g, \"hit_frequency\": %.10g, \"free_spins_rate\": %.10g, "
-                "\"bonus_rate\": %.10g, ",
-                s.sd, s.hitFrequency, s.freeSpinsRate, s.bonusRate);
-        appendf(&out, "\"seconds\": %.6f, \"spins_per_second\": %.1f}", s.seconds,
-                s.spinsPerSecond);
+        nlohmann::ordered_json& sim = out["simulation"];
+        sim["spins"] = s.spins;
+        sim["rtp"] = s.rtp;
+        sim["ci99_low"] = s.ci99Low;
+        sim["ci99_high"] = s.ci99High;
+        sim["sd"] = s.sd;
+        sim["hit_frequency"] = s.hitFrequency;
+        sim["free_spins_rate"] = s.freeSpinsRate;
+        sim["bonus_rate"] = s.bonusRate;
+        sim["seconds"] = s.seconds;
+        sim["spins_per_second"] = s.spinsPerSecond;
     }
-    out += "}\n";
-    return out;
+    return out.dump() + "\n";
 }
 
 }  // namespace par

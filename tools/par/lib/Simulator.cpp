@@ -1,9 +1,12 @@
 #include "tools/par/lib/Simulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "tools/par/lib/Parallel.h"
 
 namespace par {
 
@@ -115,21 +118,52 @@ double Simulator::playPaidSpin() {
     return total;
 }
 
-SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t seed) {
+uint64_t chunkSeed(uint64_t seed, uint64_t chunk) {
+    // splitmix64 of the pair: chunks of one run, and runs of nearby seeds, draw unrelated numbers.
+    uint64_t z = seed * 0x9E3779B97F4A7C15ull + chunk + 1;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t seed,
+                          unsigned threads) {
     SimulationReport report;
     report.spins = spins;
     auto started = std::chrono::steady_clock::now();
-    Simulator simulator(machine, seed);
+    // Fixed chunks, each with its own random sequence and its own sums, merged in chunk order:
+    // the figures for a seed do not depend on the number of threads.
+    struct Chunk {
+        double sum = 0, square = 0;
+        uint64_t hits = 0, freeSpins = 0, bonusGames = 0, freeSpinsPlayed = 0;
+    };
+    std::vector<Chunk> chunks(spins / kSimulationChunk + (spins % kSimulationChunk != 0));
+    parallelFor(chunks.size(), threads, [&](std::size_t index) {
+        Chunk& chunk = chunks[index];
+        Simulator simulator(machine, chunkSeed(seed, index));
+        const uint64_t begin = index * kSimulationChunk;
+        const uint64_t end = std::min(spins, begin + kSimulationChunk);
+        for (uint64_t i = begin; i < end; ++i) {
+            double win = simulator.playPaidSpin();
+            chunk.sum += win;
+            chunk.square += win * win;
+            uint64_t flags = simulator.lastPaidSpinFlags();
+            chunk.hits +=
+                (flags & (Simulator::kLineHit | Simulator::kScatters | Simulator::kBonusGame)) != 0;
+            chunk.freeSpins += (flags & Simulator::kFreeSpins) != 0;
+            chunk.bonusGames += (flags & Simulator::kBonusGame) != 0;
+        }
+        chunk.freeSpinsPlayed = simulator.freeSpinsPlayed();
+    });
     double sum = 0, square = 0;
     uint64_t hits = 0, freeSpins = 0, bonusGames = 0;
-    for (uint64_t i = 0; i < spins; ++i) {
-        double win = simulator.playPaidSpin();
-        sum += win;
-        square += win * win;
-        uint64_t flags = simulator.lastPaidSpinFlags();
-        hits += (flags & (Simulator::kLineHit | Simulator::kScatters | Simulator::kBonusGame)) != 0;
-        freeSpins += (flags & Simulator::kFreeSpins) != 0;
-        bonusGames += (flags & Simulator::kBonusGame) != 0;
+    for (const Chunk& chunk : chunks) {
+        sum += chunk.sum;
+        square += chunk.square;
+        hits += chunk.hits;
+        freeSpins += chunk.freeSpins;
+        bonusGames += chunk.bonusGames;
+        report.freeSpinsPlayed += chunk.freeSpinsPlayed;
     }
     report.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -146,7 +180,6 @@ SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t s
     report.hitFrequency = hits / n;
     report.freeSpinsRate = freeSpins / n;
     report.bonusRate = bonusGames / n;
-    report.freeSpinsPlayed = simulator.freeSpinsPlayed();
     report.spinsPerSecond = report.seconds > 0 ? n / report.seconds : 0.0;
     return report;
 }

@@ -58,6 +58,14 @@ struct SimulationReport {
     double spinsPerSecond = 0;  ///< paid spins (their free spins included) per second
 };
 
-SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t seed);
+/// Paid spins per chunk of a simulation: each chunk has its own random sequence.
+inline constexpr uint64_t kSimulationChunk = 1 << 16;
+/// The random seed of one chunk of a run.
+uint64_t chunkSeed(uint64_t seed, uint64_t chunk);
+
+/// spins paid spins on up to `threads` threads, in fixed chunks each seeded from seed and its
+/// index: the same figures for a seed whatever the number of threads.
+SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t seed,
+                          unsigned threads = 1);
 
 }  // namespace par

@@ -1,0 +1,115 @@
+#pragma once
+// The rendering backend on OpenGL ES 2 (what the Android host draws with, and a desktop window
+// where a driver is present). It draws into the context current on the calling thread: the
+// window's framebuffer, or a framebuffer of its own for offscreen frames. Textures are straight
+// alpha; blend functions map one to one; clips are scissor rectangles; render targets are
+// framebuffer objects drawn upside down, so that their first row is their top one as in every
+// other texture. Images are decoded with SDL_image and texts rendered with SDL_ttf (SdlFonts).
+// Depends on GLES2, SDL2 and engine_sdl.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backends/sdl/SdlRenderBackend.h"
+#include "engine/core/Render.h"
+
+namespace engine {
+
+class SdlFonts;
+
+class Gles2RenderBackend : public SurfaceRenderBackend {
+  public:
+    /// Draws frames into the current context's default framebuffer of width × height pixels.
+    static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(int width, int height);
+    /// Draws frames into a framebuffer object of its own (a context without a surface will do);
+    /// nullptr (logged) when it cannot be made.
+    static std::shared_ptr<Gles2RenderBackend> createOffscreen(int width, int height);
+    ~Gles2RenderBackend() override;
+    Gles2RenderBackend(const Gles2RenderBackend&) = delete;
+    Gles2RenderBackend& operator=(const Gles2RenderBackend&) = delete;
+
+    // RenderBackend
+    TextureHandle loadTexture(const std::string& fullPath, Size* pixelSize) override;
+    void releaseTexture(TextureHandle texture) override;
+    TextureHandle renderText(const std::string& text, const TextStyle& style,
+                             Size* pixelSize) override;
+    Size measureText(const std::string& text, const TextStyle& style) override;
+    void beginFrame(const FrameSetup& setup) override;
+    void drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
+                       BlendFunc blend) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    void endFrame() override;
+    TextureHandle createRenderTarget(int width, int height) override;
+    void beginTarget(TextureHandle target, bool clear, Color4B clearColor) override;
+    void endTarget() override;
+    bool savePng(TextureHandle texture, const std::string& path) override;
+    bool saveFramePng(const std::string& path) override;
+    std::uint64_t contentGeneration() const override { return contentGeneration_; }
+
+    /// The window's framebuffer changed size.
+    void setOutputSize(int width, int height);
+    /// Called at the end of every frame drawn into the window's framebuffer (a buffer swap).
+    void setPresenter(std::function<void()> present) { present_ = std::move(present); }
+    /// With a presenter: keep a copy of every finished frame so saveFramePng can write it.
+    void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+
+    // SurfaceRenderBackend
+    Size outputSize() const override;
+    void setFrameDrawingSuspended(bool suspended) override { framesSuspended_ = suspended; }
+    bool isFrameDrawingSuspended() const override { return framesSuspended_; }
+    bool drawsFrames() const override { return !framesSuspended_; }
+    void recreateTextures() override;
+    const char* rendererName() const override { return "gles2"; }
+    /// The last finished frame, or nothing before the first.
+    std::optional<Image> readFrame();
+    /// A render target's pixels (top row first); nothing for another handle.
+    std::optional<Image> readTarget(TextureHandle target);
+
+  private:
+    struct Record {
+        unsigned texture = 0;
+        unsigned framebuffer = 0;  // render targets only
+        int width = 0, height = 0;
+    };
+    struct TargetFrame {
+        TextureHandle handle = kNoTexture;
+        int width = 0, height = 0;
+        std::vector<Rect> clips;
+    };
+
+    Gles2RenderBackend(int width, int height);
+    bool makeProgram();
+    TextureHandle storeSurface(SDL_Surface* surface, Size* pixelSize);
+    void toPixels(float x, float y, float* px, float* py) const;
+    std::vector<Rect>& currentClips();
+    Rect currentClip() const;
+    void applyClip();
+    void bindTarget();
+    std::optional<Image> readPixels(int width, int height, bool flip);
+
+    int width_, height_;
+    unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // offscreen only
+    unsigned program_ = 0, white_ = 0;
+    int positionAttribute_ = -1, uvAttribute_ = -1, colourAttribute_ = -1;
+    std::unique_ptr<SdlFonts> fonts_;
+    std::unordered_map<TextureHandle, Record> textures_;
+    TextureHandle nextHandle_ = 1;
+    FrameSetup frame_;
+    bool inFrame_ = false, frameFinished_ = false;
+    std::vector<Rect> frameClips_;
+    std::vector<TargetFrame> targets_;
+    std::vector<float> scratch_;
+    std::uint64_t contentGeneration_ = 0;
+    bool framesSuspended_ = false;
+    std::function<void()> present_;
+    bool keepLastFrame_ = false;
+    std::optional<Image> lastFrame_;
+};
+
+}  // namespace engine

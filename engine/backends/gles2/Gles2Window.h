@@ -1,0 +1,32 @@
+#pragma once
+// An OpenGL ES 2 context on an SDL window (made with SDL_WINDOW_OPENGL) and the GLES2 backend
+// drawing into it; every frame ends with a buffer swap. Depends on SDL2 and the GLES2 backend.
+
+#include <memory>
+
+#include "engine/backends/gles2/Gles2RenderBackend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Gles2Window {
+  public:
+    /// nullptr (logged) when the window gets no GLES2 context, e.g. no driver.
+    static std::unique_ptr<Gles2Window> create(SDL_Window* window, bool vsync);
+    ~Gles2Window();
+    Gles2Window(const Gles2Window&) = delete;
+    Gles2Window& operator=(const Gles2Window&) = delete;
+
+    const std::shared_ptr<Gles2RenderBackend>& backend() const { return backend_; }
+    /// Reads the window's drawable size again (after a resize).
+    void updateSize();
+
+  private:
+    Gles2Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::shared_ptr<Gles2RenderBackend> backend_;
+};
+
+}  // namespace engine

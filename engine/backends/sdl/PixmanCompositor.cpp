@@ -1,0 +1,107 @@
+#include "engine/backends/sdl/PixmanCompositor.h"
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/backends/sdl/RectQuad.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t premultiply(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return a << 24 | mul(argb >> 16 & 255) << 16 | mul(argb >> 8 & 255) << 8 | mul(argb & 255);
+}
+
+std::uint16_t colour16(float c) {
+    return static_cast<std::uint16_t>(std::clamp(std::lround(c), 0L, 255L) * 257);
+}
+
+}  // namespace
+
+std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    std::unique_ptr<PixmanImage> result(new PixmanImage);
+    ++surface->refcount;  // released by SDL_FreeSurface once converted
+    result->surface_ = surface;
+    return result;
+}
+
+pixman_image_t* PixmanImage::image() const {
+    if (surface_ != nullptr) convert();
+    return image_;
+}
+
+void PixmanImage::convert() const {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (argb == nullptr) return;
+    const int w = argb->w, h = argb->h;
+    pixels_.resize(static_cast<std::size_t>(w) * h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                   static_cast<std::size_t>(y) * argb->pitch);
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
+}
+
+PixmanImage::~PixmanImage() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (image_ != nullptr) pixman_image_unref(image_);
+}
+
+void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
+                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch) {
+    pixman_image_t* destination =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, frame->w, frame->h,
+                                 static_cast<std::uint32_t*>(frame->pixels), frame->pitch);
+    if (destination == nullptr) return;
+    // Additive is (source alpha, one): the premultiplied source added.
+    const pixman_op_t op = blend == PixmanBlend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    const int w = quad.destination.w, h = quad.destination.h;
+    const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
+    const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
+    pixman_image_t* source = image.image();
+    if (source == nullptr) return;
+    int sourceX = quad.source.x, sourceY = quad.source.y;
+    pixman_image_t* mask = nullptr;
+    pixman_image_t* tinted = nullptr;
+    if (!white) {
+        // A tint multiplies the colour but not what shows through, which a per-channel mask in
+        // the blend would: the source is tinted into a scratch image first.
+        scratch.resize(static_cast<std::size_t>(w) * h);
+        tinted = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch.data(), w * 4);
+        const pixman_color_t tint{colour16(quad.r * alpha), colour16(quad.g * alpha),
+                                  colour16(quad.b * alpha), colour16(quad.a)};
+        pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
+        pixman_image_set_component_alpha(tintMask, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask, tinted, sourceX, sourceY, 0, 0, 0,
+                                 0, w, h);
+        pixman_image_unref(tintMask);
+        source = tinted;
+        sourceX = sourceY = 0;
+    } else if (quad.a < 255) {
+        const pixman_color_t fade{0, 0, 0, colour16(quad.a)};
+        mask = pixman_image_create_solid_fill(&fade);
+    }
+    pixman_image_composite32(op, source, mask, destination, sourceX, sourceY, 0, 0,
+                             quad.destination.x, quad.destination.y, w, h);
+    if (mask != nullptr) pixman_image_unref(mask);
+    if (tinted != nullptr) pixman_image_unref(tinted);
+    pixman_image_unref(destination);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Rectangle copies at memory speed for the offscreen software frame: pixman composites
+// premultiplied pixels with SIMD, 3.6 times faster than SDL's rectangle copy for a plain blend
+// and 6.6 times faster for a tinted or faded one (SDL falls back to a generic per-pixel blitter
+// as soon as a colour or alpha modulation is set; see bench/sdl/CompositeBench.cpp). Covers the
+// normal and additive blends, texel for pixel; the backend leaves the rest to SDL. Depends on
+// pixman and SDL's surfaces.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Surface;
+union pixman_image;
+
+namespace engine {
+
+struct RectQuad;
+
+/// A texture's pixels, premultiplied, for pixman: converted from the surface it keeps when first
+/// composited, so a texture that is never copied texel for pixel (a label changing every frame)
+/// costs no conversion.
+class PixmanImage {
+  public:
+    /// Keeps a reference to any SDL surface; nullptr for none.
+    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface);
+    ~PixmanImage();
+    PixmanImage(const PixmanImage&) = delete;
+    PixmanImage& operator=(const PixmanImage&) = delete;
+    /// nullptr when the surface cannot be converted.
+    pixman_image* image() const;
+
+  private:
+    PixmanImage() = default;
+    void convert() const;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::vector<std::uint32_t> pixels_;
+    mutable pixman_image* image_ = nullptr;
+};
+
+enum class PixmanBlend { Normal, Additive };
+
+/// Composites quad.source of image over quad.destination of frame (an ARGB8888 surface), the
+/// source multiplied by the quad's colour. quad.source and quad.destination are the same size.
+/// A tinted quad is tinted into scratch first (the caller keeps it between calls, so it is
+/// allocated once).
+void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
+                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch);
+
+}  // namespace engine

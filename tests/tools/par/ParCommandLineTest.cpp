@@ -1,0 +1,115 @@
+// `luckburrow-par` run as a program: its JSON report, and the ways a command line fails.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTiny = LB_SOURCE_DIR "/tests/game/slot/fixtures/TinyMachine.plist";
+
+struct ParRun {
+    int status = -1;
+    std::string out, errors;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ParRun par(const std::string& arguments) {
+    const std::string dir = LB_BINARY_DIR "/tests";
+    const std::string out = dir + "/par-stdout.txt", errors = dir + "/par-stderr.txt";
+    const std::string command =
+        std::string("'") + LB_PAR + "' " + arguments + " > '" + out + "' 2> '" + errors + "'";
+    const int raw = std::system(command.c_str());
+    ParRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = readAll(out);
+    run.errors = readAll(errors);
+    return run;
+}
+
+std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+TEST(ParCommandLine, TheJsonReportHasItsKeysInOrder) {
+    const ParRun run = par("'" + kTiny + "' --simulate 20000 --seed 3 --json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(
+        keysOf(report),
+        (std::vector<std::string>{
+            "rtp", "rtp_lines", "rtp_free_spins", "rtp_bonus", "hit_frequency", "sd",
+            "free_spins_rate", "bonus_rate", "top_award_odds", "top_award", "both_features_rate",
+            "free_spins_per_trigger", "combinations", "seconds", "simulation"}));
+    EXPECT_EQ(
+        keysOf(report["simulation"]),
+        (std::vector<std::string>{"spins", "rtp", "ci99_low", "ci99_high", "sd", "hit_frequency",
+                                  "free_spins_rate", "bonus_rate", "seconds", "spins_per_second"}));
+    EXPECT_GT(report["rtp"].get<double>(), 0);
+    EXPECT_TRUE(report["combinations"].is_number_integer());
+    EXPECT_EQ(report["simulation"]["spins"], 20000);
+    EXPECT_GT(report["simulation"]["spins_per_second"].get<double>(), 0);
+    // Without a simulation there is no "simulation" object.
+    const ParRun exact = par("'" + kTiny + "' --json");
+    ASSERT_EQ(exact.status, 0) << exact.errors;
+    EXPECT_FALSE(nlohmann::json::parse(exact.out).contains("simulation"));
+}
+
+TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const std::string tiny = "'" + kTiny + "'";
+    const Case cases[] = {
+        {"", "FILE is required"},
+        {tiny + " --what", "--what"},
+        {tiny + " extra", "extra"},
+        {tiny + " --simulate", "--simulate"},
+        {tiny + " --simulate -5", "whole number"},
+        {tiny + " --simulate 99999999999999999999999", "whole number"},
+        {tiny + " --seed x", "whole number"},
+        {tiny + " --threads 0", "--threads"},
+        {tiny + " --threads many", "--threads"},
+        {tiny + " --free-spins 5,10", "three counts"},
+        {"'" LB_SOURCE_DIR "/no-such-machine.plist'", "no-such-machine.plist"},
+    };
+    for (const Case& c : cases) {
+        const ParRun run = par(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                 << run.errors;
+    }
+    EXPECT_EQ(par("--help").status, 0);
+}
+
+TEST(ParCommandLine, ThreadsChangeNoFigure) {
+    const ParRun one = par("'" + kTiny + "' --simulate 200000 --seed 5 --json --threads 1");
+    const ParRun three = par("'" + kTiny + "' --simulate 200000 --seed 5 --json --threads 3");
+    ASSERT_EQ(one.status, 0) << one.errors;
+    ASSERT_EQ(three.status, 0) << three.errors;
+    nlohmann::json a = nlohmann::json::parse(one.out), b = nlohmann::json::parse(three.out);
+    for (nlohmann::json* report : {&a, &b}) {  // times differ, figures must not
+        report->erase("seconds");
+        (*report)["simulation"].erase("seconds");
+        (*report)["simulation"].erase("spins_per_second");
+    }
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
