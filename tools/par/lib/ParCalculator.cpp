@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
+#include "tools/par/lib/MergedStates.h"
 #include "tools/par/lib/Parallel.h"
 
 namespace par {
@@ -22,56 +22,76 @@ constexpr int kBonusShift = 12;
 constexpr int kWildSlots = 6;
 // The run code must fit its 12 bits: 1 + 5 + 6 * symbols.
 constexpr size_t kMaxDistinctSymbols = 600;
-// The exact enumeration's jobs: enough to keep many cores busy; fewer would merge more states.
-constexpr size_t kExactJobs = 24;
 
-struct StateKey {
-    std::array<uint16_t, kMaxLineCount + 1> cells{};  // the lines, then the scatter count
-    bool operator==(const StateKey& other) const { return cells == other.cells; }
-};
-
-struct StateKeyHash {
-    size_t operator()(const StateKey& key) const {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (uint16_t cell : key.cells) h = (h ^ cell) * 0x100000001B3ull + (h >> 29);
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-// What the combinations merged into one state carry: their count, the sum and sum of squares of
-// the pay booked so far, the count with nothing booked, and the largest pay booked with its count.
-struct Tally {
-    double weight = 0;
-    double pay = 0;
-    double paySquare = 0;
-    double zeroWeight = 0;
-    double top = -1;
-    double topWeight = 0;
-
-    void add(const Tally& from, double count, double addedPay) {
-        weight += from.weight * count;
-        pay += (from.pay + addedPay * from.weight) * count;
-        paySquare +=
-            (from.paySquare + 2 * addedPay * from.pay + addedPay * addedPay * from.weight) * count;
-        if (addedPay == 0) zeroWeight += from.zeroWeight * count;
-        double candidate = from.top + addedPay;
-        double tolerance = 1e-9 * std::max(1.0, std::fabs(candidate));
-        if (candidate > top + tolerance) {
-            top = candidate;
-            topWeight = from.topWeight * count;
-        } else if (std::fabs(candidate - top) <= tolerance) {
-            topWeight += from.topWeight * count;
-        }
-    }
-};
+// How the work is cut. The merged states after a reel live in kPartitions tables chosen by their
+// key's hash, each fed its moves in the order of the states they come from, and the last reel's
+// sums are kept per fixed chunk of states and added in chunk order: the figures do not depend on
+// the number of threads, nor on how many moves are held at once.
+constexpr int kPartitionBits = 6;
+constexpr size_t kPartitions = size_t{1} << kPartitionBits;
+constexpr size_t kStatesPerChunk = 64;              // states one job moves over the next reel
+constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
+constexpr size_t kMovesPerRound = size_t{1} << 20;  // moves held between the two passes
+// The columns that take a state to the same future move it at once: they are grouped by what
+// they show on the state's open lines (each line's outcome for each symbol comes from a table,
+// kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
+constexpr size_t kMaxGroups = 4096;
+constexpr size_t kMaxGroupedSymbols = 64;
+// The last reel's sums, by bonus count (0, 3 … 5) and scatters (0 … 3 a reel).
+constexpr int kScatterClasses = kReelCount * kRowCount + 1;
+constexpr int kFinalClasses = (kReelCount + 1) * kScatterClasses;
 
 // One distinct column of a reel (the three rows it shows) with the number of stops showing it,
 // read along each line.
 struct ReelColumn {
-    double weight = 0;
+    uint32_t weight = 0;
     int scatters = 0;
     std::array<int, kMaxLineCount> symbol{};  // the line's symbol on this reel
     std::array<int, kMaxLineCount> dense{};   // its dense index
+};
+
+// Columns of a reel that take one state to the same future: the first of them and their stops.
+struct ColumnGroup {
+    int column;
+    uint32_t weight;
+};
+
+// A state moved over a group of columns: found by the first pass, merged by the second.
+struct Move {
+    const MergedState* from;
+    uint64_t hash;
+    uint32_t weight;
+    uint32_t column;
+};
+
+// Where a state lands on a reel: its key (and the key's hash), the pay of the runs that ended,
+// and on the last reel the best bonus line's count (0 without one).
+struct Landing {
+    StateKey key;
+    uint64_t hash = 0;
+    double pay = 0;
+    int bonus = 0;
+};
+
+// The merged states after some reels, by partition.
+using Level = std::vector<StateList>;
+
+// A slice of one partition's states.
+struct Chunk {
+    const MergedState* begin;
+    const MergedState* end;
+};
+
+// One worker's scratch, reused for every job it runs: the hot loops allocate nothing once warm.
+struct Scratch {
+    // Groups by number (when the outcomes' product is small) ...
+    std::vector<uint32_t> groupWeight = std::vector<uint32_t>(kMaxGroups, 0);
+    std::vector<int> groupColumn = std::vector<int>(kMaxGroups, 0);
+    std::vector<int> touched;
+    // ... or by code, in an open-addressing table of group indexes (-1 empty).
+    std::vector<uint64_t> codes;
+    std::vector<int> codeGroup;
+    std::vector<ColumnGroup> groups;
 };
 
 class Enumeration {
@@ -80,6 +100,7 @@ class Enumeration {
         indexSymbols();
         buildColumns();
         buildPayCache();
+        buildOutcomes();
     }
 
     SpinMoments run(unsigned threads);
@@ -88,13 +109,22 @@ class Enumeration {
     void indexSymbols();
     void buildColumns();
     void buildPayCache();
+    void buildOutcomes();
     double runPay(int dense, int length, int wilds) const {
         return payCache_[(static_cast<size_t>(dense + 1) * (kReelCount + 1) + length) * kWildSlots +
                          wilds];
     }
-    // Moves a state over one column of reel `reel`; books the pay of the runs that end.
-    StateKey step(const StateKey& from, const ReelColumn& column, int reel, double* addedPay,
-                  int* bonusCount) const;
+    // Moves one line's cell over a symbol of reel `reel`; adds the pay of a run that ends.
+    uint16_t lineStep(uint16_t cell, int dense, int reel, double* pay) const;
+    // Moves a state over one column of reel `reel`.
+    void step(const StateKey& from, const ReelColumn& column, int reel, Landing* to) const;
+    // The columns of reel `reel` grouped by the future they give `key`, in the order of their
+    // first column, into scratch.groups.
+    void groupColumns(const StateKey& key, int reel, Scratch& scratch) const;
+    // The merged states after reel `reel` from those after the reel before.
+    Level advance(const Level& from, int reel, WorkerPool& pool, std::vector<Scratch>& scratch);
+    std::map<std::pair<int, int>, Tally> land(const Level& from, WorkerPool& pool,
+                                              std::vector<Scratch>& scratch);
     SpinMoments finish(const std::map<std::pair<int, int>, Tally>& finals) const;
 
     const MachineMath& machine_;
@@ -102,7 +132,26 @@ class Enumeration {
     std::vector<int> symbolOfDense_;
     std::array<std::vector<ReelColumn>, kReelCount> columns_;
     std::vector<double> payCache_;
+    // A line whose cell is 0 keeps it over reel `reel` (nothing is left to see on it).
+    std::array<bool, kReelCount> zeroStays_{};
+    // Per reel, for each cell (indexed by cellIndex) the number of its distinct outcomes over the
+    // symbols, and for each cell and symbol (cellIndex * symbols + dense) the outcome's number,
+    // the cell it leads to and the pay it books; empty for machines with too many symbols.
+    int runCodes_ = 0;
+    std::array<std::vector<uint8_t>, kReelCount> outcomeCount_;
+    std::array<std::vector<uint8_t>, kReelCount> outcomeOf_;
+    std::array<std::vector<uint16_t>, kReelCount> nextCell_;
+    std::array<std::vector<double>, kReelCount> bookedPay_;
+    // Per reel and line, each column's dense symbol on the line; each column's scatter class.
+    std::array<std::array<std::vector<uint8_t>, kMaxLineCount>, kReelCount> denseOnLine_;
+    std::array<std::vector<uint8_t>, kReelCount> scatterClass_;
+    std::array<int, kReelCount> scatterClasses_{};
     uint64_t states_ = 0;
+
+    size_t cellIndex(uint16_t cell) const {
+        return static_cast<size_t>(cell >> kBonusShift) * runCodes_ + (cell & kRunMask);
+    }
+    bool grouped() const { return !outcomeCount_[0].empty(); }
 };
 
 void Enumeration::indexSymbols() {
@@ -115,7 +164,7 @@ void Enumeration::indexSymbols() {
 
 void Enumeration::buildColumns() {
     for (int reel = 0; reel < kReelCount; ++reel) {
-        std::map<std::array<int, kRowCount>, double> counts;
+        std::map<std::array<int, kRowCount>, uint32_t> counts;
         int n = static_cast<int>(machine_.strips[reel].size());
         for (int stop = 0; stop < n; ++stop) counts[machine_.column(reel, stop)] += 1;
         for (const auto& [rows, weight] : counts) {
@@ -149,108 +198,307 @@ void Enumeration::buildPayCache() {
     }
 }
 
-StateKey Enumeration::step(const StateKey& from, const ReelColumn& column, int reel,
-                           double* addedPay, int* bonusCount) const {
-    StateKey to;
-    const bool last = reel == kReelCount - 1;
-    const int reelsLeft = kReelCount - reel - 1;
-    double pay = 0;
-    int best = 0;
-    for (int line = 0; line < lines_; ++line) {
-        uint16_t cell = from.cells[line];
-        int code = cell & kRunMask;
-        int bonus = cell >> kBonusShift;
-        int symbol = column.symbol[line];
-        int runCode = 0;
-        if (code != 0) {
-            int wilds = (code - 1) % kWildSlots;
-            int dense = (code - 1) / kWildSlots - 1;
-            bool alive = true;
-            if (symbol == kWildSymbol) {
-                if (dense < 0) ++wilds;
-            } else if (dense < 0) {
-                dense = column.dense[line];
-            } else if (dense != column.dense[line]) {
-                alive = false;
-                pay += runPay(dense, reel, wilds);
-            }
-            if (alive && last) pay += runPay(dense, kReelCount, wilds);
-            if (alive && !last) runCode = 1 + wilds + kWildSlots * (dense + 1);
+void Enumeration::buildOutcomes() {
+    const int symbols = static_cast<int>(symbolOfDense_.size());
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        bool stays = true;
+        for (int dense = 0; dense < symbols; ++dense) {
+            double pay = 0;
+            stays = stays && lineStep(0, dense, reel, &pay) == 0 && pay == 0;
         }
-        bonus += symbol == kBonusSymbol;
-        if (bonus + reelsLeft < kFeatureSymbolCount) bonus = 0;
-        if (last && bonus >= kFeatureSymbolCount) best = std::max(best, bonus);
-        to.cells[line] = static_cast<uint16_t>(runCode | (bonus << kBonusShift));
+        zeroStays_[reel] = stays;
     }
-    to.cells[kMaxLineCount] = static_cast<uint16_t>(from.cells[kMaxLineCount] + column.scatters);
-    *addedPay = pay;
-    *bonusCount = best;
-    return to;
+    if (static_cast<size_t>(symbols) > kMaxGroupedSymbols) return;
+    runCodes_ = 1 + kWildSlots * (symbols + 1);
+    const size_t cells = static_cast<size_t>(kReelCount + 1) * runCodes_;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        outcomeCount_[reel].assign(cells, 0);
+        outcomeOf_[reel].assign(cells * symbols, 0);
+        nextCell_[reel].assign(cells * symbols, 0);
+        bookedPay_[reel].assign(cells * symbols, 0.0);
+        for (int bonus = 0; bonus <= kReelCount; ++bonus) {
+            for (int code = 0; code < runCodes_; ++code) {
+                const auto cell = static_cast<uint16_t>(code | (bonus << kBonusShift));
+                std::vector<std::pair<uint16_t, double>> outcomes;
+                for (int dense = 0; dense < symbols; ++dense) {
+                    double pay = 0;
+                    std::pair<uint16_t, double> outcome{lineStep(cell, dense, reel, &pay), pay};
+                    auto found = std::find(outcomes.begin(), outcomes.end(), outcome);
+                    if (found == outcomes.end()) found = outcomes.insert(found, outcome);
+                    const size_t at = cellIndex(cell) * symbols + dense;
+                    outcomeOf_[reel][at] = static_cast<uint8_t>(found - outcomes.begin());
+                    nextCell_[reel][at] = outcome.first;
+                    bookedPay_[reel][at] = outcome.second;
+                }
+                outcomeCount_[reel][cellIndex(cell)] = static_cast<uint8_t>(outcomes.size());
+            }
+        }
+        std::vector<int> scatterCounts;
+        for (const ReelColumn& column : columns_[reel]) scatterCounts.push_back(column.scatters);
+        std::sort(scatterCounts.begin(), scatterCounts.end());
+        scatterCounts.erase(std::unique(scatterCounts.begin(), scatterCounts.end()),
+                            scatterCounts.end());
+        scatterClasses_[reel] = static_cast<int>(scatterCounts.size());
+        for (const ReelColumn& column : columns_[reel]) {
+            scatterClass_[reel].push_back(static_cast<uint8_t>(
+                std::lower_bound(scatterCounts.begin(), scatterCounts.end(), column.scatters) -
+                scatterCounts.begin()));
+            for (int line = 0; line < lines_; ++line)
+                denseOnLine_[reel][line].push_back(static_cast<uint8_t>(column.dense[line]));
+        }
+    }
 }
 
-SpinMoments Enumeration::run(unsigned threads) {
-    using StateMap = std::unordered_map<StateKey, Tally, StateKeyHash>;
-    using Finals = std::map<std::pair<int, int>, Tally>;  // (bonus count, scatter count)
-    StateKey start;
-    for (int line = 0; line < lines_; ++line) start.cells[line] = 1;  // alive, nothing seen yet
-    Tally one;
-    one.weight = 1;
-    one.zeroWeight = 1;
-    one.top = 0;
-    one.topWeight = 1;
-
-    // The distinct columns of the first reel, in kExactJobs groups of neighbours: each job
-    // enumerates the other four reels from its group's columns (merging what it can within the
-    // group). The groups are fixed and their results merged in order, so that the figures are the
-    // same for any number of threads.
-    struct Job {
-        Finals finals;
-        uint64_t states = 0;
-    };
-    const std::size_t firstColumns = columns_[0].size();
-    std::vector<Job> jobs(std::min(firstColumns, kExactJobs));
-    parallelFor(jobs.size(), threads, [&](std::size_t index) {
-        Job& job = jobs[index];
-        StateMap current;
-        const std::size_t begin = firstColumns * index / jobs.size();
-        const std::size_t end = firstColumns * (index + 1) / jobs.size();
-        for (std::size_t first = begin; first < end; ++first) {
-            const ReelColumn& column = columns_[0][first];
-            double pay = 0;
-            int bonus = 0;
-            current[step(start, column, 0, &pay, &bonus)].add(one, column.weight, pay);
+uint16_t Enumeration::lineStep(uint16_t cell, int dense, int reel, double* pay) const {
+    const bool last = reel == kReelCount - 1;
+    const int reelsLeft = kReelCount - reel - 1;
+    const int symbol = symbolOfDense_[dense];
+    int code = cell & kRunMask;
+    int bonus = cell >> kBonusShift;
+    int runCode = 0;
+    if (code != 0) {
+        int wilds = (code - 1) % kWildSlots;
+        int run = (code - 1) / kWildSlots - 1;
+        bool alive = true;
+        if (symbol == kWildSymbol) {
+            if (run < 0) ++wilds;
+        } else if (run < 0) {
+            run = dense;
+        } else if (run != dense) {
+            alive = false;
+            *pay += runPay(run, reel, wilds);
         }
-        job.states += current.size();
-        for (int reel = 1; reel + 1 < kReelCount; ++reel) {
-            StateMap next;
-            next.reserve(current.size() * 4);
-            for (const auto& [key, tally] : current) {
-                for (const ReelColumn& column : columns_[reel]) {
-                    double pay = 0;
-                    int bonus = 0;
-                    StateKey to = step(key, column, reel, &pay, &bonus);
-                    next[to].add(tally, column.weight, pay);
+        if (alive && last) *pay += runPay(run, kReelCount, wilds);
+        if (alive && !last) runCode = 1 + wilds + kWildSlots * (run + 1);
+    }
+    bonus += symbol == kBonusSymbol;
+    if (bonus + reelsLeft < kFeatureSymbolCount) bonus = 0;
+    return static_cast<uint16_t>(runCode | (bonus << kBonusShift));
+}
+
+void Enumeration::step(const StateKey& from, const ReelColumn& column, int reel,
+                       Landing* to) const {
+    to->key = StateKey();
+    const bool skipZero = zeroStays_[reel];
+    double pay = 0;
+    int best = 0;
+    uint64_t hash = 0;
+    const size_t symbols = symbolOfDense_.size();
+    for (int line = 0; line < lines_; ++line) {
+        const uint16_t cell = from.cells[line];
+        if (cell == 0 && skipZero) continue;
+        uint16_t moved;
+        if (grouped()) {
+            const size_t at = cellIndex(cell) * symbols + column.dense[line];
+            moved = nextCell_[reel][at];
+            pay += bookedPay_[reel][at];
+        } else {
+            moved = lineStep(cell, column.dense[line], reel, &pay);
+        }
+        best = std::max(best, moved >> kBonusShift);
+        to->key.cells[line] = moved;
+        hash += cellHashTerm(line, moved);
+    }
+    const auto scatters =
+        static_cast<uint16_t>(from.cells[StateKey::kScatterCell] + column.scatters);
+    to->key.cells[StateKey::kScatterCell] = scatters;
+    to->hash = finishHash(hash + cellHashTerm(StateKey::kScatterCell, scatters));
+    to->pay = pay;
+    // On the last reel a line keeps its bonus count only when it reached 3.
+    to->bonus = reel == kReelCount - 1 ? best : 0;
+}
+
+void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) const {
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    scratch.groups.clear();
+    const auto everyColumn = [&] {
+        for (size_t c = 0; c < columns.size(); ++c)
+            scratch.groups.push_back({static_cast<int>(c), columns[c].weight});
+    };
+    if (!grouped()) return everyColumn();
+    // A column's group is the number whose digits are its scatter class and, for each line with
+    // more than one outcome, its outcome on the line.
+    const uint8_t* outcomes[kMaxLineCount];
+    const uint8_t* dense[kMaxLineCount];
+    uint64_t radix[kMaxLineCount];
+    int open = 0;
+    uint64_t product = static_cast<uint64_t>(scatterClasses_[reel]);
+    const size_t symbols = symbolOfDense_.size();
+    for (int line = 0; line < lines_; ++line) {
+        const uint16_t cell = key.cells[line];
+        if (cell == 0 && zeroStays_[reel]) continue;
+        const size_t index = cellIndex(cell);
+        const uint64_t count = outcomeCount_[reel][index];
+        if (count <= 1) continue;
+        if (__builtin_mul_overflow(product, count, &product)) return everyColumn();
+        outcomes[open] = &outcomeOf_[reel][index * symbols];
+        dense[open] = denseOnLine_[reel][line].data();
+        radix[open] = count;
+        ++open;
+    }
+    const uint8_t* scatterClass = scatterClass_[reel].data();
+    const auto groupOf = [&](size_t c) {
+        uint64_t group = scatterClass[c];
+        for (int i = 0; i < open; ++i) group = group * radix[i] + outcomes[i][dense[i][c]];
+        return group;
+    };
+    if (product <= kMaxGroups) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const auto group = static_cast<size_t>(groupOf(c));
+            if (scratch.groupWeight[group] == 0) {
+                scratch.touched.push_back(static_cast<int>(group));
+                scratch.groupColumn[group] = static_cast<int>(c);
+            }
+            scratch.groupWeight[group] += columns[c].weight;
+        }
+        for (int group : scratch.touched) {
+            scratch.groups.push_back({scratch.groupColumn[group], scratch.groupWeight[group]});
+            scratch.groupWeight[group] = 0;
+        }
+        scratch.touched.clear();
+        return;
+    }
+    // Too many numbers for an array: the groups met are found by their number in a small table
+    // (at least twice as many slots as columns).
+    size_t slots = 64;
+    while (slots < 2 * columns.size()) slots *= 2;
+    if (scratch.codeGroup.size() < slots) {
+        scratch.codes.assign(slots, 0);
+        scratch.codeGroup.assign(slots, -1);
+    }
+    const int shift = 64 - __builtin_ctzll(slots);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const uint64_t group = groupOf(c);
+        size_t slot = (group * 0x9E3779B97F4A7C15ull) >> shift;
+        while (scratch.codeGroup[slot] >= 0 && scratch.codes[slot] != group)
+            slot = (slot + 1) & (slots - 1);
+        if (scratch.codeGroup[slot] < 0) {
+            scratch.codes[slot] = group;
+            scratch.codeGroup[slot] = static_cast<int>(scratch.groups.size());
+            scratch.touched.push_back(static_cast<int>(slot));
+            scratch.groups.push_back({static_cast<int>(c), 0});
+        }
+        scratch.groups[scratch.codeGroup[slot]].weight += columns[c].weight;
+    }
+    for (int slot : scratch.touched) scratch.codeGroup[slot] = -1;
+    scratch.touched.clear();
+}
+
+std::vector<Chunk> chunksOf(const Level& level, size_t size) {
+    std::vector<Chunk> chunks;
+    for (const StateList& part : level) {
+        for (size_t block = 0; block < part.blocks(); ++block) {
+            const MergedState* states = part.block(block);
+            const size_t count = part.blockSize(block);
+            for (size_t begin = 0; begin < count; begin += size)
+                chunks.push_back({states + begin, states + std::min(count, begin + size)});
+        }
+    }
+    return chunks;
+}
+Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
+                           std::vector<Scratch>& scratch) {
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    const std::vector<Chunk> chunks = chunksOf(from, kStatesPerChunk);
+    std::vector<StateTable> tables(kPartitions);
+    std::vector<std::array<std::vector<Move>, kPartitions>> moves;
+    // The moves of a round of chunks are found (in parallel by chunk), then merged (in parallel
+    // by partition, each in chunk order). A round holds about kMovesPerRound moves, judged by the
+    // moves per state seen so far.
+    double movesPerState = static_cast<double>(columns.size());
+    for (size_t first = 0; first < chunks.size();) {
+        const double states = std::max(1.0, kMovesPerRound / movesPerState);
+        const size_t round = std::min(chunks.size() - first,
+                                      std::max<size_t>(pool.workers(), states / kStatesPerChunk));
+        if (moves.size() < round) moves.resize(round);
+        pool.run(round, [&](size_t index, unsigned worker) {
+            std::array<std::vector<Move>, kPartitions>& out = moves[index];
+            for (std::vector<Move>& list : out) list.clear();
+            Landing landing;
+            for (const MergedState* state = chunks[first + index].begin;
+                 state != chunks[first + index].end; ++state) {
+                groupColumns(state->key, reel, scratch[worker]);
+                for (const ColumnGroup& group : scratch[worker].groups) {
+                    step(state->key, columns[group.column], reel, &landing);
+                    out[landing.hash >> (64 - kPartitionBits)].push_back(
+                        {state, landing.hash, group.weight, static_cast<uint32_t>(group.column)});
                 }
             }
-            job.states += next.size();
-            current.swap(next);
+        });
+        pool.run(kPartitions, [&](size_t partition, unsigned) {
+            StateTable& table = tables[partition];
+            Landing landing;
+            for (size_t index = 0; index < round; ++index) {
+                for (const Move& move : moves[index][partition]) {
+                    step(move.from->key, columns[move.column], reel, &landing);
+                    table.at(landing.key, move.hash)
+                        .add(move.from->tally, move.weight, landing.pay);
+                }
+            }
+        });
+        size_t stateCount = 0, moveCount = 0;
+        for (size_t index = 0; index < round; ++index) {
+            stateCount +=
+                static_cast<size_t>(chunks[first + index].end - chunks[first + index].begin);
+            for (const std::vector<Move>& list : moves[index]) moveCount += list.size();
         }
-        for (const auto& [key, tally] : current) {
-            for (const ReelColumn& column : columns_[kReelCount - 1]) {
-                double pay = 0;
-                int bonus = 0;
-                StateKey to = step(key, column, kReelCount - 1, &pay, &bonus);
-                job.finals[{bonus, to.cells[kMaxLineCount]}].add(tally, column.weight, pay);
+        movesPerState = std::max(1.0, static_cast<double>(moveCount) / stateCount);
+        first += round;
+    }
+    Level next(kPartitions);
+    for (size_t partition = 0; partition < kPartitions; ++partition) {
+        next[partition] = tables[partition].release();
+        states_ += next[partition].size();
+    }
+    return next;
+}
+
+std::map<std::pair<int, int>, Tally> Enumeration::land(const Level& from, WorkerPool& pool,
+                                                       std::vector<Scratch>& scratch) {
+    constexpr int reel = kReelCount - 1;
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    const std::vector<Chunk> chunks = chunksOf(from, kStatesPerLastChunk);
+    std::vector<std::array<Tally, kFinalClasses>> sums(chunks.size());
+    pool.run(chunks.size(), [&](size_t index, unsigned worker) {
+        std::array<Tally, kFinalClasses>& out = sums[index];
+        Landing landing;
+        for (const MergedState* state = chunks[index].begin; state != chunks[index].end; ++state) {
+            groupColumns(state->key, reel, scratch[worker]);
+            for (const ColumnGroup& group : scratch[worker].groups) {
+                step(state->key, columns[group.column], reel, &landing);
+                out[landing.bonus * kScatterClasses + landing.key.cells[StateKey::kScatterCell]]
+                    .add(state->tally, group.weight, landing.pay);
             }
         }
     });
-
-    Finals finals;
-    for (const Job& job : jobs) {
-        for (const auto& [classKey, tally] : job.finals) finals[classKey].add(tally, 1, 0);
-        states_ += job.states;
+    std::map<std::pair<int, int>, Tally> finals;  // (bonus count, scatter count)
+    for (const std::array<Tally, kFinalClasses>& chunk : sums) {
+        for (int bonus = 0; bonus <= kReelCount; ++bonus) {
+            for (int scatters = 0; scatters < kScatterClasses; ++scatters) {
+                const Tally& tally = chunk[bonus * kScatterClasses + scatters];
+                if (tally.weight > 0) finals[{bonus, scatters}].add(tally, 1, 0);
+            }
+        }
     }
-    return finish(finals);
+    return finals;
+}
+
+SpinMoments Enumeration::run(unsigned threads) {
+    MergedState start;
+    for (int line = 0; line < lines_; ++line) start.key.cells[line] = 1;  // alive, nothing seen
+    start.tally.weight = 1;
+    start.tally.zeroWeight = 1;
+    start.tally.top = 0;
+    start.tally.topWeight = 1;
+
+    // Reel by reel, every merged state moves over the next reel's columns (grouped by the future
+    // they give it); the last reel's outcomes are summed by bonus count and scatters.
+    WorkerPool pool(threads);
+    std::vector<Scratch> scratch(pool.workers());
+    Level level(1);
+    level[0].push_back(start);
+    for (int reel = 0; reel + 1 < kReelCount; ++reel) level = advance(level, reel, pool, scratch);
+    return finish(land(level, pool, scratch));
 }
 
 SpinMoments Enumeration::finish(const std::map<std::pair<int, int>, Tally>& finals) const {
