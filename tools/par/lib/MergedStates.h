@@ -67,20 +67,36 @@ struct Tally {
     double top = -1;
     double topWeight = 0;
 
-    void add(const Tally& from, double count, double addedPay) {
-        weight += from.weight * count;
-        pay += (from.pay + addedPay * from.weight) * count;
-        paySquare +=
+    /// What `count` copies of `from`, each booking `addedPay` more, bring: merge(moved(…)) is
+    /// add(…), operation for operation.
+    static Tally moved(const Tally& from, double count, double addedPay) {
+        Tally out;
+        out.weight = from.weight * count;
+        out.pay = (from.pay + addedPay * from.weight) * count;
+        out.paySquare =
             (from.paySquare + 2 * addedPay * from.pay + addedPay * addedPay * from.weight) * count;
-        if (addedPay == 0) zeroWeight += from.zeroWeight * count;
-        double candidate = from.top + addedPay;
-        double tolerance = 1e-9 * std::max(1.0, std::fabs(candidate));
-        if (candidate > top + tolerance) {
-            top = candidate;
-            topWeight = from.topWeight * count;
-        } else if (std::fabs(candidate - top) <= tolerance) {
-            topWeight += from.topWeight * count;
+        out.zeroWeight = addedPay == 0 ? from.zeroWeight * count : 0;
+        out.top = from.top + addedPay;
+        out.topWeight = from.topWeight * count;
+        return out;
+    }
+
+    void merge(const Tally& moved) {
+        weight += moved.weight;
+        pay += moved.pay;
+        paySquare += moved.paySquare;
+        zeroWeight += moved.zeroWeight;
+        double tolerance = 1e-9 * std::max(1.0, std::fabs(moved.top));
+        if (moved.top > top + tolerance) {
+            top = moved.top;
+            topWeight = moved.topWeight;
+        } else if (std::fabs(moved.top - top) <= tolerance) {
+            topWeight += moved.topWeight;
         }
+    }
+
+    void add(const Tally& from, double count, double addedPay) {
+        merge(moved(from, count, addedPay));
     }
 };
 

@@ -31,12 +31,16 @@ constexpr int kPartitionBits = 6;
 constexpr size_t kPartitions = size_t{1} << kPartitionBits;
 constexpr size_t kStatesPerChunk = 64;              // states one job moves over the next reel
 constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
-constexpr size_t kMovesPerRound = size_t{1} << 20;  // moves held between the two passes
+constexpr size_t kMovesPerRound = size_t{1} << 18;  // moves held between the two passes
 // The columns that take a state to the same future move it at once: they are grouped by what
 // they show on the state's open lines (each line's outcome for each symbol comes from a table,
 // kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
 constexpr size_t kMaxGroups = 4096;
 constexpr size_t kMaxGroupedSymbols = 64;
+constexpr double kMaxOutcomeRowBytes = 64e6;
+// Group numbers below kMaxGroups are worked out 16 columns at a time.
+constexpr size_t kLanes = 16;
+using Lanes = uint16_t __attribute__((vector_size(kLanes * sizeof(uint16_t))));
 // The last reel's sums, by bonus count (0, 3 … 5) and scatters (0 … 3 a reel).
 constexpr int kScatterClasses = kReelCount * kRowCount + 1;
 constexpr int kFinalClasses = (kReelCount + 1) * kScatterClasses;
@@ -56,12 +60,12 @@ struct ColumnGroup {
     uint32_t weight;
 };
 
-// A state moved over a group of columns: found by the first pass, merged by the second.
+// A state moved over a group of columns, found by the first pass and merged by the second: where
+// it lands and what it brings there.
 struct Move {
-    const MergedState* from;
+    StateKey key;
     uint64_t hash;
-    uint32_t weight;
-    uint32_t column;
+    Tally tally;
 };
 
 // Where a state lands on a reel: its key (and the key's hash), the pay of the runs that ended,
@@ -91,6 +95,8 @@ struct Scratch {
     // ... or by code, in an open-addressing table of group indexes (-1 empty).
     std::vector<uint64_t> codes;
     std::vector<int> codeGroup;
+    std::vector<uint16_t> smallNumbers;  // each column's group number, below kMaxGroups
+    std::vector<uint64_t> numbers;       // each column's group number
     std::vector<ColumnGroup> groups;
 };
 
@@ -116,8 +122,11 @@ class Enumeration {
     }
     // Moves one line's cell over a symbol of reel `reel`; adds the pay of a run that ends.
     uint16_t lineStep(uint16_t cell, int dense, int reel, double* pay) const;
-    // Moves a state over one column of reel `reel`.
-    void step(const StateKey& from, const ReelColumn& column, int reel, Landing* to) const;
+    // The lines of `key` whose cells can change over reel `reel`, as bits.
+    uint32_t movingLines(const StateKey& key, int reel) const;
+    // Moves a state over one column of reel `reel`; `moving` is movingLines(from, reel).
+    void step(const StateKey& from, uint32_t moving, const ReelColumn& column, int reel,
+              Landing* to) const;
     // The columns of reel `reel` grouped by the future they give `key`, in the order of their
     // first column, into scratch.groups.
     void groupColumns(const StateKey& key, int reel, Scratch& scratch) const;
@@ -142,9 +151,14 @@ class Enumeration {
     std::array<std::vector<uint8_t>, kReelCount> outcomeOf_;
     std::array<std::vector<uint16_t>, kReelCount> nextCell_;
     std::array<std::vector<double>, kReelCount> bookedPay_;
-    // Per reel and line, each column's dense symbol on the line; each column's scatter class.
-    std::array<std::array<std::vector<uint8_t>, kMaxLineCount>, kReelCount> denseOnLine_;
-    std::array<std::vector<uint8_t>, kReelCount> scatterClass_;
+    // Per reel: each cell's pattern (its outcomes' row of symbols, among the distinct ones);
+    // for each line and pattern a row of each column's outcome, and a row of each column's
+    // scatter class (rows padded to rowWidth_ columns).
+    std::array<std::vector<uint16_t>, kReelCount> patternOf_;
+    std::array<size_t, kReelCount> patternCount_{};
+    std::array<size_t, kReelCount> rowWidth_{};
+    std::array<std::vector<uint16_t>, kReelCount> outcomeRows_;
+    std::array<std::vector<uint16_t>, kReelCount> scatterRow_;
     std::array<int, kReelCount> scatterClasses_{};
     uint64_t states_ = 0;
 
@@ -233,18 +247,46 @@ void Enumeration::buildOutcomes() {
                 outcomeCount_[reel][cellIndex(cell)] = static_cast<uint8_t>(outcomes.size());
             }
         }
+        // The cells' outcome tables come in few patterns: each column's outcome for each line
+        // and pattern, and its scatter class, in rows padded to whole vectors.
+        std::vector<std::vector<uint8_t>> patterns;
+        patternOf_[reel].assign(cells, 0);
+        for (size_t index = 0; index < cells; ++index) {
+            if (outcomeCount_[reel][index] <= 1) continue;
+            std::vector<uint8_t> row(outcomeOf_[reel].begin() + index * symbols,
+                                     outcomeOf_[reel].begin() + (index + 1) * symbols);
+            auto found = std::find(patterns.begin(), patterns.end(), row);
+            if (found == patterns.end()) found = patterns.insert(found, row);
+            patternOf_[reel][index] = static_cast<uint16_t>(found - patterns.begin());
+        }
+        const std::vector<ReelColumn>& columns = columns_[reel];
+        const size_t width = (columns.size() + kLanes - 1) / kLanes * kLanes;
+        rowWidth_[reel] = width;
+        patternCount_[reel] = patterns.size();
+        if (static_cast<double>(lines_) * patterns.size() * width * sizeof(uint16_t) >
+            kMaxOutcomeRowBytes) {
+            for (int other = 0; other < kReelCount; ++other) outcomeCount_[other].clear();
+            return;
+        }
+        outcomeRows_[reel].assign(lines_ * patterns.size() * width, 0);
+        for (int line = 0; line < lines_; ++line) {
+            for (size_t pattern = 0; pattern < patterns.size(); ++pattern) {
+                uint16_t* row = &outcomeRows_[reel][(line * patterns.size() + pattern) * width];
+                for (size_t c = 0; c < columns.size(); ++c)
+                    row[c] = patterns[pattern][columns[c].dense[line]];
+            }
+        }
         std::vector<int> scatterCounts;
-        for (const ReelColumn& column : columns_[reel]) scatterCounts.push_back(column.scatters);
+        for (const ReelColumn& column : columns) scatterCounts.push_back(column.scatters);
         std::sort(scatterCounts.begin(), scatterCounts.end());
         scatterCounts.erase(std::unique(scatterCounts.begin(), scatterCounts.end()),
                             scatterCounts.end());
         scatterClasses_[reel] = static_cast<int>(scatterCounts.size());
-        for (const ReelColumn& column : columns_[reel]) {
-            scatterClass_[reel].push_back(static_cast<uint8_t>(
-                std::lower_bound(scatterCounts.begin(), scatterCounts.end(), column.scatters) -
-                scatterCounts.begin()));
-            for (int line = 0; line < lines_; ++line)
-                denseOnLine_[reel][line].push_back(static_cast<uint8_t>(column.dense[line]));
+        scatterRow_[reel].assign(width, 0);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            scatterRow_[reel][c] = static_cast<uint16_t>(
+                std::lower_bound(scatterCounts.begin(), scatterCounts.end(), columns[c].scatters) -
+                scatterCounts.begin());
         }
     }
 }
@@ -276,22 +318,31 @@ uint16_t Enumeration::lineStep(uint16_t cell, int dense, int reel, double* pay) 
     return static_cast<uint16_t>(runCode | (bonus << kBonusShift));
 }
 
-void Enumeration::step(const StateKey& from, const ReelColumn& column, int reel,
+uint32_t Enumeration::movingLines(const StateKey& key, int reel) const {
+    const bool skipZero = zeroStays_[reel];
+    uint32_t moving = 0;
+    for (int line = 0; line < lines_; ++line)
+        moving |= static_cast<uint32_t>(key.cells[line] != 0 || !skipZero) << line;
+    return moving;
+}
+
+void Enumeration::step(const StateKey& from, uint32_t moving, const ReelColumn& column, int reel,
                        Landing* to) const {
     to->key = StateKey();
-    const bool skipZero = zeroStays_[reel];
     double pay = 0;
     int best = 0;
     uint64_t hash = 0;
     const size_t symbols = symbolOfDense_.size();
-    for (int line = 0; line < lines_; ++line) {
+    const uint16_t* nextCell = grouped() ? nextCell_[reel].data() : nullptr;
+    const double* bookedPay = grouped() ? bookedPay_[reel].data() : nullptr;
+    for (; moving != 0; moving &= moving - 1) {
+        const int line = __builtin_ctz(moving);
         const uint16_t cell = from.cells[line];
-        if (cell == 0 && skipZero) continue;
         uint16_t moved;
-        if (grouped()) {
+        if (nextCell) {
             const size_t at = cellIndex(cell) * symbols + column.dense[line];
-            moved = nextCell_[reel][at];
-            pay += bookedPay_[reel][at];
+            moved = nextCell[at];
+            pay += bookedPay[at];
         } else {
             moved = lineStep(cell, column.dense[line], reel, &pay);
         }
@@ -318,12 +369,11 @@ void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) 
     if (!grouped()) return everyColumn();
     // A column's group is the number whose digits are its scatter class and, for each line with
     // more than one outcome, its outcome on the line.
-    const uint8_t* outcomes[kMaxLineCount];
-    const uint8_t* dense[kMaxLineCount];
+    const size_t width = rowWidth_[reel];
+    const uint16_t* rows[kMaxLineCount];
     uint64_t radix[kMaxLineCount];
     int open = 0;
     uint64_t product = static_cast<uint64_t>(scatterClasses_[reel]);
-    const size_t symbols = symbolOfDense_.size();
     for (int line = 0; line < lines_; ++line) {
         const uint16_t cell = key.cells[line];
         if (cell == 0 && zeroStays_[reel]) continue;
@@ -331,16 +381,35 @@ void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) 
         const uint64_t count = outcomeCount_[reel][index];
         if (count <= 1) continue;
         if (__builtin_mul_overflow(product, count, &product)) return everyColumn();
-        outcomes[open] = &outcomeOf_[reel][index * symbols];
-        dense[open] = denseOnLine_[reel][line].data();
+        rows[open] =
+            &outcomeRows_[reel][(line * patternCount_[reel] + patternOf_[reel][index]) * width];
         radix[open] = count;
         ++open;
     }
-    const uint8_t* scatterClass = scatterClass_[reel].data();
-    const auto groupOf = [&](size_t c) {
-        uint64_t group = scatterClass[c];
-        for (int i = 0; i < open; ++i) group = group * radix[i] + outcomes[i][dense[i][c]];
-        return group;
+    const uint16_t* scatterRow = scatterRow_[reel].data();
+    std::vector<uint64_t>& numbers = scratch.numbers;
+    std::vector<uint16_t>& smallNumbers = scratch.smallNumbers;
+    if (product <= kMaxGroups) {
+        smallNumbers.resize(width);
+        for (size_t c = 0; c < width; c += kLanes) {
+            Lanes number, outcome;
+            std::memcpy(&number, scatterRow + c, sizeof number);
+            for (int i = 0; i < open; ++i) {
+                std::memcpy(&outcome, rows[i] + c, sizeof outcome);
+                number = number * static_cast<uint16_t>(radix[i]) + outcome;
+            }
+            std::memcpy(smallNumbers.data() + c, &number, sizeof number);
+        }
+    } else {
+        numbers.resize(width);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            uint64_t number = scatterRow[c];
+            for (int i = 0; i < open; ++i) number = number * radix[i] + rows[i][c];
+            numbers[c] = number;
+        }
+    }
+    const auto groupOf = [&](size_t c) -> uint64_t {
+        return product <= kMaxGroups ? smallNumbers[c] : numbers[c];
     };
     if (product <= kMaxGroups) {
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -417,23 +486,21 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
             Landing landing;
             for (const MergedState* state = chunks[first + index].begin;
                  state != chunks[first + index].end; ++state) {
+                const uint32_t moving = movingLines(state->key, reel);
                 groupColumns(state->key, reel, scratch[worker]);
                 for (const ColumnGroup& group : scratch[worker].groups) {
-                    step(state->key, columns[group.column], reel, &landing);
+                    step(state->key, moving, columns[group.column], reel, &landing);
                     out[landing.hash >> (64 - kPartitionBits)].push_back(
-                        {state, landing.hash, group.weight, static_cast<uint32_t>(group.column)});
+                        {landing.key, landing.hash,
+                         Tally::moved(state->tally, group.weight, landing.pay)});
                 }
             }
         });
         pool.run(kPartitions, [&](size_t partition, unsigned) {
             StateTable& table = tables[partition];
-            Landing landing;
             for (size_t index = 0; index < round; ++index) {
-                for (const Move& move : moves[index][partition]) {
-                    step(move.from->key, columns[move.column], reel, &landing);
-                    table.at(landing.key, move.hash)
-                        .add(move.from->tally, move.weight, landing.pay);
-                }
+                for (const Move& move : moves[index][partition])
+                    table.at(move.key, move.hash).merge(move.tally);
             }
         });
         size_t stateCount = 0, moveCount = 0;
@@ -463,9 +530,10 @@ std::map<std::pair<int, int>, Tally> Enumeration::land(const Level& from, Worker
         std::array<Tally, kFinalClasses>& out = sums[index];
         Landing landing;
         for (const MergedState* state = chunks[index].begin; state != chunks[index].end; ++state) {
+            const uint32_t moving = movingLines(state->key, reel);
             groupColumns(state->key, reel, scratch[worker]);
             for (const ColumnGroup& group : scratch[worker].groups) {
-                step(state->key, columns[group.column], reel, &landing);
+                step(state->key, moving, columns[group.column], reel, &landing);
                 out[landing.bonus * kScatterClasses + landing.key.cells[StateKey::kScatterCell]]
                     .add(state->tally, group.weight, landing.pay);
             }
