@@ -31,7 +31,7 @@ constexpr int kPartitionBits = 6;
 constexpr size_t kPartitions = size_t{1} << kPartitionBits;
 constexpr size_t kStatesPerChunk = 64;              // states one job moves over the next reel
 constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
-constexpr size_t kMovesPerRound = size_t{1} << 18;  // moves held between the two passes
+constexpr size_t kMovesPerRound = size_t{1} << 16;  // moves held between the two passes
 // The columns that take a state to the same future move it at once: they are grouped by what
 // they show on the state's open lines (each line's outcome for each symbol comes from a table,
 // kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
@@ -91,10 +91,11 @@ struct Scratch {
     // Groups by number (when the outcomes' product is small) ...
     std::vector<uint32_t> groupWeight = std::vector<uint32_t>(kMaxGroups, 0);
     std::vector<int> groupColumn = std::vector<int>(kMaxGroups, 0);
-    std::vector<int> touched;
+    std::vector<int> touched;  // the groups met, in order (room for every column)
     // ... or by code, in an open-addressing table of group indexes (-1 empty).
     std::vector<uint64_t> codes;
     std::vector<int> codeGroup;
+    std::vector<int> usedSlots;
     std::vector<uint16_t> smallNumbers;  // each column's group number, below kMaxGroups
     std::vector<uint64_t> numbers;       // each column's group number
     std::vector<ColumnGroup> groups;
@@ -159,7 +160,9 @@ class Enumeration {
     std::array<size_t, kReelCount> rowWidth_{};
     std::array<std::vector<uint16_t>, kReelCount> outcomeRows_;
     std::array<std::vector<uint16_t>, kReelCount> scatterRow_;
+    std::array<std::vector<uint32_t>, kReelCount> columnWeight_;  // each column's stops
     std::array<int, kReelCount> scatterClasses_{};
+    size_t maxColumns_ = 0;  // of any reel
     uint64_t states_ = 0;
 
     size_t cellIndex(uint16_t cell) const {
@@ -193,7 +196,9 @@ void Enumeration::buildColumns() {
                     symbolOfDense_.begin());
             }
             columns_[reel].push_back(column);
+            columnWeight_[reel].push_back(weight);
         }
+        maxColumns_ = std::max(maxColumns_, columns_[reel].size());
     }
 }
 
@@ -408,23 +413,26 @@ void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) 
             numbers[c] = number;
         }
     }
-    const auto groupOf = [&](size_t c) -> uint64_t {
-        return product <= kMaxGroups ? smallNumbers[c] : numbers[c];
-    };
+    const uint32_t* weight = columnWeight_[reel].data();
     if (product <= kMaxGroups) {
+        // Without branches: a group is new when its weight is still 0.
+        uint32_t* groupWeight = scratch.groupWeight.data();
+        int* groupColumn = scratch.groupColumn.data();
+        int* touched = scratch.touched.data();
+        size_t count = 0;
         for (size_t c = 0; c < columns.size(); ++c) {
-            const auto group = static_cast<size_t>(groupOf(c));
-            if (scratch.groupWeight[group] == 0) {
-                scratch.touched.push_back(static_cast<int>(group));
-                scratch.groupColumn[group] = static_cast<int>(c);
-            }
-            scratch.groupWeight[group] += columns[c].weight;
+            const uint16_t group = smallNumbers[c];
+            const uint32_t before = groupWeight[group];
+            groupColumn[group] = before == 0 ? static_cast<int>(c) : groupColumn[group];
+            touched[count] = group;
+            count += before == 0;
+            groupWeight[group] = before + weight[c];
         }
-        for (int group : scratch.touched) {
-            scratch.groups.push_back({scratch.groupColumn[group], scratch.groupWeight[group]});
-            scratch.groupWeight[group] = 0;
+        scratch.groups.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            scratch.groups[i] = {groupColumn[touched[i]], groupWeight[touched[i]]};
+            groupWeight[touched[i]] = 0;
         }
-        scratch.touched.clear();
         return;
     }
     // Too many numbers for an array: the groups met are found by their number in a small table
@@ -437,20 +445,20 @@ void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) 
     }
     const int shift = 64 - __builtin_ctzll(slots);
     for (size_t c = 0; c < columns.size(); ++c) {
-        const uint64_t group = groupOf(c);
+        const uint64_t group = numbers[c];
         size_t slot = (group * 0x9E3779B97F4A7C15ull) >> shift;
         while (scratch.codeGroup[slot] >= 0 && scratch.codes[slot] != group)
             slot = (slot + 1) & (slots - 1);
         if (scratch.codeGroup[slot] < 0) {
             scratch.codes[slot] = group;
             scratch.codeGroup[slot] = static_cast<int>(scratch.groups.size());
-            scratch.touched.push_back(static_cast<int>(slot));
+            scratch.usedSlots.push_back(static_cast<int>(slot));
             scratch.groups.push_back({static_cast<int>(c), 0});
         }
-        scratch.groups[scratch.codeGroup[slot]].weight += columns[c].weight;
+        scratch.groups[scratch.codeGroup[slot]].weight += weight[c];
     }
-    for (int slot : scratch.touched) scratch.codeGroup[slot] = -1;
-    scratch.touched.clear();
+    for (int slot : scratch.usedSlots) scratch.codeGroup[slot] = -1;
+    scratch.usedSlots.clear();
 }
 
 std::vector<Chunk> chunksOf(const Level& level, size_t size) {
@@ -563,6 +571,10 @@ SpinMoments Enumeration::run(unsigned threads) {
     // they give it); the last reel's outcomes are summed by bonus count and scatters.
     WorkerPool pool(threads);
     std::vector<Scratch> scratch(pool.workers());
+    for (Scratch& each : scratch) {
+        each.touched.resize(maxColumns_);
+        each.groups.reserve(maxColumns_);
+    }
     Level level(1);
     level[0].push_back(start);
     for (int reel = 0; reel + 1 < kReelCount; ++reel) level = advance(level, reel, pool, scratch);
