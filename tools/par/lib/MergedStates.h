@@ -158,6 +158,17 @@ class StateTable {
         }
     }
 
+    /// Asks for the memory at(…, hash) will read first: its slot, and (once the slot is at hand)
+    /// the state the slot names. Only a hint: nothing changes.
+    void prefetchSlot(uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_]);
+    }
+    void prefetchState(uint64_t hash) const {
+        if (slots_.empty()) return;
+        const uint64_t entry = slots_[hash & mask_];
+        if (entry != 0) __builtin_prefetch(&states_[static_cast<uint32_t>(entry) - 1]);
+    }
+
     /// The merged states, in the order they first came; the table is empty afterwards.
     StateList release() {
         std::vector<uint64_t>().swap(slots_);

@@ -32,6 +32,7 @@ constexpr size_t kPartitions = size_t{1} << kPartitionBits;
 constexpr size_t kStatesPerChunk = 64;              // states one job moves over the next reel
 constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
 constexpr size_t kMovesPerRound = size_t{1} << 16;  // moves held between the two passes
+constexpr size_t kPrefetchMoves = 8;                // how far ahead the merging pass reads
 // The columns that take a state to the same future move it at once: they are grouped by what
 // they show on the state's open lines (each line's outcome for each symbol comes from a table,
 // kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
@@ -505,10 +506,18 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
             }
         });
         pool.run(kPartitions, [&](size_t partition, unsigned) {
+            // The table's memory is far and each move goes somewhere else in it: its slots and
+            // states are asked for some moves ahead.
             StateTable& table = tables[partition];
             for (size_t index = 0; index < round; ++index) {
-                for (const Move& move : moves[index][partition])
-                    table.at(move.key, move.hash).merge(move.tally);
+                const std::vector<Move>& list = moves[index][partition];
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (i + 2 * kPrefetchMoves < list.size())
+                        table.prefetchSlot(list[i + 2 * kPrefetchMoves].hash);
+                    if (i + kPrefetchMoves < list.size())
+                        table.prefetchState(list[i + kPrefetchMoves].hash);
+                    table.at(list[i].key, list[i].hash).merge(list[i].tally);
+                }
             }
         });
         size_t stateCount = 0, moveCount = 0;
