@@ -215,7 +215,7 @@ TEST(ParReport, FiguresAreTheSameForOneAndFourThreads) {
     EXPECT_EQ(one.freeSpinsPlayed, four.freeSpinsPlayed);
     EXPECT_NE(par::simulate(machine, spins, 19, 4).rtp, one.rtp) << "the seed matters";
 
-    // The exact report: split by the first reel's stop and merged in the same order.
+    // The exact report: the states merged in the same order whatever the threads.
     par::ParReport exactOne, exactFour;
     ASSERT_TRUE(par::computePar(machine, &exactOne, &error, 1)) << error;
     ASSERT_TRUE(par::computePar(machine, &exactFour, &error, 4)) << error;

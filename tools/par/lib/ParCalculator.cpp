@@ -88,7 +88,8 @@ struct Chunk {
 };
 
 // One worker's scratch, reused for every job it runs: the hot loops allocate nothing once warm.
-struct Scratch {
+// Each on its own cache lines, as workers write their vectors' sizes.
+struct alignas(64) Scratch {
     // Groups by number (when the outcomes' product is small) ...
     std::vector<uint32_t> groupWeight = std::vector<uint32_t>(kMaxGroups, 0);
     std::vector<int> groupColumn = std::vector<int>(kMaxGroups, 0);
