@@ -175,6 +175,43 @@ TEST(ParReport, EverySpinWithThreeScattersWinsFreeSpinsAlsoWithTheBonusGame) {
     EXPECT_NEAR(exact.bothProbability, both / combinations, 1e-12) << "a figure of its own";
 }
 
+TEST(ParReport, ExactFiguresMatchBruteForceOnEveryPathAndThreadCount) {
+    // The tiny machine on several threads.
+    par::MachineMath tiny = loadTiny();
+    expectSameMoments(par::computeSpinMoments(tiny, 3), bruteForce(tiny));
+
+    // 70 symbols: too many for the per-symbol outcome tables, so every column moves every state
+    // on its own. Reel 1 holds 59 symbols of its own, whose runs go on through wilds only.
+    par::MachineMath many;
+    const std::vector<int> shared = {kWildSymbol, 1, 2, 3, kBonusSymbol, kScatterSymbol};
+    many.strips[0] = shared;
+    for (int own = 0; own < 59; ++own) many.strips[0].push_back(1000 + own);
+    many.strips[1] = {1, kWildSymbol, 2, kBonusSymbol, 3, kScatterSymbol, 1};
+    many.strips[2] = {kScatterSymbol, 2, 1, kWildSymbol, 3, kBonusSymbol};
+    many.strips[3] = {3, kBonusSymbol, kWildSymbol, 1, kScatterSymbol, 2};
+    many.strips[4] = {2, 3, kScatterSymbol, 1, kBonusSymbol, kWildSymbol};
+    for (int symbol : {1, 2, 3}) {
+        for (int run = 2; run <= 5; ++run) many.payTable.setPay(symbol, run, symbol * run * run);
+    }
+    for (int own = 0; own < 59; ++own) {
+        for (int run = 2; run <= 5; ++run) many.payTable.setPay(1000 + own, run, run + own % 7);
+    }
+    many.payTable.setPay(kWildSymbol, 3, 50);
+    many.payTable.setPay(kScatterSymbol, 3, 4);
+    for (int cell = 0; cell < par::kBonusCells; ++cell) many.bonusScores[cell] = 10 * cell + 5;
+    many.freeSpin3 = 1;
+    many.freeSpin4 = 2;
+    many.freeSpin5 = 3;
+    const par::SpinMoments brute = bruteForce(many);
+    ASSERT_GT(brute.bonusProbability, 0.01);
+    ASSERT_GT(brute.bothProbability, 0);
+    const par::SpinMoments one = par::computeSpinMoments(many, 1);
+    expectSameMoments(one, brute);
+    const par::SpinMoments four = par::computeSpinMoments(many, 4);
+    EXPECT_EQ(one.meanXSquare, four.meanXSquare);
+    EXPECT_EQ(one.statesVisited, four.statesVisited);
+}
+
 TEST(ParReport, SimulationOfTheTinyMachineAgreesWithTheExactReport) {
     par::MachineMath machine = loadTiny();
     par::ParReport exact;
@@ -214,7 +251,7 @@ TEST(ParReport, FiguresAreTheSameForOneAndFourThreads) {
     EXPECT_EQ(one.freeSpinsPlayed, four.freeSpinsPlayed);
     EXPECT_NE(par::simulate(machine, spins, 19, 4).rtp, one.rtp) << "the seed matters";
 
-    // The exact report: split by the first reel's stop and merged in the same order.
+    // The exact report: the states merged in the same order whatever the threads.
     par::ParReport exactOne, exactFour;
     ASSERT_TRUE(par::computePar(machine, &exactOne, &error, 1)) << error;
     ASSERT_TRUE(par::computePar(machine, &exactFour, &error, 4)) << error;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
+#include "tools/par/lib/MergedStates.h"
 #include "tools/par/lib/Parallel.h"
 
 namespace par {
@@ -22,56 +22,85 @@ constexpr int kBonusShift = 12;
 constexpr int kWildSlots = 6;
 // The run code must fit its 12 bits: 1 + 5 + 6 * symbols.
 constexpr size_t kMaxDistinctSymbols = 600;
-// The exact enumeration's jobs: enough to keep many cores busy; fewer would merge more states.
-constexpr size_t kExactJobs = 24;
 
-struct StateKey {
-    std::array<uint16_t, kMaxLineCount + 1> cells{};  // the lines, then the scatter count
-    bool operator==(const StateKey& other) const { return cells == other.cells; }
-};
-
-struct StateKeyHash {
-    size_t operator()(const StateKey& key) const {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (uint16_t cell : key.cells) h = (h ^ cell) * 0x100000001B3ull + (h >> 29);
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-// What the combinations merged into one state carry: their count, the sum and sum of squares of
-// the pay booked so far, the count with nothing booked, and the largest pay booked with its count.
-struct Tally {
-    double weight = 0;
-    double pay = 0;
-    double paySquare = 0;
-    double zeroWeight = 0;
-    double top = -1;
-    double topWeight = 0;
-
-    void add(const Tally& from, double count, double addedPay) {
-        weight += from.weight * count;
-        pay += (from.pay + addedPay * from.weight) * count;
-        paySquare +=
-            (from.paySquare + 2 * addedPay * from.pay + addedPay * addedPay * from.weight) * count;
-        if (addedPay == 0) zeroWeight += from.zeroWeight * count;
-        double candidate = from.top + addedPay;
-        double tolerance = 1e-9 * std::max(1.0, std::fabs(candidate));
-        if (candidate > top + tolerance) {
-            top = candidate;
-            topWeight = from.topWeight * count;
-        } else if (std::fabs(candidate - top) <= tolerance) {
-            topWeight += from.topWeight * count;
-        }
-    }
-};
+// How the work is cut. The merged states after a reel live in kPartitions tables chosen by their
+// key's hash, each fed its moves in the order of the states they come from, and the last reel's
+// sums are kept per fixed chunk of states and added in chunk order: the figures do not depend on
+// the number of threads, nor on how many moves are held at once.
+constexpr int kPartitionBits = 6;
+constexpr size_t kPartitions = size_t{1} << kPartitionBits;
+constexpr size_t kStatesPerChunk = 64;              // states one job moves over the next reel
+constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
+constexpr size_t kMovesPerRound = size_t{1} << 16;  // moves held between the two passes
+constexpr size_t kPrefetchMoves = 8;                // how far ahead the merging pass reads
+// The columns that take a state to the same future move it at once: they are grouped by what
+// they show on the state's open lines (each line's outcome for each symbol comes from a table,
+// kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
+constexpr size_t kMaxGroups = 4096;
+constexpr size_t kMaxGroupedSymbols = 64;
+constexpr double kMaxOutcomeRowBytes = 64e6;
+// Group numbers below kMaxGroups are worked out 16 columns at a time.
+constexpr size_t kLanes = 16;
+using Lanes = uint16_t __attribute__((vector_size(kLanes * sizeof(uint16_t))));
+// The last reel's sums, by bonus count (0, 3 … 5) and scatters (0 … 3 a reel).
+constexpr int kScatterClasses = kReelCount * kRowCount + 1;
+constexpr int kFinalClasses = (kReelCount + 1) * kScatterClasses;
 
 // One distinct column of a reel (the three rows it shows) with the number of stops showing it,
 // read along each line.
 struct ReelColumn {
-    double weight = 0;
+    uint32_t weight = 0;
     int scatters = 0;
     std::array<int, kMaxLineCount> symbol{};  // the line's symbol on this reel
     std::array<int, kMaxLineCount> dense{};   // its dense index
+};
+
+// Columns of a reel that take one state to the same future: the first of them and their stops.
+struct ColumnGroup {
+    int column;
+    uint32_t weight;
+};
+
+// A state moved over a group of columns, found by the first pass and merged by the second: where
+// it lands and what it brings there.
+struct Move {
+    StateKey key;
+    uint64_t hash;
+    Tally tally;
+};
+
+// Where a state lands on a reel: its key (and the key's hash), the pay of the runs that ended,
+// and on the last reel the best bonus line's count (0 without one).
+struct Landing {
+    StateKey key;
+    uint64_t hash = 0;
+    double pay = 0;
+    int bonus = 0;
+};
+
+// The merged states after some reels, by partition.
+using Level = std::vector<StateList>;
+
+// A slice of one partition's states.
+struct Chunk {
+    const MergedState* begin;
+    const MergedState* end;
+};
+
+// One worker's scratch, reused for every job it runs: the hot loops allocate nothing once warm.
+// Each on its own cache lines, as workers write their vectors' sizes.
+struct alignas(64) Scratch {
+    // Groups by number (when the outcomes' product is small) ...
+    std::vector<uint32_t> groupWeight = std::vector<uint32_t>(kMaxGroups, 0);
+    std::vector<int> groupColumn = std::vector<int>(kMaxGroups, 0);
+    std::vector<int> touched;  // the groups met, in order (room for every column)
+    // ... or by code, in an open-addressing table of group indexes (-1 empty).
+    std::vector<uint64_t> codes;
+    std::vector<int> codeGroup;
+    std::vector<int> usedSlots;
+    std::vector<uint16_t> smallNumbers;  // each column's group number, below kMaxGroups
+    std::vector<uint64_t> numbers;       // each column's group number
+    std::vector<ColumnGroup> groups;
 };
 
 class Enumeration {
@@ -80,6 +109,7 @@ class Enumeration {
         indexSymbols();
         buildColumns();
         buildPayCache();
+        buildOutcomes();
     }
 
     SpinMoments run(unsigned threads);
@@ -88,13 +118,25 @@ class Enumeration {
     void indexSymbols();
     void buildColumns();
     void buildPayCache();
+    void buildOutcomes();
     double runPay(int dense, int length, int wilds) const {
         return payCache_[(static_cast<size_t>(dense + 1) * (kReelCount + 1) + length) * kWildSlots +
                          wilds];
     }
-    // Moves a state over one column of reel `reel`; books the pay of the runs that end.
-    StateKey step(const StateKey& from, const ReelColumn& column, int reel, double* addedPay,
-                  int* bonusCount) const;
+    // Moves one line's cell over a symbol of reel `reel`; adds the pay of a run that ends.
+    uint16_t lineStep(uint16_t cell, int dense, int reel, double* pay) const;
+    // The lines of `key` whose cells can change over reel `reel`, as bits.
+    uint32_t movingLines(const StateKey& key, int reel) const;
+    // Moves a state over one column of reel `reel`; `moving` is movingLines(from, reel).
+    void step(const StateKey& from, uint32_t moving, const ReelColumn& column, int reel,
+              Landing* to) const;
+    // The columns of reel `reel` grouped by the future they give `key`, in the order of their
+    // first column, into scratch.groups.
+    void groupColumns(const StateKey& key, int reel, Scratch& scratch) const;
+    // The merged states after reel `reel` from those after the reel before.
+    Level advance(const Level& from, int reel, WorkerPool& pool, std::vector<Scratch>& scratch);
+    std::map<std::pair<int, int>, Tally> land(const Level& from, WorkerPool& pool,
+                                              std::vector<Scratch>& scratch);
     SpinMoments finish(const std::map<std::pair<int, int>, Tally>& finals) const;
 
     const MachineMath& machine_;
@@ -102,7 +144,33 @@ class Enumeration {
     std::vector<int> symbolOfDense_;
     std::array<std::vector<ReelColumn>, kReelCount> columns_;
     std::vector<double> payCache_;
+    // A line whose cell is 0 keeps it over reel `reel` (nothing is left to see on it).
+    std::array<bool, kReelCount> zeroStays_{};
+    // Per reel, for each cell (indexed by cellIndex) the number of its distinct outcomes over the
+    // symbols, and for each cell and symbol (cellIndex * symbols + dense) the outcome's number,
+    // the cell it leads to and the pay it books; empty for machines with too many symbols.
+    int runCodes_ = 0;
+    std::array<std::vector<uint8_t>, kReelCount> outcomeCount_;
+    std::array<std::vector<uint8_t>, kReelCount> outcomeOf_;
+    std::array<std::vector<uint16_t>, kReelCount> nextCell_;
+    std::array<std::vector<double>, kReelCount> bookedPay_;
+    // Per reel: each cell's pattern (its outcomes' row of symbols, among the distinct ones);
+    // for each line and pattern a row of each column's outcome, and a row of each column's
+    // scatter class (rows padded to rowWidth_ columns).
+    std::array<std::vector<uint16_t>, kReelCount> patternOf_;
+    std::array<size_t, kReelCount> patternCount_{};
+    std::array<size_t, kReelCount> rowWidth_{};
+    std::array<std::vector<uint16_t>, kReelCount> outcomeRows_;
+    std::array<std::vector<uint16_t>, kReelCount> scatterRow_;
+    std::array<std::vector<uint32_t>, kReelCount> columnWeight_;  // each column's stops
+    std::array<int, kReelCount> scatterClasses_{};
+    size_t maxColumns_ = 0;  // of any reel
     uint64_t states_ = 0;
+
+    size_t cellIndex(uint16_t cell) const {
+        return static_cast<size_t>(cell >> kBonusShift) * runCodes_ + (cell & kRunMask);
+    }
+    bool grouped() const { return !outcomeCount_[0].empty(); }
 };
 
 void Enumeration::indexSymbols() {
@@ -115,7 +183,7 @@ void Enumeration::indexSymbols() {
 
 void Enumeration::buildColumns() {
     for (int reel = 0; reel < kReelCount; ++reel) {
-        std::map<std::array<int, kRowCount>, double> counts;
+        std::map<std::array<int, kRowCount>, uint32_t> counts;
         int n = static_cast<int>(machine_.strips[reel].size());
         for (int stop = 0; stop < n; ++stop) counts[machine_.column(reel, stop)] += 1;
         for (const auto& [rows, weight] : counts) {
@@ -130,7 +198,9 @@ void Enumeration::buildColumns() {
                     symbolOfDense_.begin());
             }
             columns_[reel].push_back(column);
+            columnWeight_[reel].push_back(weight);
         }
+        maxColumns_ = std::max(maxColumns_, columns_[reel].size());
     }
 }
 
@@ -149,108 +219,376 @@ void Enumeration::buildPayCache() {
     }
 }
 
-StateKey Enumeration::step(const StateKey& from, const ReelColumn& column, int reel,
-                           double* addedPay, int* bonusCount) const {
-    StateKey to;
-    const bool last = reel == kReelCount - 1;
-    const int reelsLeft = kReelCount - reel - 1;
-    double pay = 0;
-    int best = 0;
-    for (int line = 0; line < lines_; ++line) {
-        uint16_t cell = from.cells[line];
-        int code = cell & kRunMask;
-        int bonus = cell >> kBonusShift;
-        int symbol = column.symbol[line];
-        int runCode = 0;
-        if (code != 0) {
-            int wilds = (code - 1) % kWildSlots;
-            int dense = (code - 1) / kWildSlots - 1;
-            bool alive = true;
-            if (symbol == kWildSymbol) {
-                if (dense < 0) ++wilds;
-            } else if (dense < 0) {
-                dense = column.dense[line];
-            } else if (dense != column.dense[line]) {
-                alive = false;
-                pay += runPay(dense, reel, wilds);
-            }
-            if (alive && last) pay += runPay(dense, kReelCount, wilds);
-            if (alive && !last) runCode = 1 + wilds + kWildSlots * (dense + 1);
+void Enumeration::buildOutcomes() {
+    const int symbols = static_cast<int>(symbolOfDense_.size());
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        bool stays = true;
+        for (int dense = 0; dense < symbols; ++dense) {
+            double pay = 0;
+            stays = stays && lineStep(0, dense, reel, &pay) == 0 && pay == 0;
         }
-        bonus += symbol == kBonusSymbol;
-        if (bonus + reelsLeft < kFeatureSymbolCount) bonus = 0;
-        if (last && bonus >= kFeatureSymbolCount) best = std::max(best, bonus);
-        to.cells[line] = static_cast<uint16_t>(runCode | (bonus << kBonusShift));
+        zeroStays_[reel] = stays;
     }
-    to.cells[kMaxLineCount] = static_cast<uint16_t>(from.cells[kMaxLineCount] + column.scatters);
-    *addedPay = pay;
-    *bonusCount = best;
-    return to;
+    if (static_cast<size_t>(symbols) > kMaxGroupedSymbols) return;
+    runCodes_ = 1 + kWildSlots * (symbols + 1);
+    const size_t cells = static_cast<size_t>(kReelCount + 1) * runCodes_;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        outcomeCount_[reel].assign(cells, 0);
+        outcomeOf_[reel].assign(cells * symbols, 0);
+        nextCell_[reel].assign(cells * symbols, 0);
+        bookedPay_[reel].assign(cells * symbols, 0.0);
+        for (int bonus = 0; bonus <= kReelCount; ++bonus) {
+            for (int code = 0; code < runCodes_; ++code) {
+                const auto cell = static_cast<uint16_t>(code | (bonus << kBonusShift));
+                std::vector<std::pair<uint16_t, double>> outcomes;
+                for (int dense = 0; dense < symbols; ++dense) {
+                    double pay = 0;
+                    std::pair<uint16_t, double> outcome{lineStep(cell, dense, reel, &pay), pay};
+                    auto found = std::find(outcomes.begin(), outcomes.end(), outcome);
+                    if (found == outcomes.end()) found = outcomes.insert(found, outcome);
+                    const size_t at = cellIndex(cell) * symbols + dense;
+                    outcomeOf_[reel][at] = static_cast<uint8_t>(found - outcomes.begin());
+                    nextCell_[reel][at] = outcome.first;
+                    bookedPay_[reel][at] = outcome.second;
+                }
+                outcomeCount_[reel][cellIndex(cell)] = static_cast<uint8_t>(outcomes.size());
+            }
+        }
+        // The cells' outcome tables come in few patterns: each column's outcome for each line
+        // and pattern, and its scatter class, in rows padded to whole vectors.
+        std::vector<std::vector<uint8_t>> patterns;
+        patternOf_[reel].assign(cells, 0);
+        for (size_t index = 0; index < cells; ++index) {
+            if (outcomeCount_[reel][index] <= 1) continue;
+            std::vector<uint8_t> row(outcomeOf_[reel].begin() + index * symbols,
+                                     outcomeOf_[reel].begin() + (index + 1) * symbols);
+            auto found = std::find(patterns.begin(), patterns.end(), row);
+            if (found == patterns.end()) found = patterns.insert(found, row);
+            patternOf_[reel][index] = static_cast<uint16_t>(found - patterns.begin());
+        }
+        const std::vector<ReelColumn>& columns = columns_[reel];
+        const size_t width = (columns.size() + kLanes - 1) / kLanes * kLanes;
+        rowWidth_[reel] = width;
+        patternCount_[reel] = patterns.size();
+        if (static_cast<double>(lines_) * patterns.size() * width * sizeof(uint16_t) >
+            kMaxOutcomeRowBytes) {
+            for (int other = 0; other < kReelCount; ++other) outcomeCount_[other].clear();
+            return;
+        }
+        outcomeRows_[reel].assign(lines_ * patterns.size() * width, 0);
+        for (int line = 0; line < lines_; ++line) {
+            for (size_t pattern = 0; pattern < patterns.size(); ++pattern) {
+                uint16_t* row = &outcomeRows_[reel][(line * patterns.size() + pattern) * width];
+                for (size_t c = 0; c < columns.size(); ++c)
+                    row[c] = patterns[pattern][columns[c].dense[line]];
+            }
+        }
+        std::vector<int> scatterCounts;
+        for (const ReelColumn& column : columns) scatterCounts.push_back(column.scatters);
+        std::sort(scatterCounts.begin(), scatterCounts.end());
+        scatterCounts.erase(std::unique(scatterCounts.begin(), scatterCounts.end()),
+                            scatterCounts.end());
+        scatterClasses_[reel] = static_cast<int>(scatterCounts.size());
+        scatterRow_[reel].assign(width, 0);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            scatterRow_[reel][c] = static_cast<uint16_t>(
+                std::lower_bound(scatterCounts.begin(), scatterCounts.end(), columns[c].scatters) -
+                scatterCounts.begin());
+        }
+    }
 }
 
-SpinMoments Enumeration::run(unsigned threads) {
-    using StateMap = std::unordered_map<StateKey, Tally, StateKeyHash>;
-    using Finals = std::map<std::pair<int, int>, Tally>;  // (bonus count, scatter count)
-    StateKey start;
-    for (int line = 0; line < lines_; ++line) start.cells[line] = 1;  // alive, nothing seen yet
-    Tally one;
-    one.weight = 1;
-    one.zeroWeight = 1;
-    one.top = 0;
-    one.topWeight = 1;
-
-    // The distinct columns of the first reel, in kExactJobs groups of neighbours: each job
-    // enumerates the other four reels from its group's columns (merging what it can within the
-    // group). The groups are fixed and their results merged in order, so that the figures are the
-    // same for any number of threads.
-    struct Job {
-        Finals finals;
-        uint64_t states = 0;
-    };
-    const std::size_t firstColumns = columns_[0].size();
-    std::vector<Job> jobs(std::min(firstColumns, kExactJobs));
-    parallelFor(jobs.size(), threads, [&](std::size_t index) {
-        Job& job = jobs[index];
-        StateMap current;
-        const std::size_t begin = firstColumns * index / jobs.size();
-        const std::size_t end = firstColumns * (index + 1) / jobs.size();
-        for (std::size_t first = begin; first < end; ++first) {
-            const ReelColumn& column = columns_[0][first];
-            double pay = 0;
-            int bonus = 0;
-            current[step(start, column, 0, &pay, &bonus)].add(one, column.weight, pay);
+uint16_t Enumeration::lineStep(uint16_t cell, int dense, int reel, double* pay) const {
+    const bool last = reel == kReelCount - 1;
+    const int reelsLeft = kReelCount - reel - 1;
+    const int symbol = symbolOfDense_[dense];
+    int code = cell & kRunMask;
+    int bonus = cell >> kBonusShift;
+    int runCode = 0;
+    if (code != 0) {
+        int wilds = (code - 1) % kWildSlots;
+        int run = (code - 1) / kWildSlots - 1;
+        bool alive = true;
+        if (symbol == kWildSymbol) {
+            if (run < 0) ++wilds;
+        } else if (run < 0) {
+            run = dense;
+        } else if (run != dense) {
+            alive = false;
+            *pay += runPay(run, reel, wilds);
         }
-        job.states += current.size();
-        for (int reel = 1; reel + 1 < kReelCount; ++reel) {
-            StateMap next;
-            next.reserve(current.size() * 4);
-            for (const auto& [key, tally] : current) {
-                for (const ReelColumn& column : columns_[reel]) {
-                    double pay = 0;
-                    int bonus = 0;
-                    StateKey to = step(key, column, reel, &pay, &bonus);
-                    next[to].add(tally, column.weight, pay);
+        if (alive && last) *pay += runPay(run, kReelCount, wilds);
+        if (alive && !last) runCode = 1 + wilds + kWildSlots * (run + 1);
+    }
+    bonus += symbol == kBonusSymbol;
+    if (bonus + reelsLeft < kFeatureSymbolCount) bonus = 0;
+    return static_cast<uint16_t>(runCode | (bonus << kBonusShift));
+}
+
+uint32_t Enumeration::movingLines(const StateKey& key, int reel) const {
+    const bool skipZero = zeroStays_[reel];
+    uint32_t moving = 0;
+    for (int line = 0; line < lines_; ++line)
+        moving |= static_cast<uint32_t>(key.cells[line] != 0 || !skipZero) << line;
+    return moving;
+}
+
+void Enumeration::step(const StateKey& from, uint32_t moving, const ReelColumn& column, int reel,
+                       Landing* to) const {
+    to->key = StateKey();
+    double pay = 0;
+    int best = 0;
+    uint64_t hash = 0;
+    const size_t symbols = symbolOfDense_.size();
+    const uint16_t* nextCell = grouped() ? nextCell_[reel].data() : nullptr;
+    const double* bookedPay = grouped() ? bookedPay_[reel].data() : nullptr;
+    for (; moving != 0; moving &= moving - 1) {
+        const int line = __builtin_ctz(moving);
+        const uint16_t cell = from.cells[line];
+        uint16_t moved;
+        if (nextCell) {
+            const size_t at = cellIndex(cell) * symbols + column.dense[line];
+            moved = nextCell[at];
+            pay += bookedPay[at];
+        } else {
+            moved = lineStep(cell, column.dense[line], reel, &pay);
+        }
+        best = std::max(best, moved >> kBonusShift);
+        to->key.cells[line] = moved;
+        hash += cellHashTerm(line, moved);
+    }
+    const auto scatters =
+        static_cast<uint16_t>(from.cells[StateKey::kScatterCell] + column.scatters);
+    to->key.cells[StateKey::kScatterCell] = scatters;
+    to->hash = finishHash(hash + cellHashTerm(StateKey::kScatterCell, scatters));
+    to->pay = pay;
+    // On the last reel a line keeps its bonus count only when it reached 3.
+    to->bonus = reel == kReelCount - 1 ? best : 0;
+}
+
+void Enumeration::groupColumns(const StateKey& key, int reel, Scratch& scratch) const {
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    scratch.groups.clear();
+    const auto everyColumn = [&] {
+        for (size_t c = 0; c < columns.size(); ++c)
+            scratch.groups.push_back({static_cast<int>(c), columns[c].weight});
+    };
+    if (!grouped()) return everyColumn();
+    // A column's group is the number whose digits are its scatter class and, for each line with
+    // more than one outcome, its outcome on the line.
+    const size_t width = rowWidth_[reel];
+    const uint16_t* rows[kMaxLineCount];
+    uint64_t radix[kMaxLineCount];
+    int open = 0;
+    uint64_t product = static_cast<uint64_t>(scatterClasses_[reel]);
+    for (int line = 0; line < lines_; ++line) {
+        const uint16_t cell = key.cells[line];
+        if (cell == 0 && zeroStays_[reel]) continue;
+        const size_t index = cellIndex(cell);
+        const uint64_t count = outcomeCount_[reel][index];
+        if (count <= 1) continue;
+        if (__builtin_mul_overflow(product, count, &product)) return everyColumn();
+        rows[open] =
+            &outcomeRows_[reel][(line * patternCount_[reel] + patternOf_[reel][index]) * width];
+        radix[open] = count;
+        ++open;
+    }
+    const uint16_t* scatterRow = scatterRow_[reel].data();
+    std::vector<uint64_t>& numbers = scratch.numbers;
+    std::vector<uint16_t>& smallNumbers = scratch.smallNumbers;
+    if (product <= kMaxGroups) {
+        smallNumbers.resize(width);
+        for (size_t c = 0; c < width; c += kLanes) {
+            Lanes number, outcome;
+            std::memcpy(&number, scatterRow + c, sizeof number);
+            for (int i = 0; i < open; ++i) {
+                std::memcpy(&outcome, rows[i] + c, sizeof outcome);
+                number = number * static_cast<uint16_t>(radix[i]) + outcome;
+            }
+            std::memcpy(smallNumbers.data() + c, &number, sizeof number);
+        }
+    } else {
+        numbers.resize(width);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            uint64_t number = scatterRow[c];
+            for (int i = 0; i < open; ++i) number = number * radix[i] + rows[i][c];
+            numbers[c] = number;
+        }
+    }
+    const uint32_t* weight = columnWeight_[reel].data();
+    if (product <= kMaxGroups) {
+        // Without branches: a group is new when its weight is still 0.
+        uint32_t* groupWeight = scratch.groupWeight.data();
+        int* groupColumn = scratch.groupColumn.data();
+        int* touched = scratch.touched.data();
+        size_t count = 0;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const uint16_t group = smallNumbers[c];
+            const uint32_t before = groupWeight[group];
+            groupColumn[group] = before == 0 ? static_cast<int>(c) : groupColumn[group];
+            touched[count] = group;
+            count += before == 0;
+            groupWeight[group] = before + weight[c];
+        }
+        scratch.groups.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            scratch.groups[i] = {groupColumn[touched[i]], groupWeight[touched[i]]};
+            groupWeight[touched[i]] = 0;
+        }
+        return;
+    }
+    // Too many numbers for an array: the groups met are found by their number in a small table
+    // (at least twice as many slots as columns).
+    size_t slots = 64;
+    while (slots < 2 * columns.size()) slots *= 2;
+    if (scratch.codeGroup.size() < slots) {
+        scratch.codes.assign(slots, 0);
+        scratch.codeGroup.assign(slots, -1);
+    }
+    const int shift = 64 - __builtin_ctzll(slots);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const uint64_t group = numbers[c];
+        size_t slot = (group * 0x9E3779B97F4A7C15ull) >> shift;
+        while (scratch.codeGroup[slot] >= 0 && scratch.codes[slot] != group)
+            slot = (slot + 1) & (slots - 1);
+        if (scratch.codeGroup[slot] < 0) {
+            scratch.codes[slot] = group;
+            scratch.codeGroup[slot] = static_cast<int>(scratch.groups.size());
+            scratch.usedSlots.push_back(static_cast<int>(slot));
+            scratch.groups.push_back({static_cast<int>(c), 0});
+        }
+        scratch.groups[scratch.codeGroup[slot]].weight += weight[c];
+    }
+    for (int slot : scratch.usedSlots) scratch.codeGroup[slot] = -1;
+    scratch.usedSlots.clear();
+}
+
+std::vector<Chunk> chunksOf(const Level& level, size_t size) {
+    std::vector<Chunk> chunks;
+    for (const StateList& part : level) {
+        for (size_t block = 0; block < part.blocks(); ++block) {
+            const MergedState* states = part.block(block);
+            const size_t count = part.blockSize(block);
+            for (size_t begin = 0; begin < count; begin += size)
+                chunks.push_back({states + begin, states + std::min(count, begin + size)});
+        }
+    }
+    return chunks;
+}
+Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
+                           std::vector<Scratch>& scratch) {
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    const std::vector<Chunk> chunks = chunksOf(from, kStatesPerChunk);
+    std::vector<StateTable> tables(kPartitions);
+    std::vector<std::array<std::vector<Move>, kPartitions>> moves;
+    // The moves of a round of chunks are found (in parallel by chunk), then merged (in parallel
+    // by partition, each in chunk order). A round holds about kMovesPerRound moves, judged by the
+    // moves per state seen so far.
+    double movesPerState = static_cast<double>(columns.size());
+    for (size_t first = 0; first < chunks.size();) {
+        const double states = std::max(1.0, kMovesPerRound / movesPerState);
+        const size_t round = std::min(chunks.size() - first,
+                                      std::max<size_t>(pool.workers(), states / kStatesPerChunk));
+        if (moves.size() < round) moves.resize(round);
+        pool.run(round, [&](size_t index, unsigned worker) {
+            std::array<std::vector<Move>, kPartitions>& out = moves[index];
+            for (std::vector<Move>& list : out) list.clear();
+            Landing landing;
+            for (const MergedState* state = chunks[first + index].begin;
+                 state != chunks[first + index].end; ++state) {
+                const uint32_t moving = movingLines(state->key, reel);
+                groupColumns(state->key, reel, scratch[worker]);
+                for (const ColumnGroup& group : scratch[worker].groups) {
+                    step(state->key, moving, columns[group.column], reel, &landing);
+                    out[landing.hash >> (64 - kPartitionBits)].push_back(
+                        {landing.key, landing.hash,
+                         Tally::moved(state->tally, group.weight, landing.pay)});
                 }
             }
-            job.states += next.size();
-            current.swap(next);
+        });
+        pool.run(kPartitions, [&](size_t partition, unsigned) {
+            // The table's memory is far and each move goes somewhere else in it: its slots and
+            // states are asked for some moves ahead.
+            StateTable& table = tables[partition];
+            for (size_t index = 0; index < round; ++index) {
+                const std::vector<Move>& list = moves[index][partition];
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (i + 2 * kPrefetchMoves < list.size())
+                        table.prefetchSlot(list[i + 2 * kPrefetchMoves].hash);
+                    if (i + kPrefetchMoves < list.size())
+                        table.prefetchState(list[i + kPrefetchMoves].hash);
+                    table.at(list[i].key, list[i].hash).merge(list[i].tally);
+                }
+            }
+        });
+        size_t stateCount = 0, moveCount = 0;
+        for (size_t index = 0; index < round; ++index) {
+            stateCount +=
+                static_cast<size_t>(chunks[first + index].end - chunks[first + index].begin);
+            for (const std::vector<Move>& list : moves[index]) moveCount += list.size();
         }
-        for (const auto& [key, tally] : current) {
-            for (const ReelColumn& column : columns_[kReelCount - 1]) {
-                double pay = 0;
-                int bonus = 0;
-                StateKey to = step(key, column, kReelCount - 1, &pay, &bonus);
-                job.finals[{bonus, to.cells[kMaxLineCount]}].add(tally, column.weight, pay);
+        movesPerState = std::max(1.0, static_cast<double>(moveCount) / stateCount);
+        first += round;
+    }
+    Level next(kPartitions);
+    for (size_t partition = 0; partition < kPartitions; ++partition) {
+        next[partition] = tables[partition].release();
+        states_ += next[partition].size();
+    }
+    return next;
+}
+
+std::map<std::pair<int, int>, Tally> Enumeration::land(const Level& from, WorkerPool& pool,
+                                                       std::vector<Scratch>& scratch) {
+    constexpr int reel = kReelCount - 1;
+    const std::vector<ReelColumn>& columns = columns_[reel];
+    const std::vector<Chunk> chunks = chunksOf(from, kStatesPerLastChunk);
+    std::vector<std::array<Tally, kFinalClasses>> sums(chunks.size());
+    pool.run(chunks.size(), [&](size_t index, unsigned worker) {
+        std::array<Tally, kFinalClasses>& out = sums[index];
+        Landing landing;
+        for (const MergedState* state = chunks[index].begin; state != chunks[index].end; ++state) {
+            const uint32_t moving = movingLines(state->key, reel);
+            groupColumns(state->key, reel, scratch[worker]);
+            for (const ColumnGroup& group : scratch[worker].groups) {
+                step(state->key, moving, columns[group.column], reel, &landing);
+                out[landing.bonus * kScatterClasses + landing.key.cells[StateKey::kScatterCell]]
+                    .add(state->tally, group.weight, landing.pay);
             }
         }
     });
-
-    Finals finals;
-    for (const Job& job : jobs) {
-        for (const auto& [classKey, tally] : job.finals) finals[classKey].add(tally, 1, 0);
-        states_ += job.states;
+    std::map<std::pair<int, int>, Tally> finals;  // (bonus count, scatter count)
+    for (const std::array<Tally, kFinalClasses>& chunk : sums) {
+        for (int bonus = 0; bonus <= kReelCount; ++bonus) {
+            for (int scatters = 0; scatters < kScatterClasses; ++scatters) {
+                const Tally& tally = chunk[bonus * kScatterClasses + scatters];
+                if (tally.weight > 0) finals[{bonus, scatters}].add(tally, 1, 0);
+            }
+        }
     }
-    return finish(finals);
+    return finals;
+}
+
+SpinMoments Enumeration::run(unsigned threads) {
+    MergedState start;
+    for (int line = 0; line < lines_; ++line) start.key.cells[line] = 1;  // alive, nothing seen
+    start.tally.weight = 1;
+    start.tally.zeroWeight = 1;
+    start.tally.top = 0;
+    start.tally.topWeight = 1;
+
+    // Reel by reel, every merged state moves over the next reel's columns (grouped by the future
+    // they give it); the last reel's outcomes are summed by bonus count and scatters.
+    WorkerPool pool(threads);
+    std::vector<Scratch> scratch(pool.workers());
+    for (Scratch& each : scratch) {
+        each.touched.resize(maxColumns_);
+        each.groups.reserve(maxColumns_);
+    }
+    Level level(1);
+    level[0].push_back(start);
+    for (int reel = 0; reel + 1 < kReelCount; ++reel) level = advance(level, reel, pool, scratch);
+    return finish(land(level, pool, scratch));
 }
 
 SpinMoments Enumeration::finish(const std::map<std::pair<int, int>, Tally>& finals) const {

@@ -54,8 +54,8 @@ struct ParReport {
 };
 
 /// The exact moments of one spin (strips of at most 600 different symbols; computePar checks),
-/// enumerated on up to `threads` threads (split by the first reel's stop; the same figures for
-/// any number).
+/// enumerated on up to `threads` threads (each reel's merged states are moved once and merged in
+/// a fixed order: the same figures for any number).
 SpinMoments computeSpinMoments(const MachineMath& machine, unsigned threads = 1);
 /// The bonus game's win given the bonus count: count - 1 distinct picks among the nine scores.
 /// Returns E[win] and E[win^2] in units of the bet per line; 0 below 3 bonus symbols.

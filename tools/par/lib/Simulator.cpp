@@ -133,16 +133,18 @@ SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t s
     auto started = std::chrono::steady_clock::now();
     // Fixed chunks, each with its own random sequence and its own sums, merged in chunk order:
     // the figures for a seed do not depend on the number of threads.
-    struct Chunk {
+    // A chunk's sums are kept in the thread's own registers and written once, each chunk on its
+    // own cache line: threads never write to a line another one reads.
+    struct alignas(64) Chunk {
         double sum = 0, square = 0;
         uint64_t hits = 0, freeSpins = 0, bonusGames = 0, freeSpinsPlayed = 0;
     };
     std::vector<Chunk> chunks(spins / kSimulationChunk + (spins % kSimulationChunk != 0));
     parallelFor(chunks.size(), threads, [&](std::size_t index) {
-        Chunk& chunk = chunks[index];
         Simulator simulator(machine, chunkSeed(seed, index));
         const uint64_t begin = index * kSimulationChunk;
         const uint64_t end = std::min(spins, begin + kSimulationChunk);
+        Chunk chunk;
         for (uint64_t i = begin; i < end; ++i) {
             double win = simulator.playPaidSpin();
             chunk.sum += win;
@@ -154,6 +156,7 @@ SimulationReport simulate(const MachineMath& machine, uint64_t spins, uint64_t s
             chunk.bonusGames += (flags & Simulator::kBonusGame) != 0;
         }
         chunk.freeSpinsPlayed = simulator.freeSpinsPlayed();
+        chunks[index] = chunk;
     });
     double sum = 0, square = 0;
     uint64_t hits = 0, freeSpins = 0, bonusGames = 0;
