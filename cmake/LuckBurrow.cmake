@@ -20,7 +20,9 @@ function(lb_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# lb_test(NAME DIRS... DEPS ...): one GoogleTest program from the given folders, registered with CTest.
+# lb_test(NAME DIRS... DEPS ...): one GoogleTest program from the given folders (relative to the
+# calling CMakeLists.txt), registered with CTest. Every program is built into and runs from the
+# build's tests/ folder, whichever folder declares it.
 function(lb_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -34,6 +36,7 @@ function(lb_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE LB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LB_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()

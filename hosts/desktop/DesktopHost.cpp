@@ -51,8 +51,8 @@ DesktopHost::~DesktopHost() { shutdown(); }
 
 int DesktopHost::run() {
     if (options_.start == DesktopOptions::Start::Machine && !scenes_.machine) {
-        say("--start machine: the slot scene is not part of this build yet");
-        return kExitUnavailable;
+        say("--start machine: the host was given no slot scene to open");
+        return kExitFailure;
     }
     ParsedScript parsed;
     if (!options_.scriptPath.empty()) {

@@ -29,7 +29,6 @@ enum ExitStatus {
     kExitFailure = 1,       ///< the game could not start, or crashed
     kExitUsage = 2,         ///< a wrong command line or script
     kExitMissingAsset = 3,  ///< a scripted run met a missing asset
-    kExitUnavailable = 77,  ///< what was asked for is not part of this build
 };
 
 class DesktopHost : public engine::SdlEventSink, public ScriptHost {

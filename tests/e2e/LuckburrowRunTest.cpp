@@ -191,7 +191,6 @@ TEST(LuckburrowRunTest, SpacePressesTheSpinButton) {
     const std::string idle = writeScript("idle.txt", "wait 1.5\ndump idle.json\n");
     const RunResult run =
         luckburrow("--offscreen --seed 3 --start machine:0 --script " + quoted(pressed));
-    if (run.status == 77) GTEST_SKIP() << "no slot scene in this build";
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(luckburrow("--offscreen --seed 3 --start machine:0 --script " + quoted(idle)).status,
               0);

@@ -36,6 +36,7 @@
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SlotController.h"
+#include "tests/game/FixtureMachine.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
@@ -46,10 +47,10 @@ inline std::string fixtureRoot() {
     return std::string(LB_SOURCE_DIR) + "/tests/game/slot/fixtures/model";
 }
 
-inline constexpr int kSlotId = 18;
-inline constexpr int kReelLength = 8;
+using fixturemachine::columnLength;
+using fixturemachine::kReelLength;
+using fixturemachine::kSlotId;
 inline constexpr int kLines = 3;
-inline int columnLength(int reel) { return kReelLength + 3 * reel; }
 
 /// Stops of the fixture strips and what they put in the middle row.
 enum Stop : uint32_t {

@@ -6,7 +6,7 @@
 // The fixture machine has the game's 20 lines, pays and animations ("Burrow" prefix), columns of
 // 8, 11, 14, 17 and 20 symbols, and 2, 3, 4 free spins for 3, 4, 5 scatters. Every reel's strip is
 // a list of three-symbol windows, one per Scenario: stopping every reel at stopOf(s) shows the
-// window of s (top, middle, bottom). Pays per line bet of the runs used: A (symbol 1) 3 → 10.
+// window of s (top, middle, bottom). Pays per line bet of the runs used: A (symbol 1) 3 → 15.
 //   kLosing            nothing pays, no scatter
 //   kLines3And7        lines 3 and 7 pay A A A, nothing else
 //   kWildRun           line 1 pays W A A, nothing else
@@ -49,6 +49,7 @@
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
+#include "tests/game/FixtureMachine.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
 #include "tests/support/stage/TestStage.h"
@@ -60,11 +61,11 @@ inline std::string fixtureRoot() {
     return std::string(LB_SOURCE_DIR) + "/tests/game/slotscreen/fixtures";
 }
 
-inline constexpr int kSlotId = 18;
-inline constexpr int kReelLength = 8;
+using fixturemachine::columnLength;
+using fixturemachine::kReelLength;
+using fixturemachine::kSlotId;
 inline constexpr int kLines = 20;
 inline constexpr float H = 640;
-inline int columnLength(int reel) { return kReelLength + 3 * reel; }
 
 enum Scenario : uint32_t {
     kLosing = 0,
