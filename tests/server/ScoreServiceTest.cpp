@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/io/Plist.h"
+#include "server/src/Form.h"
 #include "server/src/Rules.h"
 #include "tests/server/ServiceProcess.h"
 
@@ -23,20 +24,7 @@ constexpr char kRank[] = "/androidslot/contest/getrank.php";
 constexpr char kWin[] = "/androidslot/contest/getwin.php";
 constexpr long kDay = 24 * 3600;
 
-std::string encode(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+using scores::encodeFormValue;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,7 +32,7 @@ std::string form(const Fields& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += encode(name) + "=" + encode(value);
+        body += encodeFormValue(name) + "=" + encodeFormValue(value);
     }
     return body;
 }
