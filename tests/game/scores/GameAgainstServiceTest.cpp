@@ -115,14 +115,6 @@ class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
         GameApp::hooks().askForMatchPrize();
         ASSERT_TRUE(settle());
     }
-    size_t rewardScreens() const {
-        size_t n = 0;
-        for (const auto& scene : engine::Director::shared().sceneStack())
-            if (!scene->getChildren().empty() &&
-                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
-                ++n;
-        return n;
-    }
 
     std::unique_ptr<scoretest::RedisServer> redis_;
     std::unique_ptr<scoretest::Service> service_;

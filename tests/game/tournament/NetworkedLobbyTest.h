@@ -1,16 +1,19 @@
 #pragma once
 // The lobby fixture with the game's HTTP client in the network: frames stepped while the client
-// waits for replies, and a finished match on screen waiting to be uploaded. The test installs
-// client_ (and points the score service at it) in its own set-up.
+// waits for replies, and a finished match on screen waiting to be uploaded, the prize screens
+// shown. The test installs client_ (and points the score service at it) in its own set-up.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
+#include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/player/Game.h"
+#include "game/tournament/MatchRewardLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -44,6 +47,15 @@ class NetworkedLobbyTest : public LobbyTest {
         scene->addChild(slot);
         stage.run(scene);
         return slot;
+    }
+    /// How many prize screens are on the scene stack.
+    size_t rewardScreens() const {
+        size_t n = 0;
+        for (const auto& scene : engine::Director::shared().sceneStack())
+            if (!scene->getChildren().empty() &&
+                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
+                ++n;
+        return n;
     }
 
     std::shared_ptr<engine::HttpClient> client_;

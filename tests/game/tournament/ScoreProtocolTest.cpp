@@ -565,14 +565,6 @@ class PrizeTest : public ScoreProtocolTest {
         GameNetworking::sharedNetworking()->getMatchWinData();
         ASSERT_TRUE(settle());
     }
-    size_t rewardScreens() const {
-        size_t n = 0;
-        for (const auto& scene : engine::Director::shared().sceneStack())
-            if (!scene->getChildren().empty() &&
-                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
