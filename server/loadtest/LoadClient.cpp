@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "server/src/Form.h"
 
 namespace {
 
@@ -39,29 +40,16 @@ std::vector<int> ports(const std::string& list) {
     return out;
 }
 
-std::string encode(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+using scores::encodeFormValue;
 
 std::string standing(const std::string& player) {
-    return "key=" + encode(key()) + "&uniqid=" + encode(player) + "&openid=" + encode(player) +
-           "&appid=100001";
+    return "key=" + encodeFormValue(key()) + "&uniqid=" + encodeFormValue(player) +
+           "&openid=" + encodeFormValue(player) + "&appid=100001";
 }
 
 std::string upload(const std::string& player, long bet, long win) {
-    return "key=" + encode(key()) + "&uniqid=" + encode(player) +
-           "&name=" + encode("Load " + player) + "&openid=" + encode(player) +
+    return "key=" + encodeFormValue(key()) + "&uniqid=" + encodeFormValue(player) +
+           "&name=" + encodeFormValue("Load " + player) + "&openid=" + encodeFormValue(player) +
            "&appid=100001&curbet=" + std::to_string(bet) + "&curwin=" + std::to_string(win);
 }
 

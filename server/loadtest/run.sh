@@ -45,6 +45,15 @@ stopAll() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   pids=()
 }
+# loadKilledHalfway TARGETS RUN PID: the load of RUN against TARGETS in the background ($loader),
+# and instance PID killed with SIGKILL halfway through it.
+loadKilledHalfway() {
+  "$load" load "$1" "$ca" "$clients" "$seconds" "$2" "$work/$2.acked" &
+  loader=$!
+  sleep $((seconds / 2))
+  kill -KILL "$3"
+  wait "$3" 2>/dev/null || true
+}
 ca=$work/data/scores-cert.pem
 failed=0
 
@@ -52,12 +61,7 @@ echo "== SQLite: one instance, killed and restarted halfway"
 rm -rf "$work/data"
 start sqlite-a sqlite 0
 a=$port
-apid=$last
-"$load" load "$a" "$ca" "$clients" "$seconds" sqlite "$work/sqlite.acked" &
-loader=$!
-sleep $((seconds / 2))
-kill -KILL "$apid"
-wait "$apid" 2>/dev/null || true
+loadKilledHalfway "$a" sqlite "$last"
 start sqlite-a2 sqlite "$a"
 wait "$loader"
 "$load" check "$a" "$ca" "$work/sqlite.acked" "$work/sqlite.bonus" || failed=1
@@ -78,11 +82,7 @@ a=$port
 apid=$last
 start redis-b "$store" 0
 b=$port
-"$load" load "$a,$b" "$ca" "$clients" "$seconds" redis "$work/redis.acked" &
-loader=$!
-sleep $((seconds / 2))
-kill -KILL "$apid"
-wait "$apid" 2>/dev/null || true
+loadKilledHalfway "$a,$b" redis "$apid"
 wait "$loader"
 "$load" check "$b" "$ca" "$work/redis.acked" "$work/redis.bonus" || failed=1
 kill -TERM "$last"

@@ -1,5 +1,6 @@
 #include "server/src/Form.h"
 
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -54,6 +55,21 @@ std::optional<Form> parseForm(std::string_view body) {
         start = end + 1;
     }
     return form;
+}
+
+std::string encodeFormValue(std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 std::optional<int32_t> parseInt32(std::string_view text) {

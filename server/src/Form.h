@@ -16,6 +16,10 @@ using Form = std::map<std::string, std::string, std::less<>>;
 /// The decoded fields, or nothing when the body is not a well-formed form.
 std::optional<Form> parseForm(std::string_view body);
 
+/// A value written for a form body: letters, digits and "-_.~" as they are, every other byte as
+/// "%XX"; parseForm reads it back unchanged.
+std::string encodeFormValue(std::string_view value);
+
 /// A decimal 32-bit signed integer with nothing around it ("-0" and "+5" are refused too).
 std::optional<int32_t> parseInt32(std::string_view text);
 

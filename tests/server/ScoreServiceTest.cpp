@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/io/Plist.h"
+#include "server/src/Form.h"
 #include "server/src/Rules.h"
 #include "tests/server/ServiceProcess.h"
 
@@ -23,20 +24,7 @@ constexpr char kRank[] = "/androidslot/contest/getrank.php";
 constexpr char kWin[] = "/androidslot/contest/getwin.php";
 constexpr long kDay = 24 * 3600;
 
-std::string encode(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+using scores::encodeFormValue;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,7 +32,7 @@ std::string form(const Fields& fields) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
-        body += encode(name) + "=" + encode(value);
+        body += encodeFormValue(name) + "=" + encodeFormValue(value);
     }
     return body;
 }
@@ -333,42 +321,46 @@ TEST_P(ScoreServiceTest, HostileInputIsRefusedAndChangesNothing) {
     report("a", "Ada", 10, 500);
     const std::string key = std::string("key=") + kKey;
     const std::string tail = "&uniqid=b&openid=b&appid=100001";
+    // An upload that is valid but for its name, or but for its stake and score, as written.
+    const auto named = [&](const std::string& name) {
+        return key + tail + "&name=" + name + "&curbet=1&curwin=1";
+    };
+    const auto scored = [&](const std::string& bet, const std::string& win) {
+        return key + tail + "&name=x&curbet=" + bet + "&curwin=" + win;
+    };
     struct Case {
         const char* what;
         std::string body;
         int status;
     };
     const std::vector<Case> cases = {
-        {"a stray percent", key + tail + "&name=%&curbet=1&curwin=1", 400},
-        {"a percent with one digit", key + tail + "&name=%4&curbet=1&curwin=1", 400},
-        {"a percent with no hex", key + tail + "&name=%G1&curbet=1&curwin=1", 400},
+        {"a stray percent", named("%"), 400},
+        {"a percent with one digit", named("%4"), 400},
+        {"a percent with no hex", named("%G1"), 400},
         {"a pair without equals", key + tail + "&name&curbet=1&curwin=1", 400},
         {"an empty pair", key + tail + "&&name=x&curbet=1&curwin=1", 400},
-        {"a repeated field", key + tail + "&name=x&curbet=1&curwin=1&curwin=2", 400},
+        {"a repeated field", named("x") + "&curwin=2", 400},
         {"a missing field", key + tail + "&name=x&curbet=1", 400},
-        {"trailing text", key + tail + "&name=x&curbet=1&curwin=12abc", 400},
-        {"a space before the number", key + tail + "&name=x&curbet=1&curwin=+12", 400},
-        {"above 32 bits", key + tail + "&name=x&curbet=1&curwin=2147483648", 400},
-        {"below 32 bits", key + tail + "&name=x&curbet=1&curwin=-2147483649", 400},
-        {"a negative score", key + tail + "&name=x&curbet=1&curwin=-5", 400},
-        {"a negative bet", key + tail + "&name=x&curbet=-1&curwin=5", 400},
+        {"trailing text", scored("1", "12abc"), 400},
+        {"a space before the number", scored("1", "+12"), 400},
+        {"above 32 bits", scored("1", "2147483648"), 400},
+        {"below 32 bits", scored("1", "-2147483649"), 400},
+        {"a negative score", scored("1", "-5"), 400},
+        {"a negative bet", scored("-1", "5"), 400},
         {"a wrong appid", key + "&uniqid=b&openid=b&appid=1&name=x&curbet=1&curwin=1", 400},
         {"openid not the device", key + "&uniqid=b&openid=c&appid=100001&name=x&curbet=1&curwin=1",
          400},
         {"an empty device", key + "&uniqid=&openid=&appid=100001&name=x&curbet=1&curwin=1", 400},
-        {"a 61-character name", key + tail + "&name=" + std::string(61, 'n') + "&curbet=1&curwin=1",
-         400},
-        {"a name that is not UTF-8", key + tail + "&name=%C3%28&curbet=1&curwin=1", 400},
-        {"an overlong UTF-8 slash", key + tail + "&name=%C0%AF&curbet=1&curwin=1", 400},
-        {"a control character", key + tail + "&name=a%0Ab&curbet=1&curwin=1", 400},
-        {"a body over 64 KiB",
-         key + tail + "&name=x&curbet=1&curwin=1&pad=" + std::string(70 * 1024, 'p'), 413},
+        {"a 61-character name", named(std::string(61, 'n')), 400},
+        {"a name that is not UTF-8", named("%C3%28"), 400},
+        {"an overlong UTF-8 slash", named("%C0%AF"), 400},
+        {"a control character", named("a%0Ab"), 400},
+        {"a body over 64 KiB", named("x") + "&pad=" + std::string(70 * 1024, 'p'), 413},
     };
     for (const Case& c : cases) EXPECT_EQ(status(kReport, c.body), c.status) << c.what;
     // The HTTP library refuses form-typed bodies over 8 KiB before they are read (413); the
     // name check refuses the same name in a body of another type.
-    const std::string longName =
-        key + tail + "&name=" + std::string(10000, 'n') + "&curbet=1&curwin=1";
+    const std::string longName = named(std::string(10000, 'n'));
     EXPECT_EQ(status(kReport, longName), 413);
     auto plain = service_->client()->Post(kReport, longName, "text/plain");
     ASSERT_TRUE(plain);

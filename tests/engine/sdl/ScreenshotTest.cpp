@@ -8,9 +8,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/sdl/ScreenshotScenes.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 using namespace engine;
@@ -26,27 +26,12 @@ Color4B gradient(int x, int y, int width, int height) {
 
 class ScreenshotTest : public sdltest::OffscreenStage {
   protected:
-    Scene* show(Color4B background) {
-        Scene* scene = Scene::create();
-        scene->addChild(LayerColor::create(background));
-        Director::shared().runWithScene(scene);
-        return scene;
-    }
+    Scene* show(Color4B background) { return sdltest::showScene(background); }
 };
 
 TEST_F(ScreenshotTest, RotatedTintedHalfTransparentSprite) {
     useFrame(256, 256);
-    Scene* scene = show({40, 48, 72, 255});
-    Sprite* behind = Sprite::create(sdltest::quadrantImage());
-    behind->setPosition(64, 64);
-    scene->addChild(behind);
-    Sprite* sprite = Sprite::create(sdltest::quadrantImage());
-    sprite->setPosition(128, 128);
-    sprite->setScale(2.5f);
-    sprite->setRotation(30);
-    sprite->setColor({255, 200, 120});
-    sprite->setOpacity(128);
-    scene->addChild(sprite);
+    sdltest::addRotatedTintedSprites(show({40, 48, 72, 255}));
     EXPECT_TRUE(sdltest::matchesGolden(frame(), "sprite-rotated-tinted-faded", kTolerance, 40));
 }
 
@@ -119,23 +104,7 @@ TEST_F(ScreenshotTest, PartlyFilledProgressBars) {
 
 TEST_F(ScreenshotTest, RenderTextureShowsWhatWasDrawnIntoIt) {
     useFrame(200, 200);
-    Scene* scene = show({90, 90, 90, 255});
-    RenderTexture* canvas = RenderTexture::create(128, 96);
-    ASSERT_NE(canvas, nullptr);
-    canvas->setPosition(100, 100);
-    scene->addChild(canvas);
-
-    Sprite* stamp = Sprite::create(sdltest::quadrantImage());
-    stamp->setPosition(40, 48);
-    stamp->setRotation(45);
-    LayerColor* bar = LayerColor::create({255, 255, 0, 255}, 128, 12);
-    canvas->beginWithClear(0, 0, 0.5f, 1);
-    stamp->visit();
-    bar->visit();
-    stamp->setPosition(100, 60);
-    stamp->setScale(0.5f);
-    stamp->visit();
-    canvas->end();
+    ASSERT_TRUE(sdltest::addRenderTextureScene(show({90, 90, 90, 255})));
     EXPECT_TRUE(sdltest::matchesGolden(frame(), "render-texture", kTolerance, 30));
 }
 
@@ -157,76 +126,9 @@ TEST_F(ScreenshotTest, LetterboxedFrameAt1280By720) {
 // Unrotated sprites, glyphs and colour layers take the renderer's rectangle path: they must come
 // out as the triangle path draws them, tints, fades, additive blending, scaling, sub-rectangles,
 // fractional positions and clipping included.
-class ClipBox : public Node {
-  public:
-    static ClipBox* create(const Rect& box) {
-        auto* node = new ClipBox;
-        node->init();
-        node->box_ = box;
-        node->autorelease();
-        return node;
-    }
-    void visit(RenderContext& context, const VisitState& parent) override {
-        context.pushClip(box_);
-        Node::visit(context, parent);
-        context.popClip();
-    }
-
-  private:
-    Rect box_;
-};
-
 TEST_F(ScreenshotTest, UnrotatedSpritesTintedFadedAddedScaledAndClipped) {
     useFrame(320, 192);
-    Scene* scene = show({40, 48, 72, 255});
-    const std::string image = sdltest::quadrantImage();
-    struct Placement {
-        Point position;
-        float scale;
-        Color3B tint;
-        std::uint8_t opacity;
-        bool additive;
-    };
-    const Placement placements[] = {
-        {{40, 150}, 1, {255, 255, 255}, 255, false},           // plain copy
-        {{110, 150}, 1, {255, 128, 0}, 255, false},            // tinted
-        {{180, 150}, 1, {255, 255, 255}, 100, false},          // faded
-        {{250, 150}, 1, {120, 200, 255}, 160, false},          // both
-        {{60, 60}, 1.5f, {255, 255, 255}, 255, false},         // scaled up
-        {{140.4f, 60.6f}, 0.5f, {255, 255, 255}, 200, false},  // scaled down, between pixels
-        {{200, 60}, 1, {255, 255, 255}, 255, false},           // an additive copy over it
-        {{216, 76}, 1, {200, 100, 255}, 180, true},
-        {{300, 60}, 1, {255, 255, 255}, 0, false},  // fully transparent: nothing
-    };
-    for (const Placement& p : placements) {
-        Sprite* sprite = Sprite::create(image);
-        sprite->setPosition(p.position);
-        sprite->setScale(p.scale);
-        sprite->setColor(p.tint);
-        sprite->setOpacity(p.opacity);
-        if (p.additive) sprite->setBlendFunc(kBlendAdditive);
-        scene->addChild(sprite);
-    }
-    Sprite* corner = Sprite::create(image, Rect(4, 4, 28, 28));  // the red quadrant alone
-    corner->setPosition(290, 110);
-    scene->addChild(corner);
-
-    ClipBox* clip = ClipBox::create(Rect(250, 10, 50, 40));
-    scene->addChild(clip);
-    Sprite* clipped = Sprite::create(image);
-    clipped->setPosition(260, 20);  // cut on its left and bottom
-    clip->addChild(clipped);
-    Sprite* hidden = Sprite::create(image);
-    hidden->setPosition(100, 100);  // wholly outside the clip
-    clip->addChild(hidden);
-
-    LayerColor* veil = LayerColor::create({255, 255, 255, 90}, 120, 24);
-    veil->setPosition(10, 4);
-    scene->addChild(veil);
-    Label* label = Label::create("Win 1,250", "Arial", 20);
-    label->setPosition(70, 16);
-    label->setColor({255, 220, 90});
-    scene->addChild(label);
+    sdltest::addUnrotatedSprites(show({40, 48, 72, 255}));
     // The golden image is the triangle path's. Tints, fades and blending match within the
     // tolerance; where the triangle filler samples a scaled or clipped quad it lands a row or a
     // column of texels one texel over (the rectangle copy maps texels exactly), so up to three

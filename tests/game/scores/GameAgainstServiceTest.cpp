@@ -7,10 +7,8 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +25,7 @@
 #include "game/tournament/WaitingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
 #include "tests/game/tournament/LeaderboardText.h"
+#include "tests/game/tournament/NetworkedLobbyTest.h"
 #include "tests/server/ServiceProcess.h"
 
 namespace {
@@ -35,7 +34,7 @@ using leaderboardtest::labelText;
 
 constexpr long kSecondsPerDay = 86400;
 
-class GameAgainstServiceTest : public lobbytest::LobbyTest,
+class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
                                public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
@@ -93,30 +92,9 @@ class GameAgainstServiceTest : public lobbytest::LobbyTest,
         ScoreService::install(ScoreService(client_, GameSettings::current(), limits));
     }
 
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            client_->waitForCompletions(0.05);
-            stage.advanceFrames(1);
-        }
-        return true;
-    }
-    bool settle() {
-        const bool done = pumpUntil([this] { return client_->pendingCount() == 0; });
-        stage.advanceFrames(2);
-        return done;
-    }
-
     /// A finished match uploaded as the result dialog does; the replay leaderboard it ends on.
     RankingLayer* finishMatch(double bet, double win) {
-        Game::sharedGame()->setIsNeedUploadMatchScore(true);
-        user()->setMatchModeBetCoins(bet);
-        user()->setMatchModeWinCoins(win);
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* slot = engine::Layer::create();
-        scene->addChild(slot);
-        stage.run(scene);
+        engine::Layer* slot = openMatchEnd(bet, win);
         slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
         if (!pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }))
             return nullptr;
@@ -137,18 +115,9 @@ class GameAgainstServiceTest : public lobbytest::LobbyTest,
         GameApp::hooks().askForMatchPrize();
         ASSERT_TRUE(settle());
     }
-    size_t rewardScreens() const {
-        size_t n = 0;
-        for (const auto& scene : engine::Director::shared().sceneStack())
-            if (!scene->getChildren().empty() &&
-                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
-                ++n;
-        return n;
-    }
 
     std::unique_ptr<scoretest::RedisServer> redis_;
     std::unique_ptr<scoretest::Service> service_;
-    std::shared_ptr<engine::HttpClient> client_;
 
   private:
     std::filesystem::path dataDir_;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +30,7 @@
 #include "game/ui/Click.h"
 #include "tests/game/lobby/LobbyFixture.h"
 #include "tests/game/tournament/LeaderboardText.h"
+#include "tests/game/tournament/NetworkedLobbyTest.h"
 #include "tests/support/net/LoopbackHttpsServer.h"
 
 namespace {
@@ -97,7 +96,7 @@ std::map<std::string, std::string> decodeForm(const std::string& body) {
     return fields;
 }
 
-class ScoreProtocolTest : public lobbytest::LobbyTest {
+class ScoreProtocolTest : public lobbytest::NetworkedLobbyTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
@@ -125,34 +124,6 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
         ScoreService::install(ScoreService(client_, GameSettings::current(), limits));
     }
 
-    /// Steps frames, waiting on the network in between, until done() holds; false after 20 s.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            client_->waitForCompletions(0.05);
-            stage.advanceFrames(1);
-        }
-        return true;
-    }
-    /// Until every request has been answered and its handler has run.
-    bool settle() {
-        const bool done = pumpUntil([this] { return client_->pendingCount() == 0; });
-        stage.advanceFrames(2);
-        return done;
-    }
-
-    /// A plain slot-like layer on screen, with a finished match waiting to be uploaded.
-    engine::Layer* openMatchEnd(double bet, double win) {
-        Game::sharedGame()->setIsNeedUploadMatchScore(true);
-        user()->setMatchModeBetCoins(bet);
-        user()->setMatchModeWinCoins(win);
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* slot = engine::Layer::create();
-        scene->addChild(slot);
-        stage.run(scene);
-        return slot;
-    }
     /// The lobby on screen with its leaderboard button pressed.
     HomeLayer* openLobbyLeaderboard() {
         stage.run(HomeLayer::scene());
@@ -174,7 +145,6 @@ class ScoreProtocolTest : public lobbytest::LobbyTest {
     }
 
     testnet::LoopbackHttpsServer server;
-    std::shared_ptr<engine::HttpClient> client_;
     ScoreService::Limits limits;
 
   private:
@@ -594,14 +564,6 @@ class PrizeTest : public ScoreProtocolTest {
     void askForPrize() {
         GameNetworking::sharedNetworking()->getMatchWinData();
         ASSERT_TRUE(settle());
-    }
-    size_t rewardScreens() const {
-        size_t n = 0;
-        for (const auto& scene : engine::Director::shared().sceneStack())
-            if (!scene->getChildren().empty() &&
-                dynamic_cast<MatchRewardLayer*>(scene->getChildren().front().get()))
-                ++n;
-        return n;
     }
 };
 

@@ -1,96 +1,29 @@
-// Self-signed certificates made with the OpenSSL API at test time, so no key is ever committed.
+// Self-signed certificates made at test time, so no key is ever committed.
 
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
+#include "server/tls/SelfSignedCertificate.h"
+
 #include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "tests/support/net/LoopbackHttpsServer.h"
 
 namespace testnet {
 
-namespace {
-
-template <class T, void (*Free)(T*)>
-struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
-using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using CertPtr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using BioPtr = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-
-void require(bool ok, const char* step) {
-    if (!ok) throw std::runtime_error(std::string("self-signed certificate: ") + step + " failed");
-}
-
-void addExtension(X509* cert, int nid, const std::string& value) {
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value.c_str());
-    require(extension != nullptr, "extension");
-    bool added = X509_add_ext(cert, extension, -1) == 1;
-    X509_EXTENSION_free(extension);
-    require(added, "adding an extension");
-}
-
-std::string pemText(BIO* bio) {
-    char* data = nullptr;
-    long size = BIO_get_mem_data(bio, &data);
-    return std::string(data, static_cast<size_t>(size));
-}
-
-}  // namespace
-
 Certificate makeSelfSignedCertificate(const std::string& altName) {
-    KeyPtr key(EVP_EC_gen("P-256"));
-    require(key != nullptr, "key generation");
-    CertPtr cert(X509_new());
-    require(cert != nullptr, "allocation");
-
-    uint64_t serial = 0;
-    require(RAND_bytes(reinterpret_cast<unsigned char*>(&serial), sizeof serial) == 1, "serial");
-    serial >>= 2;  // positive and well inside a long
-    require(X509_set_version(cert.get(), 2) == 1, "version");
-    require(ASN1_INTEGER_set_int64(X509_get_serialNumber(cert.get()),
-                                   static_cast<int64_t>(serial)) == 1,
-            "serial");
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7 * 24 * 3600);
-    require(X509_set_pubkey(cert.get(), key.get()) == 1, "public key");
-
     // A distinct name per certificate, so a client trusting another one finds no issuer at all.
+    uint64_t nonce = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&nonce), sizeof nonce) != 1)
+        throw std::runtime_error("self-signed certificate: name failed");
     char commonName[64];
     std::snprintf(commonName, sizeof commonName, "Loopback test %016llx",
-                  static_cast<unsigned long long>(serial));
-    X509_NAME* name = X509_get_subject_name(cert.get());
-    require(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                       reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                                       0) == 1,
-            "subject");
-    require(X509_set_issuer_name(cert.get(), name) == 1, "issuer");
-    addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
-    addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
-    addExtension(cert.get(), NID_ext_key_usage, "serverAuth");
-    addExtension(cert.get(), NID_subject_key_identifier, "hash");
-    addExtension(cert.get(), NID_subject_alt_name, altName);
-    require(X509_sign(cert.get(), key.get(), EVP_sha256()) > 0, "signing");
-
-    BioPtr certBio(BIO_new(BIO_s_mem()));
-    BioPtr keyBio(BIO_new(BIO_s_mem()));
-    require(certBio && keyBio, "allocation");
-    require(PEM_write_bio_X509(certBio.get(), cert.get()) == 1, "writing the certificate");
-    require(PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr,
-                                     nullptr) == 1,
-            "writing the key");
-    return Certificate{pemText(certBio.get()), pemText(keyBio.get())};
+                  static_cast<unsigned long long>(nonce));
+    scores::SelfSignedPem pem = scores::makeSelfSignedPem(commonName, altName, 7 * 24 * 3600);
+    return Certificate{std::move(pem.certificate), std::move(pem.key)};
 }
 
 }  // namespace testnet
