@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "game/bonus/BonusGame.h"
+#include "game/bonus/BonusWinLayer.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slotscreen/BoosterUseLayer.h"
+#include "game/slotscreen/LeaveMatchDialog.h"
 #include "game/slotscreen/PayTableLayer.h"
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/MatchRewardLayer.h"
@@ -101,6 +103,19 @@ TEST_F(GoldenDumps, BonusGame) {
     expectGolden("bonus-game", runningScene());
 }
 
+TEST_F(GoldenDumps, BonusWinDialog) {
+    ASSERT_NE(openMachine(kLosing, 2), nullptr);
+    engine::Director::shared().pushScene(BonusGame::sceneWithBonusCount(4, 100, model()));
+    stage.advanceFrames(1);
+    auto* game = stage.findByType<BonusGame>();
+    ASSERT_NE(game, nullptr);
+    // In the bonus scene over the game, as the game's payout puts it (it holds the game).
+    BonusWinLayer* dialog = BonusWinLayer::makeWithLayer(game, 2400);
+    game->getParent()->addChild(dialog);
+    stage.advance(1);
+    expectGolden("bonus-win-dialog", dialog);
+}
+
 TEST_F(GoldenDumps, MatchRulesAndTheTournamentSlotScreen) {
     ASSERT_NE(openMachine(kLosing, 4, GameModeMatch), nullptr);
     stage.advanceFrames(2);
@@ -109,6 +124,11 @@ TEST_F(GoldenDumps, MatchRulesAndTheTournamentSlotScreen) {
     engine::Director::shared().popScene();
     stage.advanceFrames(2);
     expectGolden("tournament-slot-screen", runningScene());
+    LeaveMatchDialog* leave = LeaveMatchDialog::create(&ui());
+    ASSERT_NE(leave, nullptr);
+    layer->addChild(leave, LeaveMatchDialog::kZOrder);
+    stage.advanceFrames(1);
+    expectGolden("leave-match-dialog", leave);
 }
 
 TEST_F(GoldenDumps, TournamentResultDialogs) {
