@@ -10,6 +10,7 @@
 #include "game/player/Game.h"
 #include "game/player/GameUtility.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/slot/BoosterKinds.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/Reel.h"
@@ -23,68 +24,20 @@ constexpr char kSmallWinSound[] = "SmallWin.wav";
 
 User* user() { return Game::sharedGame()->getUser(); }
 
-ShowDialogType dialogOfBooster(BoosterType type) {
-    switch (type) {
-        case BoosterType2x:
-            return DialogBooster2x;
-        case BoosterType3x:
-            return DialogBooster3x;
-        case BoosterType5x:
-            return DialogBooster5x;
-        default:
-            return DialogBooster10x;
-    }
-}
-
-bool isKnownBooster(BoosterType type) { return type >= BoosterType2x && type <= BoosterType10x; }
+bool isKnownBooster(BoosterType type) { return boosterKindOf(type) != nullptr; }
 
 int boosterBalance(BoosterType type) {
-    switch (type) {
-        case BoosterType2x:
-            return user()->getBooster2x();
-        case BoosterType3x:
-            return user()->getBooster3x();
-        case BoosterType5x:
-            return user()->getBooster5x();
-        case BoosterType10x:
-            return user()->getBooster10x();
-        default:
-            return 0;
-    }
+    const BoosterKind* kind = boosterKindOf(type);
+    return kind ? (user()->*kind->balance)() : 0;
 }
 
 void consumeBooster(BoosterType type) {
-    switch (type) {
-        case BoosterType2x:
-            user()->consumeBooster2x(1);
-            break;
-        case BoosterType3x:
-            user()->consumeBooster3x(1);
-            break;
-        case BoosterType5x:
-            user()->consumeBooster5x(1);
-            break;
-        case BoosterType10x:
-            user()->consumeBooster10x(1);
-            break;
-        default:
-            break;
-    }
+    if (const BoosterKind* kind = boosterKindOf(type)) (user()->*kind->consume)(1);
 }
 
 float boosterMultiplier(BoosterType type) {
-    switch (type) {
-        case BoosterType2x:
-            return 2;
-        case BoosterType3x:
-            return 3;
-        case BoosterType5x:
-            return 5;
-        case BoosterType10x:
-            return 10;
-        default:
-            return 1;
-    }
+    const BoosterKind* kind = boosterKindOf(type);
+    return kind ? kind->multiplier : 1;
 }
 
 }  // namespace
@@ -243,7 +196,7 @@ float Reelvane::useBooster() {
             multiplier = boosterMultiplier(boosterType_);
         }
         remaining = boosterBalance(boosterType_);
-        ui->showDialogWith(dialogOfBooster(boosterType_), remaining);
+        ui->showDialogWith(boosterKindOf(boosterType_)->banner, remaining);
     }
     if (remaining <= 0) {
         setBoosterEnable(false);
@@ -318,7 +271,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
 
 void Reelvane::showBoosterDialog() {
     if (!isKnownBooster(boosterType_)) return;
-    controller()->showDialogWith(dialogOfBooster(boosterType_), boosterBalance(boosterType_));
+    controller()->showDialogWith(boosterKindOf(boosterType_)->banner, boosterBalance(boosterType_));
 }
 
 bool Reelvane::isFeatureRunning() const {

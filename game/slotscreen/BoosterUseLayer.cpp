@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/slot/BoosterKinds.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
@@ -24,6 +25,7 @@ constexpr Point kTopLeft{0, 1};
 constexpr engine::Color3B kPressedTint{180, 180, 180};
 constexpr char kButtonSound[] = "ButtonNormal.wav";
 constexpr int kShopBoosterPage = 1;
+static_assert(BoosterUseLayer::kKinds == kBoosterKindCount, "one toggle per booster kind");
 constexpr float kCountX[] = {74, 274, 472, 670};
 constexpr float kToggleX[] = {110, 306, 506, 706};
 
@@ -50,23 +52,12 @@ engine::MenuItem* toggleFace(const char* file) {
 
 /// Balance, booster type and banner kind of the kinds in dialog order.
 int balanceOf(int kind) {
-    User* user = Game::sharedGame()->getUser();
-    switch (kind) {
-        case 0:
-            return user->getBooster2x();
-        case 1:
-            return user->getBooster3x();
-        case 2:
-            return user->getBooster5x();
-        case 3:
-            return user->getBooster10x();
-        default:
-            return 0;
-    }
+    const BoosterKind* booster = boosterKindAt(kind);
+    return booster ? (Game::sharedGame()->getUser()->*booster->balance)() : 0;
 }
 
-BoosterType boosterTypeOf(int kind) { return static_cast<BoosterType>(kind + BoosterType2x); }
-ShowDialogType bannerOf(int kind) { return static_cast<ShowDialogType>(kind + DialogBooster2x); }
+BoosterType boosterTypeOf(int kind) { return kBoosterKinds[kind].type; }
+ShowDialogType bannerOf(int kind) { return kBoosterKinds[kind].banner; }
 
 }  // namespace
 

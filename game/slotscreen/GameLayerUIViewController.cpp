@@ -1,6 +1,7 @@
 #include "game/slotscreen/GameLayerUIViewController.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/actions/CompositeActions.h"
@@ -166,66 +167,216 @@ void GameLayerUIViewController::setLabelNumber(engine::Label* label, long long v
 
 void GameLayerUIViewController::buildLayout() {
     using Self = GameLayerUIViewController;
+    enum class Kind { kImageButton, kTextButton, kImage, kLabel, kExpBar };
+    // One row per control, in drawing order: its kind, name, images (normal, gray, caption),
+    // handler, position (the top-left corner, or the item's anchor point for image buttons),
+    // item anchor, label box and initial text, text colour, and the member that keeps it.
+    struct Part {
+        Kind kind;
+        const char* name;
+        const char* image = nullptr;
+        const char* gray = nullptr;
+        const char* word = nullptr;
+        void (Self::*handler)(engine::Ref*) = nullptr;
+        Point position = {};
+        Point anchor = kTopLeft;
+        Size box = {};
+        const char* text = nullptr;
+        std::optional<engine::Color3B> colour = {};
+        engine::Menu* Self::*menu = nullptr;
+        engine::Label* Self::*label = nullptr;
+    };
+    static constexpr Part kParts[] = {
+        {.kind = Kind::kImageButton,
+         .name = "spinButton",
+         .image = "SpinButton@2x.png",
+         .gray = "SpinButtonGray@2x.png",
+         .handler = &Self::spinButton,
+         .position = kSpinButtonCentre,
+         .anchor = kCentre,
+         .menu = &Self::spinMenu_},
+        {.kind = Kind::kImageButton,
+         .name = "homeButton",
+         .image = "HomeButton@2x.png",
+         .gray = "HomeButtonGray@2x.png",
+         .handler = &Self::homeButton,
+         .position = {43, H - 39},
+         .anchor = kCentre,
+         .menu = &Self::homeMenu_},
+        {.kind = Kind::kTextButton,
+         .name = "payTableButton",
+         .image = "PayTableButton@2x.png",
+         .gray = "PayTableButtonGray@2x.png",
+         .word = "PayTableWord@2x.png",
+         .handler = &Self::payTableButton,
+         .position = {2, H - 530},
+         .menu = &Self::payTableMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "linesFrame",
+         .image = "LinesBorder@2x.png",
+         .position = {112, H - 526}},
+        {.kind = Kind::kLabel,
+         .name = "linesLabel",
+         .position = {128, H - 538},
+         .box = {84, 42},
+         .text = "18",
+         .label = &Self::linesLabel_},
+        {.kind = Kind::kTextButton,
+         .name = "linesButton",
+         .image = "LinesButton@2x.png",
+         .gray = "LinesButtonGray@2x.png",
+         .word = "LinesWord@2x.png",
+         .handler = &Self::linesButton,
+         .position = {112, H - 578},
+         .menu = &Self::linesMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "betFrame",
+         .image = "LinesBorder@2x.png",
+         .position = {234, H - 526}},
+        {.kind = Kind::kLabel,
+         .name = "betLabel",
+         .position = {250, H - 538},
+         .box = {84, 42},
+         .text = "10",
+         .label = &Self::betLabel_},
+        {.kind = Kind::kTextButton,
+         .name = "betButton",
+         .image = "BetButton@2x.png",
+         .gray = "BetButtonGray@2x.png",
+         .word = "BetWord@2x.png",
+         .handler = &Self::betButton,
+         .position = {234, H - 578},
+         .menu = &Self::betMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "totalBetFrame",
+         .image = "TotalBet@2x.png",
+         .position = {360, H - 530}},
+        {.kind = Kind::kLabel,
+         .name = "totalBetLabel",
+         .position = {416, H - 540},
+         .box = {166, 42},
+         .text = "25000",
+         .label = &Self::totalBetLabel_},
+        {.kind = Kind::kTextButton,
+         .name = "maxBetButton",
+         .image = "MaxBetButton@2x.png",
+         .gray = "MaxBetButtonGray@2x.png",
+         .word = "MaxBetWord@2x.png",
+         .handler = &Self::maxBetButton,
+         .position = {360, H - 580},
+         .menu = &Self::maxBetMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "winFrame",
+         .image = "Win@2x.png",
+         .position = {596, H - 530}},
+        {.kind = Kind::kImage,
+         .name = "winCaption",
+         .image = "winlabel@2x.png",
+         .position = {608, H - 552}},
+        {.kind = Kind::kLabel,
+         .name = "winLabel",
+         .position = {634, H - 540},
+         .box = {160, 42},
+         .text = "0",
+         .label = &Self::winLabel_},
+        {.kind = Kind::kTextButton,
+         .name = "boosterButton",
+         .image = "BoosterButton@2x.png",
+         .gray = "BoosterButtonGray@2x.png",
+         .word = "BoosterWord@2x.png",
+         .handler = &Self::boosterButton,
+         .position = {596, H - 580},
+         .menu = &Self::boosterMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "coinIcon",
+         .image = "Money@2x.png",
+         .position = {88, H - 12}},
+        {.kind = Kind::kLabel,
+         .name = "coinsLabel",
+         .position = {144, H - 8},
+         .box = {170, 68},
+         .text = "2589000",
+         .label = &Self::coinsLabel_},
+        {.kind = Kind::kImageButton,
+         .name = "buyButton",
+         .image = "BuyButton@2x.png",
+         .gray = "BuyButtonGray@2x.png",
+         .handler = &Self::buyButton,
+         .position = {314, H - 18},
+         .menu = &Self::buyMenu_},
+
+        {.kind = Kind::kImage,
+         .name = "expFrame",
+         .image = "ExpBottom@2x.png",
+         .position = {434, H - 16}},
+        {.kind = Kind::kExpBar,
+         .name = "expBar",
+         .image = "ExpProgressBar296@2x.png",
+         .position = {434, H - 16}},
+        {.kind = Kind::kLabel,
+         .name = "expLabel",
+         .position = {480, H - 8},
+         .box = {232, 68},
+         .text = "0000",
+         .label = &Self::expLabel_},
+
+        {.kind = Kind::kImage,
+         .name = "levelIcon",
+         .image = "LevelIcon@2x.png",
+         .position = {414, H - 2}},
+        {.kind = Kind::kLabel,
+         .name = "levelLabel",
+         .position = {420, H - 14},
+         .box = {58, 58},
+         .text = "99",
+         .colour = kLevelColour,
+         .label = &Self::levelLabel_},
+    };
+
+    for (const Part& part : kParts) {
+        switch (part.kind) {
+            case Kind::kImageButton:
+                this->*part.menu = addImageButton(part.name, part.image, part.gray, part.handler,
+                                                  part.position, part.anchor);
+                break;
+            case Kind::kTextButton:
+                this->*part.menu = addTextButton(part.name, part.image, part.gray, part.word,
+                                                 part.handler, part.position);
+                break;
+            case Kind::kImage:
+                addImage(part.name, part.image, part.position);
+                break;
+            case Kind::kLabel:
+                this->*part.label =
+                    addLabel(part.name, part.text, kLabelFontSize, part.box, part.position);
+                if (part.colour) (this->*part.label)->setColor(*part.colour);
+                break;
+            case Kind::kExpBar:
+                expBar_ = engine::ProgressTimer::create(engine::Sprite::create(part.image));
+                expBar_->setName(part.name);
+                expBar_->setType(engine::ProgressType::Bar);
+                expBar_->setMidpoint(Point(0, 0));
+                expBar_->setBarChangeRate(Point(1, 0));
+                expBar_->setPercentage(0);
+                expBar_->setAnchorPoint(part.anchor);
+                expBar_->setPosition(part.position);
+                getGameLayer()->addChild(expBar_, kControlsZOrder);
+                break;
+        }
+    }
+
     Reelvane* model = reelvane();
     User* user = player();
-
-    spinMenu_ = addImageButton("spinButton", "SpinButton@2x.png", "SpinButtonGray@2x.png",
-                               &Self::spinButton, kSpinButtonCentre, kCentre);
-    homeMenu_ = addImageButton("homeButton", "HomeButton@2x.png", "HomeButtonGray@2x.png",
-                               &Self::homeButton, Point(43, H - 39), kCentre);
-    payTableMenu_ =
-        addTextButton("payTableButton", "PayTableButton@2x.png", "PayTableButtonGray@2x.png",
-                      "PayTableWord@2x.png", &Self::payTableButton, Point(2, H - 530));
-
-    addImage("linesFrame", "LinesBorder@2x.png", Point(112, H - 526));
-    linesLabel_ = addLabel("linesLabel", "18", kLabelFontSize, Size(84, 42), Point(128, H - 538));
     setLabelNumber(linesLabel_, model->getCurBetLinesCount());
-    linesMenu_ = addTextButton("linesButton", "LinesButton@2x.png", "LinesButtonGray@2x.png",
-                               "LinesWord@2x.png", &Self::linesButton, Point(112, H - 578));
-
-    addImage("betFrame", "LinesBorder@2x.png", Point(234, H - 526));
-    betLabel_ = addLabel("betLabel", "10", kLabelFontSize, Size(84, 42), Point(250, H - 538));
     setLabelNumber(betLabel_, model->getBet());
-    betMenu_ = addTextButton("betButton", "BetButton@2x.png", "BetButtonGray@2x.png",
-                             "BetWord@2x.png", &Self::betButton, Point(234, H - 578));
-
-    addImage("totalBetFrame", "TotalBet@2x.png", Point(360, H - 530));
-    totalBetLabel_ =
-        addLabel("totalBetLabel", "25000", kLabelFontSize, Size(166, 42), Point(416, H - 540));
     setLabelNumber(totalBetLabel_, model->getTotalBet());
-    maxBetMenu_ = addTextButton("maxBetButton", "MaxBetButton@2x.png", "MaxBetButtonGray@2x.png",
-                                "MaxBetWord@2x.png", &Self::maxBetButton, Point(360, H - 580));
-
-    addImage("winFrame", "Win@2x.png", Point(596, H - 530));
-    addImage("winCaption", "winlabel@2x.png", Point(608, H - 552));
-    winLabel_ = addLabel("winLabel", "0", kLabelFontSize, Size(160, 42), Point(634, H - 540));
-    boosterMenu_ =
-        addTextButton("boosterButton", "BoosterButton@2x.png", "BoosterButtonGray@2x.png",
-                      "BoosterWord@2x.png", &Self::boosterButton, Point(596, H - 580));
-
-    addImage("coinIcon", "Money@2x.png", Point(88, H - 12));
-    coinsLabel_ =
-        addLabel("coinsLabel", "2589000", kLabelFontSize, Size(170, 68), Point(144, H - 8));
     setLabelNumber(coinsLabel_, static_cast<long long>(user->getUserCoins()));
-    buyMenu_ = addImageButton("buyButton", "BuyButton@2x.png", "BuyButtonGray@2x.png",
-                              &Self::buyButton, Point(314, H - 18), kTopLeft);
-
-    addImage("expFrame", "ExpBottom@2x.png", Point(434, H - 16));
-    expBar_ = engine::ProgressTimer::create(engine::Sprite::create("ExpProgressBar296@2x.png"));
-    expBar_->setName("expBar");
-    expBar_->setType(engine::ProgressType::Bar);
-    expBar_->setMidpoint(Point(0, 0));
-    expBar_->setBarChangeRate(Point(1, 0));
-    expBar_->setPercentage(0);
-    expBar_->setAnchorPoint(kTopLeft);
-    expBar_->setPosition(434, H - 16);
-    getGameLayer()->addChild(expBar_, kControlsZOrder);
-    expLabel_ = addLabel("expLabel", "0000", kLabelFontSize, Size(232, 68), Point(480, H - 8));
     setLabelNumber(expLabel_, static_cast<long long>(user->getUserExp()));
-
-    addImage("levelIcon", "LevelIcon@2x.png", Point(414, H - 2));
-    levelLabel_ = addLabel("levelLabel", "99", kLabelFontSize, Size(58, 58), Point(420, H - 14));
-    levelLabel_->setColor(kLevelColour);
     setLabelNumber(levelLabel_, user->getUserLevel());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/player/Game.h"
 #include "game/player/NumberFormat.h"
+#include "game/slot/BoosterKinds.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 
@@ -36,15 +37,13 @@ const char* backgroundOf(ShowDialogType type) {
 
 /// The icon image of a banner kind; none for a value outside the six kinds.
 const char* iconOf(ShowDialogType type) {
+    if (const BoosterKind* kind = boosterKindOf(type)) return kind->bannerIcon;
     switch (type) {
         case DialogBooster2x:
-            return "DialogBoosterX2@2x.png";
         case DialogBooster3x:
-            return "DialogBoosterx3@2x.png";
         case DialogBooster5x:
-            return "DialogBoosterX5@2x.png";
         case DialogBooster10x:
-            return "DialogBoosterX10@2x.png";
+            break;
         case DialogDreamTime:
             return "DialogDreamTime@2x.png";
         case DialogFreeSpin:
@@ -69,19 +68,8 @@ void showImage(engine::Sprite* sprite, const char* file) {
 }
 
 int boosterBalance(ShowDialogType type) {
-    User* user = Game::sharedGame()->getUser();
-    switch (type) {
-        case DialogBooster2x:
-            return user->getBooster2x();
-        case DialogBooster3x:
-            return user->getBooster3x();
-        case DialogBooster5x:
-            return user->getBooster5x();
-        case DialogBooster10x:
-            return user->getBooster10x();
-        default:
-            return 0;
-    }
+    const BoosterKind* kind = boosterKindOf(type);
+    return kind ? (Game::sharedGame()->getUser()->*kind->balance)() : 0;
 }
 
 }  // namespace

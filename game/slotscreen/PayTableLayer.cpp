@@ -1,6 +1,7 @@
 #include "game/slotscreen/PayTableLayer.h"
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -27,7 +28,6 @@ constexpr Color3B kTitlePurple{111, 42, 149};
 constexpr Color3B kRulesGreen{122, 251, 35};
 constexpr Color3B kPressedTint{180, 180, 180};
 constexpr char kButtonSound[] = "ButtonNormal.wav";
-constexpr char kBullet[] = "\u2022 ";
 constexpr float kSymbolScale = 0.85714287f;  // 6/7 in single precision
 constexpr float kThumbnailScaleX = 0.39119804f;
 constexpr float kThumbnailScaleY = 0.39516130f;
@@ -35,6 +35,26 @@ constexpr int kMaxLines = 20;
 constexpr int kWild = 0;
 constexpr int kBonus = 100;
 constexpr int kScatter = 200;
+
+}  // namespace
+
+/// One row of a page's table: a text, a run's number, a symbol's pay for a run, a symbol's image,
+/// or a symbol with its four pays; anchored top-left at position.
+struct PayTablePart {
+    enum Kind { kText, kRunNumber, kPay, kSymbol, kSymbolPays };
+    Kind kind = kText;
+    const char* text = nullptr;
+    int symbol = 0;
+    int run = 0;
+    float fontSize = 0;
+    Size box = {};
+    Point position = {};
+    Color3B colour = kWhite;
+    HAlign hAlign = HAlign::Left;
+    engine::VAlign vAlign = engine::VAlign::Top;
+};
+
+namespace {
 
 std::string withNumber(const char* format, int number) {
     char text[64];
@@ -300,103 +320,245 @@ void PayTableLayer::loadPayTable3ByKind(int lines, engine::Layer* page) {
     }
 }
 
-void PayTableLayer::loadView1() {
-    engine::Layer* page = getPaytableView1();
-    addText(page, "PAYTABLE", 82, Size(750, 162), Point(276, H), kTitlePurple);
-    addText(page, "All line payouts are multiplied by line...", 32, Size(750, 80),
-            Point(202, H - 84), kYellow);
-    engine::Node* first = tableNode(1);
-    first->setPosition(372, H - 126);
-    page->addChild(first);
-    static constexpr float kColumns[] = {56, 278, 496, 716};
-    for (int i = 0; i < 8; ++i) {
-        engine::Node* node = tableNode(i + 2);
-        node->setPosition(kColumns[i % 4], i < 4 ? H - 266 : H - 416);
-        page->addChild(node);
+void PayTableLayer::addPageParts(engine::Layer* page, const PayTablePart* parts,
+                                 std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const PayTablePart& part = parts[i];
+        switch (part.kind) {
+            case PayTablePart::kText:
+                addText(page, part.text, part.fontSize, part.box, part.position, part.colour,
+                        part.hAlign, part.vAlign);
+                break;
+            case PayTablePart::kRunNumber:
+                addText(page, withNumber("%d", part.run), part.fontSize, part.box, part.position,
+                        part.colour, part.hAlign, part.vAlign);
+                break;
+            case PayTablePart::kPay:
+                addText(page, payText(part.symbol, part.run), part.fontSize, part.box,
+                        part.position, part.colour, part.hAlign, part.vAlign);
+                break;
+            case PayTablePart::kSymbol: {
+                engine::Node* image = symbolImage(part.symbol);
+                image->setPosition(part.position);
+                page->addChild(image);
+                break;
+            }
+            case PayTablePart::kSymbolPays: {
+                engine::Node* node = tableNode(part.symbol);
+                node->setPosition(part.position);
+                page->addChild(node);
+                break;
+            }
+        }
     }
 }
 
-void PayTableLayer::loadView2() {
-    engine::Layer* page = getPaytableView2();
+namespace {
 
-    engine::Node* wild = symbolImage(kWild);
-    wild->setPosition(146, H - 56);
-    page->addChild(wild);
-    struct PayRow {
-        int run;
-        float y;
-    };
-    static constexpr PayRow kWildRows[] = {{2, H - 336}, {3, H - 296}, {4, H - 260}, {5, H - 220}};
-    for (const PayRow& row : kWildRows) {
-        addText(page, withNumber("%d", row.run), 28, Size(30, 40), Point(120, row.y), kYellow);
-        addText(page, payText(kWild, row.run), 28, Size(120, 40), Point(182, row.y));
-    }
-    addText(page, "Wild symbols can", 20, Size(240, 40), Point(90, H - 406));
-    addText(page, "substitute any other symbol", 20, Size(375, 40), Point(36, H - 446));
-    addText(page, "except bonus and scatter", 20, Size(375, 40), Point(46, H - 486));
+using Part = PayTablePart;
+constexpr HAlign kCentred = HAlign::Center;
+constexpr engine::VAlign kMiddle = engine::VAlign::Center;
 
-    engine::Node* scatter = symbolImage(kScatter);
-    scatter->setPosition(412, H - 56);
-    page->addChild(scatter);
-    addText(page, "3 or more Scatter", 20, Size(240, 40), Point(396, H - 242));
-    addText(page, "symbols anywhere", 20, Size(270, 40), Point(396, H - 278));
-    addText(page, "win free spins", 20, Size(240, 40), Point(412, H - 314));
-    addText(page, "5 = 20 free spins", 28, Size(330, 40), Point(372, H - 388));
-    addText(page, "4 = 10 free spins", 28, Size(330, 40), Point(372, H - 438));
-    addText(page, "3 = 5 free spins", 28, Size(330, 40), Point(372, H - 490));
+// The symbols and their pays: symbol 1 alone on top, then two rows of four.
+constexpr Part kPage1[] = {
+    {.text = "PAYTABLE",
+     .fontSize = 82,
+     .box = {750, 162},
+     .position = {276, H},
+     .colour = kTitlePurple},
+    {.text = "All line payouts are multiplied by line...",
+     .fontSize = 32,
+     .box = {750, 80},
+     .position = {202, H - 84},
+     .colour = kYellow},
+    {.kind = Part::kSymbolPays, .symbol = 1, .position = {372, H - 126}},
+    {.kind = Part::kSymbolPays, .symbol = 2, .position = {56, H - 266}},
+    {.kind = Part::kSymbolPays, .symbol = 3, .position = {278, H - 266}},
+    {.kind = Part::kSymbolPays, .symbol = 4, .position = {496, H - 266}},
+    {.kind = Part::kSymbolPays, .symbol = 5, .position = {716, H - 266}},
+    {.kind = Part::kSymbolPays, .symbol = 6, .position = {56, H - 416}},
+    {.kind = Part::kSymbolPays, .symbol = 7, .position = {278, H - 416}},
+    {.kind = Part::kSymbolPays, .symbol = 8, .position = {496, H - 416}},
+    {.kind = Part::kSymbolPays, .symbol = 9, .position = {716, H - 416}},
+};
 
-    engine::Node* bonus = symbolImage(kBonus);
-    bonus->setPosition(686, H - 56);
-    page->addChild(bonus);
-    struct Line {
-        const char* text;
-        float width, y;
-    };
-    static constexpr Line kBonusText[] = {
-        {"3 or more bonus symbols", 345, H - 222},
-        {"on an active payline start", 300, H - 252},
-        {"the bonus game.", 240, H - 288},
-        {"in the bonus game, you'll", 300, H - 328},
-        {"choose symbols from a", 330, H - 362},
-        {"group to increase your", 330, H - 390},
-        {"score.", 240, H - 420},
-        {"your score is multiplied by", 330, H - 448},
-        {"the bet amount to", 240, H - 476},
-        {"determine your winnings", 330, H - 506},
-    };
-    for (const Line& line : kBonusText)
-        addText(page, line.text, 18, Size(line.width, 40), Point(658, line.y));
-}
+// The wild with its pays, the scatter and the bonus with their explanations.
+constexpr Part kPage2[] = {
+    {.kind = Part::kSymbol, .symbol = kWild, .position = {146, H - 56}},
+    {.kind = Part::kRunNumber,
+     .run = 2,
+     .fontSize = 28,
+     .box = {30, 40},
+     .position = {120, H - 336},
+     .colour = kYellow},
+    {.kind = Part::kPay,
+     .symbol = kWild,
+     .run = 2,
+     .fontSize = 28,
+     .box = {120, 40},
+     .position = {182, H - 336}},
+    {.kind = Part::kRunNumber,
+     .run = 3,
+     .fontSize = 28,
+     .box = {30, 40},
+     .position = {120, H - 296},
+     .colour = kYellow},
+    {.kind = Part::kPay,
+     .symbol = kWild,
+     .run = 3,
+     .fontSize = 28,
+     .box = {120, 40},
+     .position = {182, H - 296}},
+    {.kind = Part::kRunNumber,
+     .run = 4,
+     .fontSize = 28,
+     .box = {30, 40},
+     .position = {120, H - 260},
+     .colour = kYellow},
+    {.kind = Part::kPay,
+     .symbol = kWild,
+     .run = 4,
+     .fontSize = 28,
+     .box = {120, 40},
+     .position = {182, H - 260}},
+    {.kind = Part::kRunNumber,
+     .run = 5,
+     .fontSize = 28,
+     .box = {30, 40},
+     .position = {120, H - 220},
+     .colour = kYellow},
+    {.kind = Part::kPay,
+     .symbol = kWild,
+     .run = 5,
+     .fontSize = 28,
+     .box = {120, 40},
+     .position = {182, H - 220}},
+    {.text = "Wild symbols can", .fontSize = 20, .box = {240, 40}, .position = {90, H - 406}},
+    {.text = "substitute any other symbol",
+     .fontSize = 20,
+     .box = {375, 40},
+     .position = {36, H - 446}},
+    {.text = "except bonus and scatter",
+     .fontSize = 20,
+     .box = {375, 40},
+     .position = {46, H - 486}},
+
+    {.kind = Part::kSymbol, .symbol = kScatter, .position = {412, H - 56}},
+    {.text = "3 or more Scatter", .fontSize = 20, .box = {240, 40}, .position = {396, H - 242}},
+    {.text = "symbols anywhere", .fontSize = 20, .box = {270, 40}, .position = {396, H - 278}},
+    {.text = "win free spins", .fontSize = 20, .box = {240, 40}, .position = {412, H - 314}},
+    {.text = "5 = 20 free spins", .fontSize = 28, .box = {330, 40}, .position = {372, H - 388}},
+    {.text = "4 = 10 free spins", .fontSize = 28, .box = {330, 40}, .position = {372, H - 438}},
+    {.text = "3 = 5 free spins", .fontSize = 28, .box = {330, 40}, .position = {372, H - 490}},
+
+    {.kind = Part::kSymbol, .symbol = kBonus, .position = {686, H - 56}},
+    {.text = "3 or more bonus symbols",
+     .fontSize = 18,
+     .box = {345, 40},
+     .position = {658, H - 222}},
+    {.text = "on an active payline start",
+     .fontSize = 18,
+     .box = {300, 40},
+     .position = {658, H - 252}},
+    {.text = "the bonus game.", .fontSize = 18, .box = {240, 40}, .position = {658, H - 288}},
+    {.text = "in the bonus game, you'll",
+     .fontSize = 18,
+     .box = {300, 40},
+     .position = {658, H - 328}},
+    {.text = "choose symbols from a", .fontSize = 18, .box = {330, 40}, .position = {658, H - 362}},
+    {.text = "group to increase your",
+     .fontSize = 18,
+     .box = {330, 40},
+     .position = {658, H - 390}},
+    {.text = "score.", .fontSize = 18, .box = {240, 40}, .position = {658, H - 420}},
+    {.text = "your score is multiplied by",
+     .fontSize = 18,
+     .box = {330, 40},
+     .position = {658, H - 448}},
+    {.text = "the bet amount to", .fontSize = 18, .box = {240, 40}, .position = {658, H - 476}},
+    {.text = "determine your winnings",
+     .fontSize = 18,
+     .box = {330, 40},
+     .position = {658, H - 506}},
+};
+
+// The paylines' title; the thumbnails follow the machine's line count.
+constexpr Part kPage3[] = {
+    {.text = "PAYLINES",
+     .fontSize = 82,
+     .box = {900, 162},
+     .position = {288, H},
+     .colour = kYellow},
+    {.text = "All active lines pay left to right except the scatter and bonus",
+     .fontSize = 32,
+     .box = {1350, 80},
+     .position = {54, H - 78},
+     .colour = kRulesGreen},
+};
+
+// The rules, centred in their boxes.
+constexpr Part kPage4[] = {
+    {.text = "GAME RULES",
+     .fontSize = 70,
+     .box = {800, 162},
+     .position = {90, H - 20},
+     .colour = kYellow,
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "\u2022 All active lines pay left to right except",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 120},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "the scatter and bonus",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 156},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "\u2022 Wild symbols can substitute any other",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 232},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "symbol except bonus and scatter",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 274},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "\u2022 All line payouts are multiplied by line bet",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 354},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "\u2022 Only the highest win is paid on",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 424},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+    {.text = "each payline",
+     .fontSize = 35,
+     .box = {1100, 80},
+     .position = {-68, H - 468},
+     .hAlign = kCentred,
+     .vAlign = kMiddle},
+};
+
+}  // namespace
+
+void PayTableLayer::loadView1() { addPageParts(getPaytableView1(), kPage1, std::size(kPage1)); }
+
+void PayTableLayer::loadView2() { addPageParts(getPaytableView2(), kPage2, std::size(kPage2)); }
 
 void PayTableLayer::loadView3() {
     engine::Layer* page = getPaytableView3();
-    addText(page, "PAYLINES", 82, Size(900, 162), Point(288, H), kYellow);
-    addText(page, "All active lines pay left to right except the scatter and bonus", 32,
-            Size(1350, 80), Point(54, H - 78), kRulesGreen);
+    addPageParts(page, kPage3, std::size(kPage3));
     loadPayTable3ByKind(curSlot_ ? curSlot_->getLines() : 0, page);
 }
 
-void PayTableLayer::loadView4() {
-    engine::Layer* page = getPaytableView4();
-    const auto centred = [page](const std::string& text, float fontSize, Size box, Point position,
-                                Color3B colour) {
-        addText(page, text, fontSize, box, position, colour, HAlign::Center,
-                engine::VAlign::Center);
-    };
-    centred("GAME RULES", 70, Size(800, 162), Point(90, H - 20), kYellow);
-    struct Rule {
-        std::string text;
-        float y;
-    };
-    const Rule rules[] = {
-        {std::string(kBullet) + "All active lines pay left to right except", H - 120},
-        {"the scatter and bonus", H - 156},
-        {std::string(kBullet) + "Wild symbols can substitute any other", H - 232},
-        {"symbol except bonus and scatter", H - 274},
-        {std::string(kBullet) + "All line payouts are multiplied by line bet", H - 354},
-        {std::string(kBullet) + "Only the highest win is paid on", H - 424},
-        {"each payline", H - 468},
-    };
-    for (const Rule& rule : rules)
-        centred(rule.text, 35, Size(1100, 80), Point(-68, rule.y), kWhite);
-}
+void PayTableLayer::loadView4() { addPageParts(getPaytableView4(), kPage4, std::size(kPage4)); }

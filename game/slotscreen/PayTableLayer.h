@@ -4,6 +4,7 @@
 // shapes and the game rules. Pushed as a scene over the slot scene; the back button pops it. It
 // only reads the machine: the symbol frames of its sheet and the texts of its pay table.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -16,6 +17,8 @@ class Scene;
 }  // namespace engine
 
 class Reelvane;
+
+struct PayTablePart;
 
 class PayTableLayer : public engine::Layer {
   public:
@@ -77,6 +80,8 @@ class PayTableLayer : public engine::Layer {
     void updatePageButtons();
     engine::Node* symbolImage(int symbol) const;
     std::string payText(int symbol, int run) const;
+    /// Adds a page's parts, in order.
+    void addPageParts(engine::Layer* page, const PayTablePart* parts, std::size_t count);
 
     engine::RefPtr<Reelvane> curSlot_;
     engine::RefPtr<engine::Layer> paytableView1_;
