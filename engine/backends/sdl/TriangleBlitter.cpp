@@ -37,10 +37,14 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b) {
            channel(a.b) == channel(b.b) && channel(a.a) == channel(b.a);
 }
 
-// Floor of a / b for b > 0.
+// Floor of a / b for b > 0, exact: a double's quotient mended by one where rounding crossed a
+// whole number (the numbers here are far below 2^53, and a 64-bit integer division costs several
+// times a double one; a few of them per row were a fifth of the blitter's time).
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return q * b > a ? q - 1 : q;
+    auto q = static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+    if (q * b > a) --q;
+    if ((q + 1) * b <= a) ++q;
+    return q;
 }
 
 // Narrows [*from, *to) to the steps x where value + step * x >= 0.
@@ -119,6 +123,7 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     const std::uint32_t mr = channel(t[0].r), mg = channel(t[0].g), mb = channel(t[0].b),
                         ma = channel(t[0].a);
     const bool additive = blend == BlitBlend::Additive;
+    const bool tinted = mr != 255 || mg != 255 || mb != 255;  // c * 255 / 255 is c
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
 
     const std::int64_t stepUx = step0x * s20x + step1x * s21x;
@@ -145,7 +150,8 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
         // are not negative inside the triangle, so the quotient is the division SDL truncates.
         const std::int64_t nu = w0 * s20x + w1 * s21x + s2xArea;
         const std::int64_t nv = w0 * s20y + w1 * s21y + s2yArea;
-        std::int64_t uq = nu / area, ur = nu % area, vq = nv / area, vr = nv % area;
+        std::int64_t uq = floorDiv(nu, area), ur = nu - uq * area;
+        std::int64_t vq = floorDiv(nv, area), vr = nv - vq * area;
         for (std::int64_t x = x0 + from; x < x0 + to; ++x) {
             std::uint32_t texel = 0xffffffffu;
             if (texture.pixels != nullptr) {
@@ -161,15 +167,21 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
             }
             std::uint32_t sa = texel >> 24, sr = texel >> 16 & 255, sg = texel >> 8 & 255,
                           sb = texel & 255;
-            sr = sr * mr / 255;
-            sg = sg * mg / 255;
-            sb = sb * mb / 255;
+            if (tinted) {
+                sr = sr * mr / 255;
+                sg = sg * mg / 255;
+                sb = sb * mb / 255;
+            }
             sa = sa * ma / 255;
             if (sa == 0) continue;  // leaves the pixel as it is in both blends
             if (sa < 255) {
                 sr = sr * sa / 255;
                 sg = sg * sa / 255;
                 sb = sb * sa / 255;
+            }
+            if (sa == 255 && !additive) {  // an opaque texel replaces the pixel
+                row[x] = 0xff000000u | sr << 16 | sg << 8 | sb;
+                continue;
             }
             const std::uint32_t dst = row[x];
             std::uint32_t da = dst >> 24, dr = dst >> 16 & 255, dg = dst >> 8 & 255, db = dst & 255;
