@@ -37,6 +37,13 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b) {
            channel(a.b) == channel(b.b) && channel(a.a) == channel(b.a);
 }
 
+constexpr std::uint32_t kRedBlue = 0x00ff00ffu;
+
+// Two 16-bit lanes, each at most 255 × 255, divided by 255 and truncated: exact over that range.
+std::uint32_t div255Pair(std::uint32_t x) {
+    return (x + 0x00010001u + (x >> 8 & kRedBlue)) >> 8 & kRedBlue;
+}
+
 // Floor of a / b for b > 0, exact: a double's quotient mended by one where rounding crossed a
 // whole number (the numbers here are far below 2^53, and a 64-bit integer division costs several
 // times a double one; a few of them per row were a fifth of the blitter's time).
@@ -165,37 +172,37 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
                 if (tx < 0 || ty < 0 || tx >= texture.width || ty >= texture.height) continue;
                 texel = texture.pixels[static_cast<std::size_t>(ty) * texture.width + tx];
             }
-            std::uint32_t sa = texel >> 24, sr = texel >> 16 & 255, sg = texel >> 8 & 255,
-                          sb = texel & 255;
-            if (tinted) {
-                sr = sr * mr / 255;
-                sg = sg * mg / 255;
-                sb = sb * mb / 255;
-            }
-            sa = sa * ma / 255;
+            // Red and blue side by side in one word, alpha and green in another (SDL's integer
+            // arithmetic, two channels per operation).
+            const std::uint32_t sa = (texel >> 24) * ma / 255;
             if (sa == 0) continue;  // leaves the pixel as it is in both blends
+            std::uint32_t rb = texel & kRedBlue, g = texel >> 8 & 255;
+            if (tinted) {
+                rb = ((rb >> 16) * mr / 255) << 16 | (rb & 255) * mb / 255;
+                g = g * mg / 255;
+            }
             if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
+                rb = div255Pair(rb * sa);
+                g = g * sa / 255;
             }
             if (sa == 255 && !additive) {  // an opaque texel replaces the pixel
-                row[x] = 0xff000000u | sr << 16 | sg << 8 | sb;
+                row[x] = 0xff000000u | g << 8 | rb;
                 continue;
             }
             const std::uint32_t dst = row[x];
-            std::uint32_t da = dst >> 24, dr = dst >> 16 & 255, dg = dst >> 8 & 255, db = dst & 255;
-            if (additive) {
-                dr = std::min(255u, sr + dr);
-                dg = std::min(255u, sg + dg);
-                db = std::min(255u, sb + db);
+            if (additive) {  // alpha stays
+                const std::uint32_t sum = rb + (dst & kRedBlue);
+                const std::uint32_t over = sum & 0x01000100u;  // a lane past 255 saturates
+                const std::uint32_t rbOut = (sum | (over - (over >> 8))) & kRedBlue;
+                const std::uint32_t gOut = std::min(255u, g + (dst >> 8 & 255));
+                row[x] = (dst & 0xff000000u) | gOut << 8 | rbOut;
             } else {
-                dr = sr + (255 - sa) * dr / 255;
-                dg = sg + (255 - sa) * dg / 255;
-                db = sb + (255 - sa) * db / 255;
-                da = sa + (255 - sa) * da / 255;
+                const std::uint32_t keep = 255 - sa;
+                const std::uint32_t rbOut = rb + div255Pair((dst & kRedBlue) * keep);
+                const std::uint32_t agOut =
+                    (sa << 16 | g) + div255Pair((dst >> 8 & kRedBlue) * keep);
+                row[x] = agOut << 8 | rbOut;
             }
-            row[x] = da << 24 | dr << 16 | dg << 8 | db;
         }
     }
 }

@@ -68,6 +68,7 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
         {"turned 30, plain", 30, 3, 24, 24, 255, 255, 255, 255, false, true},
         {"turned 135, tinted and faded", 135, 4.3f, 23.6f, 25.2f, 200, 120, 40, 150, false, true},
         {"turned -17, additive", -17, 2.7f, 20.4f, 22.9f, 255, 255, 255, 190, true, true},
+        {"turned 250, tinted, additive", 250, 3.9f, 26.2f, 21.4f, 90, 255, 160, 255, true, true},
         {"turned 61, larger than the frame", 61, 11, 24, 24, 255, 255, 255, 255, false, true},
         {"turned 200, half outside", 200, 5, 2.5f, 45.5f, 255, 200, 255, 255, false, true},
         {"turned 80, a solid colour", 80, 4, 24, 24, 30, 200, 90, 170, false, false},
