@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace engine {
 
@@ -82,11 +83,13 @@ bool blittable(const ClipVertex* t) {
 
 void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend blend,
                   SDL_Surface* frame) {
+    static const std::uint32_t kWhite = 0xffffffffu;  // a solid colour's only texel
+    const BlitTexture source = texture.pixels != nullptr ? texture : BlitTexture{&kWhite, 1, 1};
     FixedPoint d[3], s[3];
     for (int i = 0; i < 3; ++i) {
         d[i] = {static_cast<int>(t[i].x) * kScale, static_cast<int>(t[i].y) * kScale};
-        s[i] = {static_cast<int>(t[i].u * static_cast<float>(texture.width)),
-                static_cast<int>(t[i].v * static_cast<float>(texture.height))};
+        s[i] = {static_cast<int>(t[i].u * static_cast<float>(source.width)),
+                static_cast<int>(t[i].v * static_cast<float>(source.height))};
     }
     std::int64_t area = cross(d[0], d[1], d[2].x, d[2].y);
     const bool clockwise = area > 0;
@@ -129,39 +132,41 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
 
     const std::uint32_t mr = channel(t[0].r), mg = channel(t[0].g), mb = channel(t[0].b),
                         ma = channel(t[0].a);
-    const bool additive = blend == BlitBlend::Additive;
-    const bool tinted = mr != 255 || mg != 255 || mb != 255;  // c * 255 / 255 is c
+    const bool isAdditive = blend == BlitBlend::Additive;
+    const bool isTinted = mr != 255 || mg != 255 || mb != 255;  // c * 255 / 255 is c
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
 
     const std::int64_t stepUx = step0x * s20x + step1x * s21x;
     const std::int64_t stepVx = step0x * s20y + step1x * s21y;
     const std::int64_t stepUq = floorDiv(stepUx, area), stepUr = stepUx - stepUq * area;
     const std::int64_t stepVq = floorDiv(stepVx, area), stepVr = stepVx - stepVq * area;
-    for (int y = y0; y < y1; ++y) {
-        const std::int64_t cy = static_cast<std::int64_t>(y) * kScale + 1;
-        const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
-        std::int64_t w0 = sign * cross(d[1], d[2], cx, cy);
-        std::int64_t w1 = sign * cross(d[2], d[0], cx, cy);
-        const std::int64_t w2 = sign * cross(d[0], d[1], cx, cy);
-        // The row's span: the pixels where every edge function (plus its bias) is not negative.
-        std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
-        narrowSpan(w0 + bias0, step0x, &from, &to);
-        narrowSpan(w1 + bias1, step1x, &from, &to);
-        narrowSpan(w2 + bias2, step2x, &from, &to);
-        if (from >= to) continue;
-        w0 += step0x * from;
-        w1 += step1x * from;
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * frame->pitch);
-        // Texel coordinates as quotient and remainder, stepped without dividing: the numerators
-        // are not negative inside the triangle, so the quotient is the division SDL truncates.
-        const std::int64_t nu = w0 * s20x + w1 * s21x + s2xArea;
-        const std::int64_t nv = w0 * s20y + w1 * s21y + s2yArea;
-        std::int64_t uq = floorDiv(nu, area), ur = nu - uq * area;
-        std::int64_t vq = floorDiv(nv, area), vr = nv - vq * area;
-        for (std::int64_t x = x0 + from; x < x0 + to; ++x) {
-            std::uint32_t texel = 0xffffffffu;
-            if (texture.pixels != nullptr) {
+    // One loop for each blend and tint, so that the pixel loop keeps its values in registers.
+    const auto rows = [&](auto additiveTag, auto tintedTag) {
+        constexpr bool additive = decltype(additiveTag)::value;
+        constexpr bool tinted = decltype(tintedTag)::value;
+        for (int y = y0; y < y1; ++y) {
+            const std::int64_t cy = static_cast<std::int64_t>(y) * kScale + 1;
+            const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
+            std::int64_t w0 = sign * cross(d[1], d[2], cx, cy);
+            std::int64_t w1 = sign * cross(d[2], d[0], cx, cy);
+            const std::int64_t w2 = sign * cross(d[0], d[1], cx, cy);
+            // The row's span: the pixels where every edge function (plus its bias) is not negative.
+            std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
+            narrowSpan(w0 + bias0, step0x, &from, &to);
+            narrowSpan(w1 + bias1, step1x, &from, &to);
+            narrowSpan(w2 + bias2, step2x, &from, &to);
+            if (from >= to) continue;
+            w0 += step0x * from;
+            w1 += step1x * from;
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * frame->pitch);
+            // Texel coordinates as quotient and remainder, stepped without dividing: the numerators
+            // are not negative inside the triangle, so the quotient is the division SDL truncates.
+            const std::int64_t nu = w0 * s20x + w1 * s21x + s2xArea;
+            const std::int64_t nv = w0 * s20y + w1 * s21y + s2yArea;
+            std::int64_t uq = floorDiv(nu, area), ur = nu - uq * area;
+            std::int64_t vq = floorDiv(nv, area), vr = nv - vq * area;
+            for (std::int64_t x = x0 + from; x < x0 + to; ++x) {
                 const auto tx = static_cast<int>(uq), ty = static_cast<int>(vq);
                 uq += stepUq;
                 ur += stepUr;
@@ -169,42 +174,49 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
                 vq += stepVq;
                 vr += stepVr;
                 if (vr >= area) vr -= area, ++vq;
-                if (tx < 0 || ty < 0 || tx >= texture.width || ty >= texture.height) continue;
-                texel = texture.pixels[static_cast<std::size_t>(ty) * texture.width + tx];
-            }
-            // Red and blue side by side in one word, alpha and green in another (SDL's integer
-            // arithmetic, two channels per operation).
-            const std::uint32_t sa = (texel >> 24) * ma / 255;
-            if (sa == 0) continue;  // leaves the pixel as it is in both blends
-            std::uint32_t rb = texel & kRedBlue, g = texel >> 8 & 255;
-            if (tinted) {
-                rb = ((rb >> 16) * mr / 255) << 16 | (rb & 255) * mb / 255;
-                g = g * mg / 255;
-            }
-            if (sa < 255) {
-                rb = div255Pair(rb * sa);
-                g = g * sa / 255;
-            }
-            if (sa == 255 && !additive) {  // an opaque texel replaces the pixel
-                row[x] = 0xff000000u | g << 8 | rb;
-                continue;
-            }
-            const std::uint32_t dst = row[x];
-            if (additive) {  // alpha stays
-                const std::uint32_t sum = rb + (dst & kRedBlue);
-                const std::uint32_t over = sum & 0x01000100u;  // a lane past 255 saturates
-                const std::uint32_t rbOut = (sum | (over - (over >> 8))) & kRedBlue;
-                const std::uint32_t gOut = std::min(255u, g + (dst >> 8 & 255));
-                row[x] = (dst & 0xff000000u) | gOut << 8 | rbOut;
-            } else {
-                const std::uint32_t keep = 255 - sa;
-                const std::uint32_t rbOut = rb + div255Pair((dst & kRedBlue) * keep);
-                const std::uint32_t agOut =
-                    (sa << 16 | g) + div255Pair((dst >> 8 & kRedBlue) * keep);
-                row[x] = agOut << 8 | rbOut;
+                if (tx < 0 || ty < 0 || tx >= source.width || ty >= source.height) continue;
+                const std::uint32_t texel =
+                    source.pixels[static_cast<std::size_t>(ty) * source.width + tx];
+                // Red and blue side by side in one word, alpha and green in another (SDL's integer
+                // arithmetic, two channels per operation).
+                const std::uint32_t sa = (texel >> 24) * ma / 255;
+                if (sa == 0) continue;  // leaves the pixel as it is in both blends
+                std::uint32_t rb = texel & kRedBlue, g = texel >> 8 & 255;
+                if (tinted) {
+                    rb = ((rb >> 16) * mr / 255) << 16 | (rb & 255) * mb / 255;
+                    g = g * mg / 255;
+                }
+                if (sa < 255) {
+                    rb = div255Pair(rb * sa);
+                    g = g * sa / 255;
+                }
+                if (sa == 255 && !additive) {  // an opaque texel replaces the pixel
+                    row[x] = 0xff000000u | g << 8 | rb;
+                    continue;
+                }
+                const std::uint32_t dst = row[x];
+                if (additive) {  // alpha stays
+                    const std::uint32_t sum = rb + (dst & kRedBlue);
+                    const std::uint32_t over = sum & 0x01000100u;  // a lane past 255 saturates
+                    const std::uint32_t rbOut = (sum | (over - (over >> 8))) & kRedBlue;
+                    const std::uint32_t gOut = std::min(255u, g + (dst >> 8 & 255));
+                    row[x] = (dst & 0xff000000u) | gOut << 8 | rbOut;
+                } else {
+                    const std::uint32_t keep = 255 - sa;
+                    const std::uint32_t rbOut = rb + div255Pair((dst & kRedBlue) * keep);
+                    const std::uint32_t agOut =
+                        (sa << 16 | g) + div255Pair((dst >> 8 & kRedBlue) * keep);
+                    row[x] = agOut << 8 | rbOut;
+                }
             }
         }
-    }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (isAdditive)
+        isTinted ? rows(Yes{}, Yes{}) : rows(Yes{}, No{});
+    else
+        isTinted ? rows(No{}, Yes{}) : rows(No{}, No{});
 }
 
 }  // namespace engine
