@@ -45,17 +45,26 @@ void PixmanImage::convert() const {
     if (argb == nullptr) return;
     const int w = argb->w, h = argb->h;
     pixels_.resize(static_cast<std::size_t>(w) * h);
+    straight_.resize(pixels_.size());
+    width_ = w;
+    height_ = h;
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                    static_cast<std::size_t>(y) * argb->pitch);
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
+        std::copy(row, row + w, straight_.data() + static_cast<std::size_t>(y) * w);
         for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
     image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
+}
+
+const std::uint32_t* PixmanImage::straight() const {
+    if (surface_ != nullptr) convert();
+    return straight_.empty() ? nullptr : straight_.data();
 }
 
 PixmanImage::~PixmanImage() {

@@ -29,12 +29,19 @@ class PixmanImage {
     PixmanImage& operator=(const PixmanImage&) = delete;
     /// nullptr when the surface cannot be converted.
     pixman_image* image() const;
+    /// The same pixels as ARGB8888 without premultiplying (width() × height(), rows packed), for
+    /// the triangle blitter; nullptr when the surface cannot be converted.
+    const std::uint32_t* straight() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
 
   private:
     PixmanImage() = default;
     void convert() const;
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::vector<std::uint32_t> pixels_;
+    mutable std::vector<std::uint32_t> straight_;
+    mutable int width_ = 0, height_ = 0;
     mutable pixman_image* image_ = nullptr;
 };
 

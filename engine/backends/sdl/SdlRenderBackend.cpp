@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
+#include "engine/backends/sdl/TriangleBlitter.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -571,20 +572,33 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
         const RectQuad quad = classifyQuad(scratch.pixels.data() + i, textureWidth, textureHeight,
                                            clip, transparentIsNothing);
         if (quad.kind == RectQuad::Kind::Triangles) continue;
-        drawGeometry(sdlTexture, runStart, i - runStart, mode);
+        drawGeometry(record, sdlTexture, runStart, i - runStart, mode);
         if (quad.kind == RectQuad::Kind::Rect) drawRect(record, sdlTexture, quad, mode);
         runStart = i + 6;
     }
-    drawGeometry(sdlTexture, runStart, usable - runStart, mode);
+    drawGeometry(record, sdlTexture, runStart, usable - runStart, mode);
 }
 
-void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, int blendMode) {
+void SdlRenderBackend::drawGeometry(const Record* record, SDL_Texture* texture, int first,
+                                    int count, int blendMode) {
     const auto mode = static_cast<SDL_BlendMode>(blendMode);
     if (count < 3) return;
     Scratch& scratch = *scratch_;
     scratch.clipped.clear();
     clipTriangles(scratch.pixels.data() + first, count, currentClip(), scratch.clipped);
     if (scratch.clipped.empty()) return;
+    const auto countTriangles = [this, &scratch] {
+        trianglesDrawn_ += static_cast<std::uint64_t>(scratch.clipped.size() / 3);
+        for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
+            const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
+                             &c = scratch.clipped[i + 2];
+            pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+    };
+    if (blitTriangles(record, blendMode)) {
+        countTriangles();
+        return;
+    }
 
     scratch.vertices.resize(scratch.clipped.size());
     for (std::size_t i = 0; i < scratch.clipped.size(); ++i) {
@@ -598,12 +612,26 @@ void SdlRenderBackend::drawGeometry(SDL_Texture* texture, int first, int count, 
     SDL_SetTextureBlendMode(texture, mode);
     const int n = static_cast<int>(scratch.vertices.size());
     if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) != 0) return;
-    trianglesDrawn_ += static_cast<std::uint64_t>(n / 3);
-    for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
-        const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
-                         &c = scratch.clipped[i + 2];
-        pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    countTriangles();
+}
+
+bool SdlRenderBackend::blitTriangles(const Record* record, int blendMode) {
+    if (surface_ == nullptr || !targets_.empty()) return false;
+    if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
+    BlitTexture texture;  // white unless the record has pixels
+    if (record != nullptr) {
+        if (record->pixels == nullptr || record->pixels->straight() == nullptr) return false;
+        texture = {record->pixels->straight(), record->pixels->width(), record->pixels->height()};
     }
+    const std::vector<ClipVertex>& clipped = scratch_->clipped;
+    for (std::size_t i = 0; i + 2 < clipped.size(); i += 3)
+        if (!blittable(&clipped[i])) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    const BlitBlend blend =
+        blendMode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal;
+    for (std::size_t i = 0; i + 2 < clipped.size(); i += 3)
+        blitTriangle(texture, &clipped[i], blend, surface_);
+    return true;
 }
 
 void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,

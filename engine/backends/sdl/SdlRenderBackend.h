@@ -152,7 +152,11 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     void bindTarget(TextureHandle target);
     void captureFrame();
     // Triangles first .. first + count of the converted vertices, clipped on the CPU.
-    void drawGeometry(SDL_Texture* texture, int first, int count, int blendMode);
+    void drawGeometry(const Record* record, SDL_Texture* texture, int first, int count,
+                      int blendMode);
+    // Draws the clipped triangles straight into the offscreen frame; false (nothing drawn) when
+    // they need SDL's filler.
+    bool blitTriangles(const Record* record, int blendMode);
     // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
     void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
     // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.

@@ -1,0 +1,34 @@
+#pragma once
+// Rotated and skewed sprites into the offscreen software frame without SDL's generic per-pixel
+// triangle blitter: the same coverage rule (whole-pixel corners, pixel centres, top-left edges),
+// the same texel choice (nearest, the far texel edge pulled in by one) and the same 8-bit
+// arithmetic for modulation and blending, so the pixels are SDL's, only computed in a tight loop
+// over each row's span. Depends on GeometryClip's vertex and SDL's surfaces.
+
+#include <cstdint>
+
+#include "engine/backends/sdl/GeometryClip.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+/// Straight (not premultiplied) ARGB8888 texels, rows packed; a null pixels pointer draws white.
+struct BlitTexture {
+    const std::uint32_t* pixels = nullptr;
+    int width = 1, height = 1;
+};
+
+enum class BlitBlend { Normal, Additive };
+
+/// Whether three vertices in pixels can go through blitTriangle: one colour at every corner, and
+/// no axis-aligned right angle (such triangles SDL may pair into rectangle copies, whose pixels
+/// differ).
+bool blittable(const ClipVertex* three);
+
+/// Draws the triangle of three vertices (pixels; texture coordinates 0 to 1) into frame (an
+/// ARGB8888 surface), modulated by the first vertex's colour.
+void blitTriangle(const BlitTexture& texture, const ClipVertex* three, BlitBlend blend,
+                  SDL_Surface* frame);
+
+}  // namespace engine

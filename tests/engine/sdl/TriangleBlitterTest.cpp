@@ -1,0 +1,155 @@
+// The triangle blitter against SDL's own software filler: the same triangles drawn both ways
+// into the same background must give the same pixels, bit for bit.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backends/sdl/TriangleBlitter.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 48;
+constexpr int kTexW = 7, kTexH = 5;
+
+struct Case {
+    const char* name;
+    float degrees, scale, cx, cy;  // the quad turned and scaled about its centre at (cx, cy)
+    float r, g, b, a;
+    bool additive, textured;
+};
+
+std::vector<std::uint32_t> texels() {
+    std::vector<std::uint32_t> t(kTexW * kTexH);
+    for (int i = 0; i < kTexW * kTexH; ++i) {
+        const std::uint32_t a = i % 4 == 0   ? 0
+                                : i % 3 == 0 ? 96
+                                             : 255;  // clear, translucent, opaque
+        t[static_cast<std::size_t>(i)] =
+            a << 24 | (i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i * 13 % 256);
+    }
+    return t;
+}
+
+void fillBackground(SDL_Surface* s) {
+    auto* p = static_cast<std::uint32_t*>(s->pixels);
+    for (int i = 0; i < s->w * s->h; ++i)
+        p[i] =
+            (i % 5 == 0 ? 0x80u : 0xffu) << 24 | static_cast<std::uint32_t>(i * 7919) % 0xffffffu;
+}
+
+// Two triangles as the render context makes a quad: bottom-left, bottom-right, top-left and
+// top-left, bottom-right, top-right.
+std::vector<ClipVertex> quad(const Case& c) {
+    const float hw = kTexW * c.scale / 2, hh = kTexH * c.scale / 2;
+    const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const auto at = [&](float x, float y, float u, float v) {
+        ClipVertex p;
+        p.x = c.cx + x * cs - y * sn;
+        p.y = c.cy + x * sn + y * cs;
+        p.u = u;
+        p.v = v;
+        p.r = c.r;
+        p.g = c.g;
+        p.b = c.b;
+        p.a = c.a;
+        return p;
+    };
+    const ClipVertex bl = at(-hw, hh, 0, 1), br = at(hw, hh, 1, 1), tl = at(-hw, -hh, 0, 0),
+                     tr = at(hw, -hh, 1, 0);
+    return {bl, br, tl, tl, br, tr};
+}
+
+TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
+    const Case cases[] = {
+        {"turned 30, plain", 30, 3, 24, 24, 255, 255, 255, 255, false, true},
+        {"turned 135, tinted and faded", 135, 4.3f, 23.6f, 25.2f, 200, 120, 40, 150, false, true},
+        {"turned -17, additive", -17, 2.7f, 20.4f, 22.9f, 255, 255, 255, 190, true, true},
+        {"turned 250, tinted, additive", 250, 3.9f, 26.2f, 21.4f, 90, 255, 160, 255, true, true},
+        {"turned 61, larger than the frame", 61, 11, 24, 24, 255, 255, 255, 255, false, true},
+        {"turned 200, half outside", 200, 5, 2.5f, 45.5f, 255, 200, 255, 255, false, true},
+        {"turned 80, a solid colour", 80, 4, 24, 24, 30, 200, 90, 170, false, false},
+        {"mirrored by 180 + slight turn", 181, 3.5f, 30.1f, 17.7f, 255, 255, 255, 255, false, true},
+    };
+    std::vector<std::uint32_t> pixels = texels();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTexW, kTexH, 32,
+                                                             kTexW * 4, SDL_PIXELFORMAT_ARGB8888);
+    const std::uint32_t white = 0xffffffffu;
+    SDL_Surface* whiteSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(&white), 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(source, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* bySdl =
+            SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* byBlitter =
+            SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        fillBackground(bySdl);
+        fillBackground(byBlitter);
+        const std::vector<ClipVertex> v = quad(c);
+
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+        ASSERT_NE(renderer, nullptr);
+        SDL_Texture* texture =
+            SDL_CreateTextureFromSurface(renderer, c.textured ? source : whiteSurface);
+        SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        std::vector<SDL_Vertex> sdl;
+        for (const ClipVertex& p : v)
+            sdl.push_back({{p.x, p.y},
+                           {static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                            static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)},
+                           {p.u, p.v}});
+        ASSERT_EQ(SDL_RenderGeometry(renderer, texture, sdl.data(), 6, nullptr, 0), 0);
+        SDL_RenderFlush(renderer);
+
+        ASSERT_TRUE(blittable(&v[0]));
+        ASSERT_TRUE(blittable(&v[3]));
+        const BlitTexture blitTexture =
+            c.textured ? BlitTexture{pixels.data(), kTexW, kTexH} : BlitTexture{};
+        const BlitBlend blend = c.additive ? BlitBlend::Additive : BlitBlend::Normal;
+        blitTriangle(blitTexture, &v[0], blend, byBlitter);
+        blitTriangle(blitTexture, &v[3], blend, byBlitter);
+
+        int differing = 0, touched = 0;
+        std::vector<std::uint32_t> background(kSize * kSize);
+        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormatFrom(
+            background.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        fillBackground(plain);
+        for (int i = 0; i < kSize * kSize; ++i) {
+            const std::uint32_t a = static_cast<std::uint32_t*>(bySdl->pixels)[i];
+            const std::uint32_t b = static_cast<std::uint32_t*>(byBlitter->pixels)[i];
+            differing += a != b;
+            touched += a != background[static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(touched, 10);  // the quad really landed
+        SDL_FreeSurface(plain);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(bySdl);
+        SDL_FreeSurface(byBlitter);
+    }
+    SDL_FreeSurface(whiteSurface);
+    SDL_FreeSurface(source);
+}
+
+TEST(TriangleBlitterTest, LeavesTrianglesSdlMayTurnIntoRectanglesAndMixedColoursToSdl) {
+    ClipVertex rightAngle[3];
+    rightAngle[0].x = 0, rightAngle[0].y = 10;
+    rightAngle[1].x = 10, rightAngle[1].y = 10;
+    rightAngle[2].x = 0, rightAngle[2].y = 0;
+    EXPECT_FALSE(blittable(rightAngle));
+    ClipVertex mixed[3];
+    mixed[0].x = 0, mixed[0].y = 10;
+    mixed[1].x = 10, mixed[1].y = 7;
+    mixed[2].x = 3, mixed[2].y = 0;
+    EXPECT_TRUE(blittable(mixed));
+    mixed[2].a = 100;
+    EXPECT_FALSE(blittable(mixed));
+}
+
+}  // namespace
+}  // namespace engine
