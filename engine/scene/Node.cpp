@@ -273,6 +273,7 @@ void Node::ownRequest(HttpRequestHandle request) {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
+    dropWeakCallbacks();
     std::vector<HttpRequestHandle> requests;
     requests.swap(requests_);
     for (const HttpRequestHandle& request : requests) request.cancel();
