@@ -6,6 +6,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/KeyValueStore.h"
@@ -224,8 +225,8 @@ void PlayAids::longPressed() {
 void PlayAids::openAutoplayPanel() {
     if (getChildByName("autoplayPanel")) return;
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-    AutoplayPanel* panel = AutoplayPanel::create(
-        choices_, [this](const PlayChoices& chosen) { startAutoplay(chosen); });
+    AutoplayPanel* panel =
+        AutoplayPanel::create(choices_, engine::weakCallback(this, &PlayAids::startAutoplay));
     if (panel) addChild(panel, AutoplayPanel::kZOrder);
 }
 
@@ -344,7 +345,7 @@ void PlayAids::openSettings(engine::Ref*) {
     if (!layer || layer->getChildByName("slotSettings")) return;
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     engine::Node* settings = navigation().makeMachineSettingsDialog(
-        "Turbo Spins", choices_.turbo, [this](bool on) { setTurbo(on); });
+        "Turbo Spins", choices_.turbo, engine::weakCallback(this, &PlayAids::setTurbo));
     if (!settings) return;
     settings->setName("slotSettings");
     layer->addChild(settings, AutoplayPanel::kZOrder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -107,8 +108,8 @@ bool RankingLayer::init4Replay() {
 
 void RankingLayer::addButton(const char* file, void (RankingLayer::*handler)(engine::Ref*),
                              Point topLeft) {
-    engine::Menu* menu = ScreenParts::imageButton(
-        file, "", "", [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, topLeft);
+    engine::Menu* menu =
+        ScreenParts::imageButton(file, "", "", engine::weakCallback(this, handler), topLeft);
     menu->setName(file);
     addChild(menu);
 }
