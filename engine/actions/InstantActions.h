@@ -76,7 +76,7 @@ class CallFuncO : public CallFunc {
     }
     bool initWithObject(std::function<void(Ref*)> function, Ref* object);
     void execute() override;
-    Ref* getObject() const { return object_; }
+    Ref* getObject() const { return object_.get(); }
 
   private:
     std::function<void(Ref*)> objectFunction_;

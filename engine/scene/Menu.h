@@ -74,9 +74,9 @@ class MenuItemSprite : public MenuItem {
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return normal_; }
-    Node* getSelectedImage() const { return selectedImage_; }
-    Node* getDisabledImage() const { return disabled_; }
+    Node* getNormalImage() const { return normal_.get(); }
+    Node* getSelectedImage() const { return selectedImage_.get(); }
+    Node* getDisabledImage() const { return disabled_.get(); }
 
     void selected() override;
     void unselected() override;

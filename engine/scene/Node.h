@@ -148,7 +148,7 @@ class Node : public Ref {
 
     /// Any object the owner wants to hang on the node (retained).
     void setUserObject(Ref* object) { userObject_ = object; }
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // --- lifecycle -------------------------------------------------------------------------
     virtual void onEnter();

@@ -42,7 +42,7 @@ bool AskUserNameLayer::init() {
     }
     // Placed on the dialog, over the picture's upper half: measured from the picture's own
     // corner the box would sit above the screen.
-    addChild(editBox_, 2);
+    addChild(editBox_.get(), 2);
 
     // A visible OK: Return confirms as well.
     engine::Menu* ok = ScreenParts::tintedButton(

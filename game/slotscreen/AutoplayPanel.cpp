@@ -153,7 +153,7 @@ void AutoplayPanel::chooseWinMultiple(int multiple) {
 
 void AutoplayPanel::start() {
     playClick();
-    engine::RefPtr<AutoplayPanel> self = this;
+    engine::RefPtr<AutoplayPanel> self(this);
     Started onStart = onStart_;
     removeFromParentAndCleanup(true);
     if (onStart) onStart(choices_);

@@ -86,7 +86,7 @@ BoosterUseLayer* BoosterUseLayer::create(GameLayer* layer) {
 
 BoosterUseLayer::~BoosterUseLayer() = default;
 
-GameLayer* BoosterUseLayer::getGameLayer() const { return gameLayer_; }
+GameLayer* BoosterUseLayer::getGameLayer() const { return gameLayer_.get(); }
 void BoosterUseLayer::setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
 
 bool BoosterUseLayer::initWithGameLayer(GameLayer* layer) {

@@ -114,8 +114,8 @@ void CoinsNotice::takeOffer() {
 
 void CoinsNotice::openShop() {
     if (done_) return;
-    engine::RefPtr<CoinsNotice> self = this;
-    engine::RefPtr<GameLayerUIViewController> controls = this->controls();
+    engine::RefPtr<CoinsNotice> self(this);
+    engine::RefPtr<GameLayerUIViewController> controls(this->controls());
     leave();
     if (controls) controls->openCoinShop();
 }

@@ -53,8 +53,8 @@ bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
 }
 
 void LeaveMatchDialog::leave() {
-    engine::RefPtr<LeaveMatchDialog> self = this;
-    engine::RefPtr<GameLayer> layer = layer_.get();
+    engine::RefPtr<LeaveMatchDialog> self(this);
+    engine::RefPtr<GameLayer> layer(layer_.get());
     removeFromParentAndCleanup(true);
     GameLayerUIViewController::leaveForLobby(layer ? layer->getReelvane() : nullptr);
 }

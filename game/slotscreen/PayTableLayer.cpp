@@ -114,7 +114,7 @@ PayTableLayer* PayTableLayer::create(Reelvane* machine) {
 
 PayTableLayer::~PayTableLayer() = default;
 
-Reelvane* PayTableLayer::getCurSlot() const { return curSlot_; }
+Reelvane* PayTableLayer::getCurSlot() const { return curSlot_.get(); }
 void PayTableLayer::setCurSlot(Reelvane* machine) { curSlot_ = machine; }
 
 bool PayTableLayer::initWithSlot(Reelvane* machine) {

@@ -196,13 +196,13 @@ void PlayAids::onTouchEnded(engine::Touch* touch) {
     press_ = Press::None;
     if (press != Press::Spin) return;
     stopActionByTag(kLongPressTag);
-    engine::RefPtr<engine::MenuItem> item = spinItem();
+    engine::RefPtr<engine::MenuItem> item(spinItem());
     if (!item) return;
     item->unselected();
     // A tap presses the spin button as the button itself would; a long press already opened
     // the panel.
     if (!longPressFired_ && spinArea().containsPoint(touch->getLocation()) &&
-        playerCouldPress(item))
+        playerCouldPress(item.get()))
         item->activate();
 }
 
@@ -318,7 +318,7 @@ void PlayAids::update(float dt) {
     observeMoments();
     const bool wasRunning = autoplay_.isRunning();
     if (autoplay_.step(view(), dt, choices_.turbo)) {
-        engine::RefPtr<PlayAids> self = this;
+        engine::RefPtr<PlayAids> self(this);
         refreshCounter();
         if (engine::MenuItem* item = spinItem(); playerCouldPress(item)) item->activate();
         return;

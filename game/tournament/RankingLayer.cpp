@@ -88,7 +88,7 @@ bool RankingLayer::init() {
     tableView_->setDirection(engine::ScrollDirection::Vertical);
     tableView_->setVerticalFillOrder(engine::VerticalFillOrder::TopDown);
     tableView_->setPosition(292, 145);
-    addChild(tableView_);
+    addChild(tableView_.get());
     tableView_->reloadData();
     return true;
 }
@@ -172,7 +172,7 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     RankReply reply = ScoreService::readRankReply(text);
     if (!reply.readable()) return false;
     setRankString(engine::String::create(text));
-    setRankDict(reply.root);
+    setRankDict(reply.root.get());
     rankingList_ = reply.rankingList;
     userTodayBestScore_ = reply.userTodayBestScore;
     userBonus_ = reply.userBonus;

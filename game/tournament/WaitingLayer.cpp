@@ -103,7 +103,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
         fail();
         return;
     }
-    getParent()->addChild(rankingLayer_, kLeaderboardZ);
+    getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     rankingLayer_ = nullptr;
     leave();
 }
@@ -116,7 +116,7 @@ void WaitingLayer::fail() {
     const bool scoreKept = !PendingScores::kept().empty();
     if (rankingLayer_) {
         rankingLayer_->showFailure(scoreKept ? kUnreachableLine : kNoLeaderboardLine);
-        getParent()->addChild(rankingLayer_, kLeaderboardZ);
+        getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     } else if (LobbyMenus* home = getHomeLayer()) {
         home->changeAllMenuState(true);
     }
