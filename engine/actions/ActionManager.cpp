@@ -121,7 +121,7 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
     Entry* entry = find(target);
     if (entry == nullptr) return nullptr;
     for (const auto& slot : entry->actions) {
-        if (!slot.removed && slot.action->getTag() == tag) return slot.action;
+        if (!slot.removed && slot.action->getTag() == tag) return slot.action.get();
     }
     return nullptr;
 }
@@ -136,7 +136,7 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
 std::size_t ActionManager::numberOfRunningActions() const {
     std::size_t n = 0;
     for (const auto& entry : entries_) {
-        if (!entry->removed) n += numberOfRunningActionsInTarget(entry->target);
+        if (!entry->removed) n += numberOfRunningActionsInTarget(entry->target.get());
     }
     return n;
 }
@@ -171,7 +171,7 @@ void ActionManager::update(float dt) {
         for (std::size_t j = 0; j < actionCount && !entry.removed && !entry.paused; ++j) {
             if (entry.actions[j].removed) continue;
             // Slots are only marked during the walk, so the action outlives this step.
-            Action* action = entry.actions[j].action;
+            Action* action = entry.actions[j].action.get();
             if (action->firstStep_ > serial_) continue;
             action->step(dt);
             if (!entry.actions[j].removed && action->isDone()) {

@@ -67,7 +67,7 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::stop() {
     if (auto* sprite = dynamic_cast<Sprite*>(target_); sprite && originalFrame_)
-        sprite->setDisplayFrame(originalFrame_);
+        sprite->setDisplayFrame(originalFrame_.get());
     originalFrame_ = nullptr;
     ActionInterval::stop();
 }
@@ -84,7 +84,7 @@ void Animate::update(float t) {
     int index = static_cast<int>(std::floor(units)) % count;
     if (t >= 1) index = count - 1;
     if (index != shown_) {
-        sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)]);
+        sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());
         shown_ = index;
     }
 }

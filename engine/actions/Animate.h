@@ -55,7 +55,7 @@ class Animate : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Animation* getAnimation() const { return animation_; }
+    Animation* getAnimation() const { return animation_.get(); }
 
   private:
     RefPtr<Animation> animation_;

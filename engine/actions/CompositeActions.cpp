@@ -67,7 +67,7 @@ void Sequence::update(float t) {
     const bool atEnd = t >= 1;
     const float time = t * duration_;
     while (current_ < actions_.size() && !halted_) {
-        FiniteTimeAction* action = actions_[current_];
+        FiniteTimeAction* action = actions_[current_].get();
         const float start = starts_[current_];
         const float length = action->getDuration();
         if (!currentStarted_) {
@@ -132,7 +132,7 @@ void Spawn::update(float t) {
     const float time = t * duration_;
     for (std::size_t i = 0; i < actions_.size() && !halted_; ++i) {
         if (finished_[i]) continue;
-        FiniteTimeAction* action = actions_[i];
+        FiniteTimeAction* action = actions_[i].get();
         const float length = action->getDuration();
         if (atEnd || time + kTimeEpsilon >= length) {
             action->update(1);

@@ -67,7 +67,7 @@ class Repeat : public ActionInterval {
     void stop() override;
     void update(float t) override;
     void halt() override;
-    FiniteTimeAction* getInnerAction() const { return inner_; }
+    FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
   private:
     RefPtr<FiniteTimeAction> inner_;
@@ -88,7 +88,7 @@ class RepeatForever : public Action {
     void step(float dt) override;
     bool isDone() const override { return false; }
     void halt() override;
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
   private:
     RefPtr<ActionInterval> inner_;

@@ -60,7 +60,7 @@ bool CallFuncO::initWithObject(std::function<void(Ref*)> function, Ref* object) 
 }
 
 void CallFuncO::execute() {
-    if (objectFunction_) objectFunction_(object_);
+    if (objectFunction_) objectFunction_(object_.get());
 }
 
 Show* Show::create() { return makeInstant<Show>(); }

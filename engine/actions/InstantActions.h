@@ -1,7 +1,9 @@
 #pragma once
 // Instant actions: callbacks (with no argument, with the node, with an argument object), show,
-// hide, toggle visibility, place and remove-self. A callback made from a member function of a
-// reference-counted target retains that target until the action is destroyed.
+// hide, toggle visibility, place and remove-self. A callback made from a member function holds its
+// target weakly (engine/base/WeakCallback.h): it does nothing once the target is gone or cleaned
+// up, unless TargetHold::KeepAlive is asked for, which retains the target until the action is
+// destroyed.
 
 #include <functional>
 #include <type_traits>
@@ -9,6 +11,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakCallback.h"
 
 namespace engine {
 
@@ -19,12 +22,10 @@ Ref* nodeAsRef(Node* node);
 class CallFunc : public ActionInstant {
   public:
     static CallFunc* create(std::function<void()> function);
-    /// (target->*method)(); target is retained when it is a Ref.
+    /// (target->*method)(), while target is alive and not cleaned up (see hold).
     template <class T>
-    static CallFunc* create(T* target, void (T::*method)()) {
-        CallFunc* action = create([target, method] { (target->*method)(); });
-        if (action) action->keepAlive(target);
-        return action;
+    static CallFunc* create(T* target, void (T::*method)(), TargetHold hold = TargetHold::Weak) {
+        return create(std::function<void()>(weakCallback(target, method, hold)));
     }
     bool init(std::function<void()> function);
 
@@ -33,12 +34,7 @@ class CallFunc : public ActionInstant {
     void update(float t) override;
 
   protected:
-    template <class T>
-    void keepAlive(T* target) {
-        if constexpr (std::is_base_of_v<Ref, T>) retainedTarget_ = static_cast<Ref*>(target);
-    }
     std::function<void()> function_;
-    RefPtr<Ref> retainedTarget_;
 };
 
 /// Calls a function with the node that runs the action (nullptr when executed directly).
@@ -46,18 +42,16 @@ class CallFuncN : public CallFunc {
   public:
     static CallFuncN* create(std::function<void(Node*)> function);
     template <class T>
-    static CallFuncN* create(T* target, void (T::*method)(Node*)) {
-        CallFuncN* action = create([target, method](Node* node) { (target->*method)(node); });
-        if (action) action->keepAlive(target);
-        return action;
+    static CallFuncN* create(T* target, void (T::*method)(Node*),
+                             TargetHold hold = TargetHold::Weak) {
+        return create(std::function<void(Node*)>(weakCallback(target, method, hold)));
     }
     /// A member taking Ref* sender.
     template <class T>
-    static CallFuncN* create(T* target, void (T::*method)(Ref*)) {
-        CallFuncN* action =
-            create([target, method](Node* node) { (target->*method)(nodeAsRef(node)); });
-        if (action) action->keepAlive(target);
-        return action;
+    static CallFuncN* create(T* target, void (T::*method)(Ref*),
+                             TargetHold hold = TargetHold::Weak) {
+        return create(std::function<void(Node*)>(weakCallback(
+            target, [target, method](Node* node) { (target->*method)(nodeAsRef(node)); }, hold)));
     }
     bool initWithNode(std::function<void(Node*)> function);
     void execute() override;
@@ -71,16 +65,18 @@ class CallFuncO : public CallFunc {
   public:
     static CallFuncO* create(std::function<void(Ref*)> function, Ref* object);
     template <class T, class Arg>
-    static CallFuncO* create(T* target, void (T::*method)(Arg*), Ref* object) {
-        CallFuncO* action = create(
-            [target, method](Ref* argument) { (target->*method)(static_cast<Arg*>(argument)); },
+    static CallFuncO* create(T* target, void (T::*method)(Arg*), Ref* object,
+                             TargetHold hold = TargetHold::Weak) {
+        return create(
+            std::function<void(Ref*)>(weakCallback(
+                target,
+                [target, method](Ref* argument) { (target->*method)(static_cast<Arg*>(argument)); },
+                hold)),
             object);
-        if (action) action->keepAlive(target);
-        return action;
     }
     bool initWithObject(std::function<void(Ref*)> function, Ref* object);
     void execute() override;
-    Ref* getObject() const { return object_; }
+    Ref* getObject() const { return object_.get(); }
 
   private:
     std::function<void(Ref*)> objectFunction_;

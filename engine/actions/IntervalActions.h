@@ -175,7 +175,7 @@ class ActionEase : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
   protected:
     virtual float ease(float t) const = 0;

@@ -33,6 +33,10 @@ WeakControl* Ref::weakControl() {
     return weak_;
 }
 
+void Ref::dropWeakCallbacks() {
+    if (weak_ != nullptr) ++weak_->generation_;
+}
+
 void WeakControl::dropRef() {
     if (--refs_ == 0) delete this;
 }

@@ -28,6 +28,9 @@ class Ref {
 
   protected:
     Ref() = default;
+    /// Drops every weak callback bound to this object so far (see CallbackTarget); callbacks
+    /// bound afterwards run. Node::cleanup calls it.
+    void dropWeakCallbacks();
 
   private:
     unsigned count_ = 1;
@@ -39,6 +42,8 @@ class WeakControl {
   public:
     bool alive() const { return target_ != nullptr; }
     Ref* target() const { return target_; }
+    /// Advances each time the object drops its weak callbacks.
+    std::uint32_t generation() const { return generation_; }
 
   private:
     friend class Ref;
@@ -49,6 +54,7 @@ class WeakControl {
     void dropRef();
     Ref* target_;
     unsigned refs_ = 1;  // the object's own reference
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // RefPtr: a strong reference to a Ref. Assigning retains the new object, releases the old one and
-// does nothing when given the object it holds. WeakPtr: a reference that reads as null once its
-// object is gone.
+// does nothing when given the object it holds. It is made from a raw pointer only by name
+// (RefPtr<T>(p)) and read back only by get(); it compares with nullptr, other RefPtrs and raw
+// pointers by identity. WeakPtr: a reference that reads as null once its object is gone.
 
 #include <cstddef>
 #include <functional>
@@ -17,13 +18,13 @@ class RefPtr {
   public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* object) : ptr_(object) {
+    explicit RefPtr(T* object) : ptr_(object) {
         if (ptr_) ptr_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.ptr_) {}
     RefPtr(RefPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
     template <class U>
-    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    RefPtr(const RefPtr<U>& other) : RefPtr(static_cast<T*>(other.get())) {}
     ~RefPtr() {
         if (ptr_) ptr_->release();
     }
@@ -48,8 +49,17 @@ class RefPtr {
     T* get() const { return ptr_; }
     T* operator->() const { return ptr_; }
     T& operator*() const { return *ptr_; }
-    operator T*() const { return ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
+    friend bool operator==(const RefPtr& held, std::nullptr_t) { return held.ptr_ == nullptr; }
+    /// Identity: whether both name the same object.
+    template <class U>
+    friend bool operator==(const RefPtr& held, const RefPtr<U>& other) {
+        return held.ptr_ == other.get();
+    }
+    template <class U>
+    friend bool operator==(const RefPtr& held, const U* object) {
+        return held.ptr_ == object;
+    }
 
   private:
     T* ptr_ = nullptr;

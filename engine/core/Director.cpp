@@ -167,7 +167,7 @@ void Director::applyPendingScene() {
             oldTransition->abandon(true);
             old = nullptr;
         }
-        nextTransition->setOutScene(old, cleanupRunning_);
+        nextTransition->setOutScene(old.get(), cleanupRunning_);
         running_ = next;
         next->onEnter();
         return;

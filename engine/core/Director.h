@@ -76,7 +76,7 @@ class Director {
     /// Pops the top scene; popping the last one ends the director.
     void popScene();
     /// The scene on screen (a transition while one runs), or nullptr.
-    Scene* getRunningScene() const { return running_; }
+    Scene* getRunningScene() const { return running_.get(); }
     /// The scene at the top of the stack (the destination of a pending change).
     Scene* getTopScene() const;
     std::size_t sceneCount() const { return stack_.size(); }

@@ -28,11 +28,12 @@ void collect(Node* node, std::vector<RefPtr<Layer>>& out) {
     if (!node->isVisible()) return;
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) collect(children[i], out);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        collect(children[i].get(), out);
     if (auto* layer = dynamic_cast<Layer*>(node);
         layer && layer->isTouchEnabled() && layer->isRunning())
         out.emplace_back(layer);
-    for (; i < children.size(); ++i) collect(children[i], out);
+    for (; i < children.size(); ++i) collect(children[i].get(), out);
 }
 
 bool accepts(const Layer* layer) {
@@ -67,19 +68,19 @@ void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& touches) {
         active.touch = Touch::create(point.id, point.location);
         held.push_back(active.touch);
         for (const auto& layer : handlers) {
-            if (layer->getTouchMode() != TouchMode::OneByOne || !accepts(layer)) continue;
-            if (layer->onTouchBegan(active.touch)) {
+            if (layer->getTouchMode() != TouchMode::OneByOne || !accepts(layer.get())) continue;
+            if (layer->onTouchBegan(active.touch.get())) {
                 active.claimer = static_cast<Ref*>(layer.get());
                 active.claimed = true;
                 break;
             }
         }
-        if (!active.claimed) unclaimed.push_back(active.touch);
+        if (!active.claimed) unclaimed.push_back(active.touch.get());
         active_[point.id] = active;
     }
     if (unclaimed.empty()) return;
     for (const auto& layer : handlers) {
-        if (layer->getTouchMode() == TouchMode::AllAtOnce && accepts(layer))
+        if (layer->getTouchMode() == TouchMode::AllAtOnce && accepts(layer.get()))
             layer->onTouchesBegan(unclaimed);
     }
 }
@@ -107,9 +108,9 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& touch
         held.push_back(active.touch);
         if (active.claimed) {
             auto* layer = static_cast<Layer*>(active.claimer.get());
-            if (accepts(layer)) claimed.emplace_back(layer, active.touch);
+            if (accepts(layer)) claimed.emplace_back(layer, active.touch.get());
         } else {
-            unclaimed.push_back(active.touch);
+            unclaimed.push_back(active.touch.get());
         }
     }
     for (auto& [layer, touch] : claimed) {
@@ -127,7 +128,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& touch
     }
     if (unclaimed.empty()) return;
     for (const auto& layer : handlersFrontToBack()) {
-        if (layer->getTouchMode() != TouchMode::AllAtOnce || !accepts(layer)) continue;
+        if (layer->getTouchMode() != TouchMode::AllAtOnce || !accepts(layer.get())) continue;
         switch (phase) {
             case Phase::Moved:
                 layer->onTouchesMoved(unclaimed);

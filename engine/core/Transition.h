@@ -18,8 +18,8 @@ class TransitionScene : public Scene {
     ~TransitionScene() override;
     const char* typeName() const override { return "TransitionScene"; }
 
-    Scene* getInScene() const { return in_; }
-    Scene* getOutScene() const { return out_; }
+    Scene* getInScene() const { return in_.get(); }
+    Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
     /// Progress 0 … 1.
     float getProgress() const;

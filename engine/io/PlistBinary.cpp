@@ -247,7 +247,7 @@ class BinaryPlistReader {
             if (!readRef(offset, index)) return fail("bad array item reference");
             RefPtr<Ref> item = readObject(index, depth);
             if (!item) return nullptr;
-            array->addObject(item);
+            array->addObject(item.get());
         }
         return array;
     }
@@ -267,7 +267,7 @@ class BinaryPlistReader {
             if (!keyText || !isTextObject(keyIndex)) return fail("dict key is not text");
             RefPtr<Ref> value = readObject(valueIndex, depth);
             if (!value) return nullptr;
-            dict->setObject(value, keyText->text());
+            dict->setObject(value.get(), keyText->text());
         }
         return dict;
     }

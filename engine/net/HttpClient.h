@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakCallback.h"
 
 namespace engine {
 
@@ -36,12 +37,6 @@ struct HttpResponse {
 };
 
 using HttpHandler = std::function<void(const HttpResponse&)>;
-
-/// How a request holds its target.
-enum class TargetHold {
-    Weak,       ///< the handler is dropped when the target is gone
-    KeepAlive,  ///< the target is retained until the handler has run (or the request is dropped)
-};
 
 class HttpClient;
 

@@ -64,14 +64,14 @@ bool EditBox::initWithSizeAndBackground(const Size& size, const std::string& bac
     const Size image = background_->getContentSize();
     if (image.width > 0 && image.height > 0)
         background_->setScale(size.width / image.width, size.height / image.height);
-    addChild(background_, -1);
+    addChild(background_.get(), -1);
 
     label_ = Label::create("", "Arial", size.height * 0.5f,
                            Size(std::max(1.0f, size.width - 2 * kTextPadding), size.height),
                            HAlign::Left, VAlign::Center);
     label_->setAnchorPoint({0, 0});
     label_->setPosition(kTextPadding, 0);
-    addChild(label_);
+    addChild(label_.get());
     refreshLabel();
     return true;
 }

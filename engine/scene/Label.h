@@ -71,7 +71,7 @@ class LabelAtlas : public Node {
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     const std::string& charMapFile() const { return charMapFile_; }
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
 
     void draw(RenderContext& context, const AffineTransform& world, Color3B color,
               std::uint8_t opacity) override;

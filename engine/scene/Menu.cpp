@@ -58,7 +58,7 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
 
 void MenuItemSprite::replaceImage(RefPtr<Node>& slot, Node* image) {
     if (slot == image) return;
-    if (slot) removeChild(slot, true);
+    if (slot) removeChild(slot.get(), true);
     slot = image;
     if (image) {
         if (image->getParent()) image->removeFromParentAndCleanup(false);
@@ -137,9 +137,9 @@ void MenuItemToggle::addSubItem(MenuItem* face) {
 
 void MenuItemToggle::setSelectedIndex(std::size_t index) {
     if (index >= faces_.size() || index == selectedIndex_) return;
-    if (selectedIndex_ < faces_.size()) removeChild(faces_[selectedIndex_], false);
+    if (selectedIndex_ < faces_.size()) removeChild(faces_[selectedIndex_].get(), false);
     selectedIndex_ = index;
-    MenuItem* face = faces_[index];
+    MenuItem* face = faces_[index].get();
     addChild(face);
     const Size size = face->getContentSize();
     setContentSize(size);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -36,10 +37,11 @@ class MenuItem : public Node {
     Rect rect() const { return boundingBox(); }
 
     void setHandler(MenuHandler handler) { handler_ = std::move(handler); }
-    /// A member function of target as handler (target is not retained: it owns the menu).
+    /// A member function of target as handler, dropped once target is gone or cleaned up unless
+    /// hold is KeepAlive (engine/base/WeakCallback.h).
     template <class T>
-    void setTarget(T* target, void (T::*method)(Ref*)) {
-        handler_ = [target, method](Ref* sender) { (target->*method)(sender); };
+    void setTarget(T* target, void (T::*method)(Ref*), TargetHold hold = TargetHold::Weak) {
+        handler_ = weakCallback(target, method, hold);
     }
 
   protected:
@@ -72,9 +74,9 @@ class MenuItemSprite : public MenuItem {
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return normal_; }
-    Node* getSelectedImage() const { return selectedImage_; }
-    Node* getDisabledImage() const { return disabled_; }
+    Node* getNormalImage() const { return normal_.get(); }
+    Node* getSelectedImage() const { return selectedImage_.get(); }
+    Node* getDisabledImage() const { return disabled_.get(); }
 
     void selected() override;
     void unselected() override;

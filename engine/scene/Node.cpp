@@ -117,14 +117,14 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : children_) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag) return child.get();
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(std::string_view name) const {
     for (const auto& child : children_) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name) return child.get();
     }
     return nullptr;
 }
@@ -132,7 +132,7 @@ Node* Node::getChildByName(std::string_view name) const {
 void Node::reorderChild(Node* child, int zOrder) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
-    RefPtr<Node> keep = child;
+    RefPtr<Node> keep(child);
     children_.erase(it);
     insertChild(child, zOrder);
 }
@@ -273,6 +273,7 @@ void Node::ownRequest(HttpRequestHandle request) {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
+    dropWeakCallbacks();
     std::vector<HttpRequestHandle> requests;
     requests.swap(requests_);
     for (const HttpRequestHandle& request : requests) request.cancel();

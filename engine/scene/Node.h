@@ -7,8 +7,9 @@
 //   onExit        it left the running scene (they pause; a covered scene exits too);
 //   onBecameVisible  the scene was shown, or uncovered by a popped scene, or the node was added
 //                    to a node that is already on screen;
-//   cleanup       stops its actions, timers and touch handling, and cancels the HTTP requests
-//                 it owns, for good.
+//   cleanup       stops its actions, timers and touch handling, cancels the HTTP requests it
+//                 owns and drops the weak callbacks bound to it (engine/base/WeakCallback.h),
+//                 for good.
 // Overrides of the hooks must call the base version. The lifecycle rule: actions and timers run
 // only while their node is in the running scene; removal with clean-up stops them; a node
 // re-added after a removal without clean-up keeps them.
@@ -147,7 +148,7 @@ class Node : public Ref {
 
     /// Any object the owner wants to hang on the node (retained).
     void setUserObject(Ref* object) { userObject_ = object; }
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // --- lifecycle -------------------------------------------------------------------------
     virtual void onEnter();

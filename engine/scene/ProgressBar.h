@@ -28,7 +28,7 @@ class ProgressTimer : public Node {
     float getPercentage() const { return percentage_; }
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }
-    Sprite* getSprite() const { return sprite_; }
+    Sprite* getSprite() const { return sprite_.get(); }
 
     void draw(RenderContext& context, const AffineTransform& world, Color3B color,
               std::uint8_t opacity) override;

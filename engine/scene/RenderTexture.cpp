@@ -45,9 +45,9 @@ bool RenderTexture::init(int width, int height) {
     } else {
         texture_ =
             Texture2D::create(handle, {static_cast<float>(width), static_cast<float>(height)});
-        sprite_ = Sprite::createWithTexture(texture_);
+        sprite_ = Sprite::createWithTexture(texture_.get());
     }
-    addChild(sprite_);
+    addChild(sprite_.get());
     return true;
 }
 

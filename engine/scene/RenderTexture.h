@@ -28,7 +28,7 @@ class RenderTexture : public Node {
     /// Clears the image to a colour (components 0 to 1).
     void clear(float r, float g, float b, float a);
 
-    Sprite* getSprite() const { return sprite_; }
+    Sprite* getSprite() const { return sprite_.get(); }
     int getPixelWidth() const { return width_; }
     int getPixelHeight() const { return height_; }
     /// Writes the image as a PNG (a backend service; false without pixels).

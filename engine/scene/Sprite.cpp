@@ -112,9 +112,9 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::displayFrame() const {
-    if (frame_) return frame_;
+    if (frame_) return frame_.get();
     if (!texture_) return nullptr;
-    return SpriteFrame::create(texture_, rect_, rotated_, unflippedOffset_, getContentSize());
+    return SpriteFrame::create(texture_.get(), rect_, rotated_, unflippedOffset_, getContentSize());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

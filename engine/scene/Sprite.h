@@ -41,7 +41,7 @@ class Sprite : public Node {
     bool isFrameDisplayed(const SpriteFrame* frame) const;
 
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     /// Shows a rectangle (pixels) of the texture; content size becomes its size.
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);

@@ -18,7 +18,7 @@ class SpriteFrame : public Ref {
                                Point offset = {}, Size originalSize = {});
     bool init(Texture2D* texture, const Rect& rect, bool rotated, Point offset, Size originalSize);
 
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }
     bool isRotated() const { return rotated_; }
     const Point& getOffset() const { return offset_; }

@@ -47,13 +47,13 @@ bool ControlSwitch::init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, L
     }
     if (onLabel_) {
         onLabel_->setPosition(size.width * 0.3f, centre.y);
-        addChild(onLabel_, 1);
+        addChild(onLabel_.get(), 1);
     }
     if (offLabel_) {
         offLabel_->setPosition(size.width * 0.7f, centre.y);
-        addChild(offLabel_, 1);
+        addChild(offLabel_.get(), 1);
     }
-    addChild(thumb_, 2);
+    addChild(thumb_.get(), 2);
     layout(false);
     return true;
 }

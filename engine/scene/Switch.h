@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -30,9 +31,11 @@ class ControlSwitch : public Layer {
     void setValueChangedHandler(std::function<void(Ref* sender)> handler) {
         handler_ = std::move(handler);
     }
+    /// A member function of target as handler, held weakly (engine/base/WeakCallback.h).
     template <class T>
-    void addTargetWithValueChanged(T* target, void (T::*method)(Ref*)) {
-        handler_ = [target, method](Ref* sender) { (target->*method)(sender); };
+    void addTargetWithValueChanged(T* target, void (T::*method)(Ref*),
+                                   TargetHold hold = TargetHold::Weak) {
+        handler_ = weakCallback(target, method, hold);
     }
 
     bool onTouchBegan(Touch* touch) override;

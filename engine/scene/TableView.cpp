@@ -32,7 +32,7 @@ bool TableView::initWithViewSize(TableViewDataSource* dataSource, const Size& vi
     setTouchEnabled(true);
     setTouchMode(TouchMode::OneByOne);
     container_ = Node::create();
-    addChild(container_);
+    addChild(container_.get());
     setViewSize(viewSize);
     return true;
 }
@@ -89,7 +89,7 @@ void TableView::recycle(TableViewCell* cell) {
 
 TableViewCell* TableView::dequeueCell() {
     if (freed_.empty()) return nullptr;
-    TableViewCell* cell = freed_.front();
+    TableViewCell* cell = freed_.front().get();
     cell->retain();
     cell->autorelease();
     freed_.pop_front();
@@ -98,7 +98,7 @@ TableViewCell* TableView::dequeueCell() {
 
 TableViewCell* TableView::cellAtIndex(unsigned idx) const {
     for (const auto& cell : used_) {
-        if (cell->getIdx() == static_cast<long>(idx)) return cell;
+        if (cell->getIdx() == static_cast<long>(idx)) return cell.get();
     }
     return nullptr;
 }
@@ -119,7 +119,7 @@ void TableView::updateCellAtIndex(unsigned idx) {
 // --- data --------------------------------------------------------------------------------------
 
 void TableView::reloadData() {
-    for (auto& cell : std::vector<RefPtr<TableViewCell>>(used_)) recycle(cell);
+    for (auto& cell : std::vector<RefPtr<TableViewCell>>(used_)) recycle(cell.get());
     used_.clear();
     positions_.assign(1, 0.0f);
     const unsigned count = dataSource_ ? dataSource_->numberOfCellsInTableView(this) : 0;
@@ -160,7 +160,7 @@ void TableView::layoutCells() {
         if (idx >= 0 && static_cast<unsigned>(idx) < count && visible(static_cast<unsigned>(idx)))
             continue;
         used_.erase(std::find(used_.begin(), used_.end(), cell));
-        recycle(cell);
+        recycle(cell.get());
     }
     for (unsigned idx = 0; idx < count; ++idx) {
         if (!visible(idx) || cellAtIndex(idx) != nullptr) continue;

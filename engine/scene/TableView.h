@@ -84,7 +84,7 @@ class TableView : public Layer {
     Point minContainerOffset() const;
     Point maxContainerOffset() const;
     /// The node that holds the cells; its size is the content size.
-    Node* getContainer() const { return container_; }
+    Node* getContainer() const { return container_.get(); }
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;

@@ -14,7 +14,7 @@ TextureCache& TextureCache::shared() { return engineContext().textures; }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     const std::string path = FileUtils::shared().fullPathForFilename(file);
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     RenderBackend* backend = Director::shared().getRenderBackend();
     if (backend == nullptr) {
         log("TextureCache: no render backend to load image \"%s\"", file.c_str());

@@ -56,11 +56,11 @@ class BonusGame : public engine::LayerColor {
     void onEnter() override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
-    virtual engine::Array* getSymbolArray() const { return symbolArray_; }
+    virtual engine::Array* getSymbolArray() const { return symbolArray_.get(); }
     virtual void setSymbolArray(engine::Array* cells) { symbolArray_ = cells; }
-    virtual engine::Dictionary* getGameData() const { return gameData_; }
+    virtual engine::Dictionary* getGameData() const { return gameData_.get(); }
     virtual void setGameData(engine::Dictionary* data) { gameData_ = data; }
-    virtual engine::String* getSlotType() const { return slotType_; }
+    virtual engine::String* getSlotType() const { return slotType_.get(); }
     virtual void setSlotType(engine::String* type) { slotType_ = type; }
     virtual Reelvane* getSlot() const;
     virtual void setSlot(Reelvane* slot);

@@ -23,7 +23,7 @@ BonusWinLayer* BonusWinLayer::makeWithLayer(BonusGame* game, float win) {
 
 BonusWinLayer::~BonusWinLayer() = default;
 
-BonusGame* BonusWinLayer::getDelegate() const { return delegate_; }
+BonusGame* BonusWinLayer::getDelegate() const { return delegate_.get(); }
 void BonusWinLayer::setDelegate(BonusGame* game) { delegate_ = game; }
 
 bool BonusWinLayer::initWithLayer(BonusGame* game, float win) {

@@ -1,6 +1,7 @@
 #include "game/lobby/AskUserNameLayer.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/lobby/NineSlice.h"
@@ -41,12 +42,13 @@ bool AskUserNameLayer::init() {
     }
     // Placed on the dialog, over the picture's upper half: measured from the picture's own
     // corner the box would sit above the screen.
-    addChild(editBox_, 2);
+    addChild(editBox_.get(), 2);
 
     // A visible OK: Return confirms as well.
-    engine::Menu* ok = ScreenParts::tintedButton("OKButton@2x.png",
-                                                 [this](engine::Ref*) { editBox_->endEditing(); },
-                                                 {480, 330}, {0.5f, 0.5f});
+    engine::Menu* ok = ScreenParts::tintedButton(
+        "OKButton@2x.png",
+        engine::weakCallback(this, [this](engine::Ref*) { editBox_->endEditing(); }), {480, 330},
+        {0.5f, 0.5f});
     ok->setName("nameOkButton");
     addChild(ok, 2);
     return true;

@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
@@ -126,10 +127,8 @@ bool HomeLayer::init() {
     settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
-    engine::WeakPtr<HomeLayer> self(this);
-    clock_->setCallback(engine::CallFunc::create([self] {
-        if (HomeLayer* lobby = self.get()) lobby->updateHourBonusState(nullptr);
-    }));
+    clock_->setCallback(engine::CallFunc::create(
+        engine::weakCallback(this, [this] { updateHourBonusState(nullptr); })));
     updateHourBonusState(nullptr);
     return true;
 }
@@ -144,9 +143,9 @@ void HomeLayer::addSprite(const char* file, Point topLeft, int zOrder) {
 
 Menu* HomeLayer::addButton(const char* file, const char* selectedFile,
                            void (HomeLayer::*handler)(engine::Ref*), Point topLeft, int zOrder) {
-    Menu* menu = ScreenParts::imageButton(
-        file, selectedFile ? selectedFile : "", selectedFile ? selectedFile : "",
-        [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, topLeft);
+    Menu* menu = ScreenParts::imageButton(file, selectedFile ? selectedFile : "",
+                                          selectedFile ? selectedFile : "",
+                                          engine::weakCallback(this, handler), topLeft);
     menu->setName(file);
     addChild(menu, zOrder);
     return menu;

@@ -1,6 +1,7 @@
 #include "game/lobby/SettingLayer.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -40,7 +41,7 @@ bool SettingLayer::init() {
     addChild(frame, -1);
 
     addChild(ScreenParts::tintedButton(
-                 "close@2x.png", [this](engine::Ref* sender) { closeView(sender); }, {800, 550}),
+                 "close@2x.png", engine::weakCallback(this, &SettingLayer::closeView), {800, 550}),
              3);
 
     VantorConfig* config = VantorConfig::sharedConfig();

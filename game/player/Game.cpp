@@ -38,12 +38,12 @@ void showNotSavedNotice() {
 
 Game* Game::sharedGame() {
     engine::RefPtr<Game>& game = instance();
-    if (game) return game;
+    if (game) return game.get();
     game = engine::makeRef<Game>();
     engine::RefPtr<User> user = engine::makeRef<User>();
     user->loadUserInfo();
-    game->setUser(user);
-    return game;
+    game->setUser(user.get());
+    return game.get();
 }
 
 Game* Game::existingGame() { return instance().get(); }

@@ -56,7 +56,7 @@ class Game : public engine::Ref {
     virtual void setCurBoosterUseLayer(PlayerStatusView* dialog);
     virtual bool getIsNeedUploadMatchScore() const { return isNeedUploadMatchScore_; }
     virtual void setIsNeedUploadMatchScore(bool need) { isNeedUploadMatchScore_ = need; }
-    virtual User* getUser() const { return user_; }
+    virtual User* getUser() const { return user_.get(); }
     virtual void setUser(User* user) { user_ = user; }
 
     /// Saves the profile.

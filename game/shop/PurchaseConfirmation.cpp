@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -33,10 +34,12 @@ class ConfirmationDialog : public engine::LayerColor {
         addChild(label);
         engine::Menu* ok = ScreenParts::tintedButton(
             "OKButton@2x.png",
-            [this](engine::Ref*) {
-                ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-                removeFromParentAndCleanup(true);
-            },
+            engine::weakCallback(this,
+                                 [this](engine::Ref*) {
+                                     ResourcesManager::sharedResourcesManager()->playEffect(
+                                         "ButtonNormal.wav");
+                                     removeFromParentAndCleanup(true);
+                                 }),
             {480, 238}, {0.5f, 0.5f});
         ok->setName("okButton");
         addChild(ok);

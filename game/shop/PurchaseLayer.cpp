@@ -6,6 +6,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -133,7 +134,7 @@ bool PurchaseLayer::initWithViewType(int page) {
 
     auto tab = [this](const char* file, int tag, float x) {
         Menu* menu = ScreenParts::imageButton(
-            file, "", "", [this](engine::Ref* sender) { changeView(sender); }, {x, kTopY - 24});
+            file, "", "", engine::weakCallback(this, &PurchaseLayer::changeView), {x, kTopY - 24});
         menu->setTag(tag);
         ScreenParts::itemOf(menu)->setTag(kItemTag);
         addChild(menu, 2);
@@ -143,11 +144,11 @@ bool PurchaseLayer::initWithViewType(int page) {
     boosterTab_ = tab("boosters@2x.png", kBoosterTabTag, 354);
 
     addChild(ScreenParts::imageButton("close@2x.png", "", "",
-                                      [this](engine::Ref* sender) { closeView(sender); },
+                                      engine::weakCallback(this, &PurchaseLayer::closeView),
                                       {888, kTopY - 50}),
              3);
     Menu* freeCoins = ScreenParts::imageButton(
-        "FREECOINS@2x.png", "", "", [this](engine::Ref* sender) { getFreeCoins(sender); },
+        "FREECOINS@2x.png", "", "", engine::weakCallback(this, &PurchaseLayer::getFreeCoins),
         {656, kTopY - 2});
     freeCoins->setName("freeCoinsButton");
     addChild(freeCoins, 3);
@@ -202,7 +203,7 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
         const CoinPack& pack = kCoinPacks[row];
         Menu* buy = ScreenParts::spriteButton(
             Sprite::create("transparentBt.png"), Sprite::create("transparentBt.png"), nullptr,
-            [this](engine::Ref* sender) { buyCoins(sender); }, {90, kTopY - pack.buttonY});
+            engine::weakCallback(this, &PurchaseLayer::buyCoins), {90, kTopY - pack.buttonY});
         buy->setTag(kFirstCoinPackTag + row);
         page->addChild(buy, 3);
 
@@ -229,7 +230,8 @@ void PurchaseLayer::fillBoosterPage(engine::Layer* page) {
         Menu* menu = ScreenParts::spriteButton(
             Sprite::create(booster.image), Sprite::create(booster.darkImage),
             Sprite::create(booster.darkImage),
-            [this](engine::Ref* sender) { boosterButtonClicked(sender); }, {80, kTopY - booster.y});
+            engine::weakCallback(this, &PurchaseLayer::boosterButtonClicked),
+            {80, kTopY - booster.y});
         menu->setTag(kFirstBoosterKindTag + kind);
         ScreenParts::itemOf(menu)->setTag(kItemTag);
         page->addChild(menu, 3);
@@ -246,8 +248,8 @@ void PurchaseLayer::fillBoosterPage(engine::Layer* page) {
         addLabel(page, pack.captionText, 32, {450, 60}, HAlign::Center, fromTop(pack.caption),
                  engine::colors::kYellow);
         Menu* buy = ScreenParts::imageButton(
-            "boosterbuybutton@2x.png", "", "", [this](engine::Ref* sender) { buyBoosters(sender); },
-            fromTop(pack.button));
+            "boosterbuybutton@2x.png", "", "",
+            engine::weakCallback(this, &PurchaseLayer::buyBoosters), fromTop(pack.button));
         buy->setTag(kFirstBoosterBuyTag + i);
         page->addChild(buy, 3);
     }

@@ -67,7 +67,7 @@ bool GameLayer::init(int slotId, int betIndex, GameMode mode) {
 void GameLayer::onBecameVisible() {
     engine::Layer::onBecameVisible();
     if (!uiController_) return;
-    engine::RefPtr<GameLayer> self = this;
+    engine::RefPtr<GameLayer> self(this);
     if (reelvane_) reelvane_->resumeAfterBonusGame();
     // While free spins are owed or a feature runs (or a match is over), the controls stay off.
     if (!reelvane_ || reelvane_->controlsMayBeEnabled())

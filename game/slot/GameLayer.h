@@ -32,14 +32,14 @@ class GameLayer : public engine::Layer {
     virtual void setSlotId(int slotId) { slotId_ = slotId; }
     virtual GameMode getGameMode() const { return gameMode_; }
     virtual void setGameMode(GameMode mode) { gameMode_ = mode; }
-    virtual Reelvane* getReelvane() const { return reelvane_; }
+    virtual Reelvane* getReelvane() const { return reelvane_.get(); }
     virtual void setReelvane(Reelvane* reelvane) { reelvane_ = reelvane; }
     virtual int getBetIndex() const { return betIndex_; }
     virtual void setBetIndex(int betIndex) { betIndex_ = betIndex; }
-    virtual SlotController* getUIController() const { return uiController_; }
+    virtual SlotController* getUIController() const { return uiController_.get(); }
     virtual void setUIController(SlotController* controller) { uiController_ = controller; }
     /// A leaderboard reference that stays empty.
-    virtual engine::Ref* getMatchWinViewVC() const { return matchWinViewVC_; }
+    virtual engine::Ref* getMatchWinViewVC() const { return matchWinViewVC_.get(); }
     virtual void setMatchWinViewVC(engine::Ref* view) { matchWinViewVC_ = view; }
     /// Frame, model and controls; in tournament play the match is set up last.
     virtual bool init(int slotId, int betIndex, GameMode mode);

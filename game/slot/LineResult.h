@@ -28,7 +28,7 @@ class LineResult : public engine::Ref {
     virtual double getWinCoins() const { return winCoins_; }
     virtual void setWinCoins(double winCoins) { winCoins_ = winCoins; }
     /// The line's symbol sprite on each reel, reels 1 ... 5 (set by the machine model).
-    virtual engine::Array* getSymbolSpriteArray() const { return symbolSpriteArray_; }
+    virtual engine::Array* getSymbolSpriteArray() const { return symbolSpriteArray_.get(); }
     virtual void setSymbolSpriteArray(engine::Array* sprites) { symbolSpriteArray_ = sprites; }
 
     /// Copies the line's row of the payline table into the positions; an unknown id changes

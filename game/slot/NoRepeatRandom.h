@@ -13,7 +13,7 @@ class NoRepeatRandom : public engine::Ref {
     bool initWithRange(int n);
 
     /// The numbers not yet drawn (Integer objects), in their original order.
-    virtual engine::Array* getRangeArray() const { return rangeArray_; }
+    virtual engine::Array* getRangeArray() const { return rangeArray_.get(); }
     virtual void setRangeArray(engine::Array* range) { rangeArray_ = range; }
 
     /// Draws one of the numbers left, uniformly (the random source's 32-bit value modulo the

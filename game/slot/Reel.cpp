@@ -107,8 +107,8 @@ void Reel::createSymbolArray() {
 }
 
 void Reel::recreateSymbolArray() {
-    engine::Array* old = symbolArray_;
-    engine::RefPtr<engine::Array> keep = old;
+    engine::Array* old = symbolArray_.get();
+    engine::RefPtr<engine::Array> keep(old);
     engine::Array* next = engine::Array::create();
     for (int i = columnLength_ - kKeptSprites; i < columnLength_; ++i) {
         next->addObject(old->objectAtIndex(static_cast<size_t>(i)));
@@ -150,7 +150,7 @@ void Reel::spin() {
 
 void Reel::stopNow() {
     // The column always reaches its stop within its own length of steps.
-    engine::RefPtr<Reel> self = this;
+    engine::RefPtr<Reel> self(this);
     const int limit = columnLength_ * static_cast<int>(kSymbolSize) / kMoveStep + 2;
     for (int step = 0; step < limit && isSpinning(); ++step) update(kUpdateInterval);
 }
@@ -191,7 +191,7 @@ void Reel::update(float) {
     indexOfResult_ = nextResultIndex_;
     recreateSymbolArray();
     // Keep this reel alive through the model's call-back: leaving the machine drops the reels.
-    engine::RefPtr<Reel> self = this;
+    engine::RefPtr<Reel> self(this);
     if (reelvane_) reelvane_->reelSpinEndCallback();
     state_ = 1;
 }

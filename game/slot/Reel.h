@@ -44,10 +44,10 @@ class Reel : public engine::Ref {
     /// The strip position in the middle row; -1 before the first stop.
     virtual int getIndexOfResult() const { return indexOfResult_; }
     /// The column, bottom to top.
-    virtual engine::Array* getSymbolArray() const { return symbolArray_; }
+    virtual engine::Array* getSymbolArray() const { return symbolArray_.get(); }
     virtual void setSymbolArray(engine::Array* sprites) { symbolArray_ = sprites; }
     /// The strip: symbol ids as strings.
-    virtual engine::Array* getReelDataArray() const { return reelDataArray_; }
+    virtual engine::Array* getReelDataArray() const { return reelDataArray_.get(); }
     virtual void setReelDataArray(engine::Array* strip) { reelDataArray_ = strip; }
 
     /// The first column, once.

@@ -119,7 +119,7 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     }
     setCurBetLinesCount(lines_);
     setLinesActionArray(engine::Array::create());
-    setBet(betValue(betArray_, betIndex_));
+    setBet(betValue(betArray_.get(), betIndex_));
     initAnimation();
     if (tournament) matchModeInit();
     return true;
@@ -162,7 +162,7 @@ void Reelvane::initAnimation() {
     bigWinAnimation_ = screen.makeBigWinAnimation(layer_);
     if (winCoinsAnimation_) {
         winCoinsAnimation_->setPosition(-10, -10);
-        layer_->addChild(winCoinsAnimation_, -1);
+        layer_->addChild(winCoinsAnimation_.get(), -1);
         winCoinsAnimation_->setEndLineY(160);
         winCoinsAnimation_->setStartPoint(engine::Point(480, 160));
         winCoinsAnimation_->setRallyPoint(engine::Point(110, 600));
@@ -189,7 +189,7 @@ int Reelvane::nextBet() {
     int count = betArray_ ? static_cast<int>(betArray_->count()) : 0;
     betIndex_ += 1;
     if (betIndex_ >= count) betIndex_ = 0;
-    bet_ = betValue(betArray_, betIndex_);
+    bet_ = betValue(betArray_.get(), betIndex_);
     return bet_;
 }
 
@@ -197,7 +197,7 @@ void Reelvane::setMaxBet() {
     if (isFeatureRunning()) return;
     curBetLinesCount_ = lines_;
     betIndex_ = betArray_ ? static_cast<int>(betArray_->count()) - 1 : 0;
-    bet_ = betValue(betArray_, betIndex_);
+    bet_ = betValue(betArray_.get(), betIndex_);
 }
 
 void Reelvane::getLineArrayFromSpinResultWithLineId(int lineId, int* out) const {

@@ -88,24 +88,24 @@ class Reelvane : public engine::Ref {
     virtual void setBoosterType(BoosterType type) { boosterType_ = type; }
     virtual bool getEnableMatchModeCountDown() const { return enableMatchModeCountDown_; }
     virtual void setEnableMatchModeCountDown(bool enable) { enableMatchModeCountDown_ = enable; }
-    virtual engine::String* getReelvaneType() const { return reelvaneType_; }
+    virtual engine::String* getReelvaneType() const { return reelvaneType_.get(); }
     virtual void setReelvaneType(engine::String* prefix) { reelvaneType_ = prefix; }
-    virtual engine::Array* getReels() const { return reels_; }
+    virtual engine::Array* getReels() const { return reels_.get(); }
     virtual void setReels(engine::Array* reels) { reels_ = reels; }
-    virtual engine::Dictionary* getMetaData() const { return metaData_; }
+    virtual engine::Dictionary* getMetaData() const { return metaData_.get(); }
     virtual void setMetaData(engine::Dictionary* data) { metaData_ = data; }
-    virtual engine::Dictionary* getReelsData() const { return reelsData_; }
+    virtual engine::Dictionary* getReelsData() const { return reelsData_.get(); }
     virtual void setReelsData(engine::Dictionary* data) { reelsData_ = data; }
-    virtual engine::Dictionary* getPayTable() const { return payTable_; }
+    virtual engine::Dictionary* getPayTable() const { return payTable_.get(); }
     /// Also rebuilds the evaluation table the lines are paid from.
     virtual void setPayTable(engine::Dictionary* table);
-    virtual engine::Dictionary* getBonusGameData() const { return bonusGameData_; }
+    virtual engine::Dictionary* getBonusGameData() const { return bonusGameData_.get(); }
     virtual void setBonusGameData(engine::Dictionary* data) { bonusGameData_ = data; }
-    virtual engine::Array* getBetArray() const { return betArray_; }
+    virtual engine::Array* getBetArray() const { return betArray_.get(); }
     virtual void setBetArray(engine::Array* bets) { betArray_ = bets; }
-    virtual SpinResult* getSpinResultData() const { return spinResultData_; }
+    virtual SpinResult* getSpinResultData() const { return spinResultData_.get(); }
     virtual void setSpinResultData(SpinResult* result) { spinResultData_ = result; }
-    virtual engine::Array* getLinesActionArray() const { return linesActionArray_; }
+    virtual engine::Array* getLinesActionArray() const { return linesActionArray_.get(); }
     virtual void setLinesActionArray(engine::Array* actions) { linesActionArray_ = actions; }
 
     // --- lines and bets --------------------------------------------------------------------
@@ -177,8 +177,8 @@ class Reelvane : public engine::Ref {
     float getScatterFrameTime() const { return scatterFrameTime_; }
     int getLineActionIndex() const { return lineActionIndex_; }
     void setLineActionIndex(int index) { lineActionIndex_ = index; }
-    CoinShowerAnimation* getWinCoinsAnimation() const { return winCoinsAnimation_; }
-    BigWinAnimation* getBigWinAnimation() const { return bigWinAnimation_; }
+    CoinShowerAnimation* getWinCoinsAnimation() const { return winCoinsAnimation_.get(); }
+    BigWinAnimation* getBigWinAnimation() const { return bigWinAnimation_.get(); }
 
     // --- win presentation (ReelvanePresentation.cpp) ---------------------------------------
     /// Starts the presentation of the kept line results (state 2).

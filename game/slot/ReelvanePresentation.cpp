@@ -139,7 +139,7 @@ void Reelvane::normalLineBlockFunc(engine::Ref* lineResult) {
                  : nullptr;
         if (line->getSymbolTypeAt(i) == kWildSymbol) {
             sprite->runAction(engine::Sequence::create(
-                symbolAnimation(reelvaneType_, "Wild", wildFrame_, wildFrameTime_),
+                symbolAnimation(reelvaneType_.get(), "Wild", wildFrame_, wildFrameTime_),
                 engine::DelayTime::create(last ? kLastWildRest : kWildRest), end));
             playSlotSound(ResourcesManager::sharedResourcesManager()->getWildSound(), false);
             continue;
@@ -169,7 +169,7 @@ void Reelvane::normalLineActionEndCallbackFunc(engine::Ref* sender) {
     auto* current = linesActionArray_->at<engine::CallFuncO>(static_cast<size_t>(lineActionIndex_));
     if (sender && (!current || current->getObject() != sender)) return;
     // The line's end may drop the last other reference to this model.
-    engine::RefPtr<Reelvane> self = this;
+    engine::RefPtr<Reelvane> self(this);
     lineActionIndex_ += 1;
     if (lineActionIndex_ < static_cast<int>(linesActionArray_->count())) {
         auto* next = linesActionArray_->at<engine::Action>(static_cast<size_t>(lineActionIndex_));
@@ -188,7 +188,8 @@ void Reelvane::bonusBlockFunc(engine::Ref*) {
     for (engine::RefPtr<engine::Ref> object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
-        sprite->runAction(symbolAnimation(reelvaneType_, "Bonus", bonusFrame_, bonusFrameTime_));
+        sprite->runAction(
+            symbolAnimation(reelvaneType_.get(), "Bonus", bonusFrame_, bonusFrameTime_));
         playSlotSound(ResourcesManager::sharedResourcesManager()->getBonusSound(), false);
     }
 }
@@ -201,7 +202,7 @@ void Reelvane::scatterBlockFunc(engine::Ref*) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
         sprite->runAction(
-            symbolAnimation(reelvaneType_, "Scatter", scatterFrame_, scatterFrameTime_));
+            symbolAnimation(reelvaneType_.get(), "Scatter", scatterFrame_, scatterFrameTime_));
         playSlotSound(ResourcesManager::sharedResourcesManager()->getScatterSound(), false);
     }
 }
@@ -211,7 +212,7 @@ void Reelvane::playEffectBlockFunc(engine::Ref*) {
 }
 
 void Reelvane::enterBonusGameFunc(engine::Ref*) {
-    engine::RefPtr<Reelvane> self = this;
+    engine::RefPtr<Reelvane> self(this);
     SpinResult* result = getSpinResultData();
     const int picks = (result ? result->getBonusCount() : 0) - 1;
     engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
@@ -227,7 +228,7 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
 
 void Reelvane::resumeAfterBonusGame() {
     if (!bonusGameOpen_ || state_ == ReelvaneStateLeft) return;
-    engine::RefPtr<Reelvane> self = this;
+    engine::RefPtr<Reelvane> self(this);
     bonusGameOpen_ = false;
     const bool deferred = resultEndDeferred_;
     resultEndDeferred_ = false;

@@ -123,7 +123,7 @@ void Reelvane::reelSpinEndCallback() {
     stoppedReelCount_ = 0;
 
     // The call-backs below may drop the last other reference to this model.
-    engine::RefPtr<Reelvane> self = this;
+    engine::RefPtr<Reelvane> self(this);
     readSpinResultMatrix();
     processingSpinResult();
     if (currentSpinType_ == SpinTypePaid) {

@@ -33,16 +33,16 @@ bool SpinResult::initWithLineResults(engine::Array* lineResults,
     }
 
     if (!lineResults) return true;
-    for (engine::Ref* item : *lineResults) {
-        auto* line = dynamic_cast<LineResult*>(item);
+    for (const engine::RefPtr<engine::Ref>& item : *lineResults) {
+        auto* line = dynamic_cast<LineResult*>(item.get());
         if (line && line->getResultType() == LineResultBonus &&
             line->getSymbolCount() > getBonusCount()) {
             setBonusCount(line->getSymbolCount());
             setMaxBonusCountLineId(line->getLineId());
         }
     }
-    for (engine::Ref* item : *lineResults) {
-        auto* line = dynamic_cast<LineResult*>(item);
+    for (const engine::RefPtr<engine::Ref>& item : *lineResults) {
+        auto* line = dynamic_cast<LineResult*>(item.get());
         if (!line || line->getLineId() != getMaxBonusCountLineId()) continue;
         engine::Array* sprites = line->getSymbolSpriteArray();
         for (int reel = 0; reel < kReelCount; ++reel) {

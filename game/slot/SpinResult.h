@@ -27,7 +27,7 @@ class SpinResult : public engine::Ref {
     bool initWithLineResults(engine::Array* lineResults, const int window[kRowCount][kReelCount],
                              Reelvane* machine, const ReelColumns& columns = {});
 
-    virtual engine::Array* getLineResults() const { return lineResults_; }
+    virtual engine::Array* getLineResults() const { return lineResults_.get(); }
     virtual void setLineResults(engine::Array* lineResults) { lineResults_ = lineResults; }
     virtual int getScatterCount() const { return scatterCount_; }
     virtual void setScatterCount(int count) { scatterCount_ = count; }
@@ -37,9 +37,9 @@ class SpinResult : public engine::Ref {
     virtual void setMaxBonusCountLineId(int lineId) { maxBonusCountLineId_ = lineId; }
     virtual Reelvane* getReelvane() const { return reelvane_; }
     virtual void setReelvane(Reelvane* machine) { reelvane_ = machine; }
-    virtual engine::Array* getScatterSpriteArray() const { return scatterSpriteArray_; }
+    virtual engine::Array* getScatterSpriteArray() const { return scatterSpriteArray_.get(); }
     virtual void setScatterSpriteArray(engine::Array* sprites) { scatterSpriteArray_ = sprites; }
-    virtual engine::Array* getBonusSpriteArray() const { return bonusSpriteArray_; }
+    virtual engine::Array* getBonusSpriteArray() const { return bonusSpriteArray_.get(); }
     virtual void setBonusSpriteArray(engine::Array* sprites) { bonusSpriteArray_ = sprites; }
 
     /// The window cell of row 0 ... 2 (top to bottom) and reel 0 ... 4; kNoSymbol outside.

@@ -48,18 +48,18 @@ bool AnimationBigWin::initWithLayer(engine::Layer* layer) {
     return true;
 }
 
-engine::Sprite* AnimationBigWin::getBigWinImg() const { return bigWinImg_; }
+engine::Sprite* AnimationBigWin::getBigWinImg() const { return bigWinImg_.get(); }
 void AnimationBigWin::setBigWinImg(engine::Sprite* banner) { bigWinImg_ = banner; }
-engine::Sprite* AnimationBigWin::getShineImg() const { return shineImg_; }
+engine::Sprite* AnimationBigWin::getShineImg() const { return shineImg_.get(); }
 void AnimationBigWin::setShineImg(engine::Sprite* shine) { shineImg_ = shine; }
 
 void AnimationBigWin::animationStart() {
     engine::Layer* layer = layer_.get();
     if (!layer || !bigWinImg_ || !shineImg_) return;
     endRunNow();
-    layer->addChild(shineImg_, kBannerZOrder);
+    layer->addChild(shineImg_.get(), kBannerZOrder);
     bigWinImg_->setScale(0.1f);
-    layer->addChild(bigWinImg_, kBannerZOrder);
+    layer->addChild(bigWinImg_.get(), kBannerZOrder);
     bigWinImg_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
     coinsFly();
 }

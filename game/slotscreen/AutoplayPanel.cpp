@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -60,31 +61,32 @@ bool AutoplayPanel::init(const PlayChoices& choices, Started onStart) {
             spins == PlayChoices::kUntilStopped ? "\u221e" : std::to_string(spins);
         addChoice(spinsName(spins).c_str(), text.c_str(),
                   {480 + kChoicePitch * (static_cast<float>(i) - 2), kSpinsY},
-                  [this, spins] { chooseSpins(spins); });
+                  engine::weakCallback(this, [this, spins] { chooseSpins(spins); }));
     }
     addChild(caption("STOP ON ANY FEATURE", 26, {400, kFeatureY}));
-    addChoice("autoplayStopOnFeature", "", {650, kFeatureY}, [this] { toggleStopOnFeature(); });
+    addChoice("autoplayStopOnFeature", "", {650, kFeatureY},
+              engine::weakCallback(this, [this] { toggleStopOnFeature(); }));
     addChild(caption("STOP WHEN A WIN IS AT LEAST (\u00d7 TOTAL BET)", 22, {480, kWinY + 44}));
     for (std::size_t i = 0; i < std::size(PlayChoices::kWinMultipleChoices); ++i) {
         const int multiple = PlayChoices::kWinMultipleChoices[i];
         const std::string text = multiple == 0 ? "OFF" : std::to_string(multiple) + "\u00d7";
         addChoice(winName(multiple).c_str(), text.c_str(),
                   {480 + kChoicePitch * (static_cast<float>(i) - 2), kWinY},
-                  [this, multiple] { chooseWinMultiple(multiple); });
+                  engine::weakCallback(this, [this, multiple] { chooseWinMultiple(multiple); }));
     }
 
-    auto* startItem = engine::MenuItemSprite::create(engine::Sprite::create(kStartImage),
-                                                     engine::Sprite::create(kStartImage), nullptr,
-                                                     [this](engine::Ref*) { start(); });
+    auto* startItem = engine::MenuItemSprite::create(
+        engine::Sprite::create(kStartImage), engine::Sprite::create(kStartImage), nullptr,
+        engine::weakCallback(this, [this](engine::Ref*) { start(); }));
     startItem->getSelectedImage()->setColor({180, 180, 180});
     engine::Menu* startMenu = engine::Menu::create(startItem);
     startMenu->setName("autoplayStart");
     startMenu->setPosition(480, 150);
     addChild(startMenu);
 
-    auto* closeItem = engine::MenuItemSprite::create(engine::Sprite::create(kCloseImage),
-                                                     engine::Sprite::create(kCloseImage), nullptr,
-                                                     [this](engine::Ref*) { close(); });
+    auto* closeItem = engine::MenuItemSprite::create(
+        engine::Sprite::create(kCloseImage), engine::Sprite::create(kCloseImage), nullptr,
+        engine::weakCallback(this, [this](engine::Ref*) { close(); }));
     closeItem->getSelectedImage()->setColor({180, 180, 180});
     engine::Menu* closeMenu = engine::Menu::create(closeItem);
     closeMenu->setName("autoplayClose");
@@ -151,7 +153,7 @@ void AutoplayPanel::chooseWinMultiple(int multiple) {
 
 void AutoplayPanel::start() {
     playClick();
-    engine::RefPtr<AutoplayPanel> self = this;
+    engine::RefPtr<AutoplayPanel> self(this);
     Started onStart = onStart_;
     removeFromParentAndCleanup(true);
     if (onStart) onStart(choices_);

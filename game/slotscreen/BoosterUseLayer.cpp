@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -76,7 +77,7 @@ BoosterUseLayer* BoosterUseLayer::create(GameLayer* layer) {
 
 BoosterUseLayer::~BoosterUseLayer() = default;
 
-GameLayer* BoosterUseLayer::getGameLayer() const { return gameLayer_; }
+GameLayer* BoosterUseLayer::getGameLayer() const { return gameLayer_.get(); }
 void BoosterUseLayer::setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
 
 bool BoosterUseLayer::initWithGameLayer(GameLayer* layer) {
@@ -96,13 +97,14 @@ bool BoosterUseLayer::init() {
     background->setPosition(58, H - 94);
     addChild(background, -1);
 
-    engine::Menu* close = tintedButton(
-        "close@2x.png", [this](engine::Ref* sender) { closeView(sender); }, Point(872, H - 70));
+    engine::Menu* close =
+        tintedButton("close@2x.png", engine::weakCallback(this, &BoosterUseLayer::closeView),
+                     Point(872, H - 70));
     close->setName("closeButton");
     addChild(close, 3);
-    engine::Menu* add = tintedButton(
-        "add booostersbutton@2x.png", [this](engine::Ref* sender) { addBooster(sender); },
-        Point(330, H - 512));
+    engine::Menu* add =
+        tintedButton("add booostersbutton@2x.png",
+                     engine::weakCallback(this, &BoosterUseLayer::addBooster), Point(330, H - 512));
     add->setName("addBoostersButton");
     addChild(add, 0);
 

@@ -5,6 +5,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -85,10 +86,11 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
 
     const bool offer = offeredBet_ > 0;
     addChild(button("coinsNoticeShop", "CoinsNoticeShop@2x.png", {offer ? 600.0f : 480.0f, 240},
-                    [this](engine::Ref*) { openShop(); }));
+                    engine::weakCallback(this, [this](engine::Ref*) { openShop(); })));
     if (offer) {
-        engine::Menu* bet = button("coinsNoticeBet", "CoinsNoticeBet@2x.png", {360, 240},
-                                   [this](engine::Ref*) { takeOffer(); });
+        engine::Menu* bet =
+            button("coinsNoticeBet", "CoinsNoticeBet@2x.png", {360, 240},
+                   engine::weakCallback(this, [this](engine::Ref*) { takeOffer(); }));
         auto* item = dynamic_cast<engine::MenuItem*>(bet->getChildren().front().get());
         engine::Label* caption =
             engine::Label::create("BET " + NumberFormat::grouped(offeredBet_), "Arial", 28);
@@ -112,8 +114,8 @@ void CoinsNotice::takeOffer() {
 
 void CoinsNotice::openShop() {
     if (done_) return;
-    engine::RefPtr<CoinsNotice> self = this;
-    engine::RefPtr<GameLayerUIViewController> controls = this->controls();
+    engine::RefPtr<CoinsNotice> self(this);
+    engine::RefPtr<GameLayerUIViewController> controls(this->controls());
     leave();
     if (controls) controls->openCoinShop();
 }

@@ -73,9 +73,9 @@ GameLayerUIViewController::~GameLayerUIViewController() = default;
 
 GameLayer* GameLayerUIViewController::getGameLayer() const { return gameLayer_.get(); }
 void GameLayerUIViewController::setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
-engine::Sprite* GameLayerUIViewController::getNoticeView() const { return noticeView_; }
+engine::Sprite* GameLayerUIViewController::getNoticeView() const { return noticeView_.get(); }
 void GameLayerUIViewController::setNoticeView(engine::Sprite* banner) { noticeView_ = banner; }
-Click* GameLayerUIViewController::getClick() const { return click_; }
+Click* GameLayerUIViewController::getClick() const { return click_.get(); }
 void GameLayerUIViewController::setClick(Click* click) { click_ = click; }
 
 Reelvane* GameLayerUIViewController::reelvane() const {
@@ -403,7 +403,7 @@ void GameLayerUIViewController::buildClock() {
 
 void GameLayerUIViewController::spinButton(engine::Ref*) {
     // The press is kept alive through the spin: a refused spin opens the shop.
-    engine::RefPtr<GameLayerUIViewController> self = this;
+    engine::RefPtr<GameLayerUIViewController> self(this);
     Reelvane* model = reelvane();
     if (model) model->spin();
     // The stars fly for a spin that happened, not for one refused for lack of coins.

@@ -53,10 +53,10 @@ class GameLayerUIViewController : public SlotController {
     virtual GameLayer* getGameLayer() const;
     virtual void setGameLayer(GameLayer* layer);
     /// Line id → the one-item menu of that line's number icon.
-    virtual engine::Dictionary* getLineIconButtonDict() const { return lineIconButtonDict_; }
+    virtual engine::Dictionary* getLineIconButtonDict() const { return lineIconButtonDict_.get(); }
     virtual void setLineIconButtonDict(engine::Dictionary* dict) { lineIconButtonDict_ = dict; }
     /// Line id → the sprite that draws that payline over the reels.
-    virtual engine::Dictionary* getLineSpriteDict() const { return lineSpriteDict_; }
+    virtual engine::Dictionary* getLineSpriteDict() const { return lineSpriteDict_.get(); }
     virtual void setLineSpriteDict(engine::Dictionary* dict) { lineSpriteDict_ = dict; }
     /// The current notice banner (may be off the layer, or none).
     virtual engine::Sprite* getNoticeView() const;

@@ -1,5 +1,6 @@
 #include "game/slotscreen/LeaveMatchDialog.h"
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -45,15 +46,15 @@ bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
     message->setPosition(480, 330);
     addChild(message);
     addChild(button("leaveMatchHome", "DreamHome@2x.png", {380, 240},
-                    [this](engine::Ref*) { leave(); }));
-    addChild(
-        button("leaveMatchCancel", "cancel@2x.png", {580, 240}, [this](engine::Ref*) { stay(); }));
+                    engine::weakCallback(this, [this](engine::Ref*) { leave(); })));
+    addChild(button("leaveMatchCancel", "cancel@2x.png", {580, 240},
+                    engine::weakCallback(this, [this](engine::Ref*) { stay(); })));
     return true;
 }
 
 void LeaveMatchDialog::leave() {
-    engine::RefPtr<LeaveMatchDialog> self = this;
-    engine::RefPtr<GameLayer> layer = layer_.get();
+    engine::RefPtr<LeaveMatchDialog> self(this);
+    engine::RefPtr<GameLayer> layer(layer_.get());
     removeFromParentAndCleanup(true);
     GameLayerUIViewController::leaveForLobby(layer ? layer->getReelvane() : nullptr);
 }

@@ -114,7 +114,7 @@ void GameLayerUIViewController::showDialogMoveInWith(ShowDialogType type, int co
 }
 
 void GameLayerUIViewController::showDialogWith(ShowDialogType type, int count) {
-    engine::Sprite* banner = noticeView_;
+    engine::Sprite* banner = noticeView_.get();
     if (!banner) return;
     // Switching between the free spins' counter and a booster banner moves it to the other's
     // resting place.

@@ -29,7 +29,7 @@ bool OneCoinWinAnimation::initWithImageView(engine::Sprite* sprite, float vx, fl
     return true;
 }
 
-engine::Sprite* OneCoinWinAnimation::getTargetSprite() const { return targetSprite_; }
+engine::Sprite* OneCoinWinAnimation::getTargetSprite() const { return targetSprite_.get(); }
 void OneCoinWinAnimation::setTargetSprite(engine::Sprite* sprite) { targetSprite_ = sprite; }
 WinCoinsAnimation* OneCoinWinAnimation::getDelegate() const { return delegate_.get(); }
 void OneCoinWinAnimation::setDelegate(WinCoinsAnimation* delegate) { delegate_ = delegate; }

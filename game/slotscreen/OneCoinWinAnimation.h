@@ -48,7 +48,7 @@ class OneCoinWinAnimation : public engine::Ref {
     /// Does nothing: the shower drives the coin.
     void startAnimation() {}
 
-    virtual engine::Array* getPath() const { return path_; }
+    virtual engine::Array* getPath() const { return path_.get(); }
     virtual void setPath(engine::Array* path) { path_ = path; }
     virtual engine::Sprite* getTargetSprite() const;
     virtual void setTargetSprite(engine::Sprite* sprite);

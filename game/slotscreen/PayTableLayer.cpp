@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -133,7 +134,7 @@ PayTableLayer* PayTableLayer::create(Reelvane* machine) {
 
 PayTableLayer::~PayTableLayer() = default;
 
-Reelvane* PayTableLayer::getCurSlot() const { return curSlot_; }
+Reelvane* PayTableLayer::getCurSlot() const { return curSlot_.get(); }
 void PayTableLayer::setCurSlot(Reelvane* machine) { curSlot_ = machine; }
 
 bool PayTableLayer::initWithSlot(Reelvane* machine) {
@@ -149,20 +150,20 @@ bool PayTableLayer::initWithSlot(Reelvane* machine) {
 
     engine::Menu* back = pageButtonMenu(
         engine::Sprite::create("BackToGame@2x.png"), tinted("BackToGame@2x.png"), nullptr,
-        [this](engine::Ref* sender) { backToGame(sender); }, Point(300, H - 558));
+        engine::weakCallback(this, &PayTableLayer::backToGame), Point(300, H - 558));
     back->setName("backButton");
     addChild(back, 2);
 
     engine::Menu* previous = pageButtonMenu(
         engine::Sprite::create("Prev@2x.png"), engine::Sprite::create("PrevGray@2x.png"),
-        engine::Sprite::create("PrevGray@2x.png"), [this](engine::Ref* sender) { prev(sender); },
+        engine::Sprite::create("PrevGray@2x.png"), engine::weakCallback(this, &PayTableLayer::prev),
         Point(68, H - 558));
     previous->getChildren().front()->setTag(kPageButtonTag);
     addChild(previous, 2, kPrevMenuTag);
 
     engine::Menu* following = pageButtonMenu(
         engine::Sprite::create("Next@2x.png"), engine::Sprite::create("NextGray@2x.png"),
-        engine::Sprite::create("NextGray@2x.png"), [this](engine::Ref* sender) { next(sender); },
+        engine::Sprite::create("NextGray@2x.png"), engine::weakCallback(this, &PayTableLayer::next),
         Point(674, H - 558));
     following->getChildren().front()->setTag(kPageButtonTag);
     addChild(following, 2, kNextMenuTag);

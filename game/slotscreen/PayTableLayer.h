@@ -41,13 +41,13 @@ class PayTableLayer : public engine::Layer {
 
     virtual Reelvane* getCurSlot() const;
     virtual void setCurSlot(Reelvane* machine);
-    virtual engine::Layer* getPaytableView1() const { return paytableView1_; }
+    virtual engine::Layer* getPaytableView1() const { return paytableView1_.get(); }
     virtual void setPaytableView1(engine::Layer* page) { paytableView1_ = page; }
-    virtual engine::Layer* getPaytableView2() const { return paytableView2_; }
+    virtual engine::Layer* getPaytableView2() const { return paytableView2_.get(); }
     virtual void setPaytableView2(engine::Layer* page) { paytableView2_ = page; }
-    virtual engine::Layer* getPaytableView3() const { return paytableView3_; }
+    virtual engine::Layer* getPaytableView3() const { return paytableView3_.get(); }
     virtual void setPaytableView3(engine::Layer* page) { paytableView3_ = page; }
-    virtual engine::Layer* getPaytableView4() const { return paytableView4_; }
+    virtual engine::Layer* getPaytableView4() const { return paytableView4_.get(); }
     virtual void setPaytableView4(engine::Layer* page) { paytableView4_ = page; }
     virtual int getPaytableViewIndex() const { return paytableViewIndex_; }
     virtual void setPaytableViewIndex(int index) { paytableViewIndex_ = index; }

@@ -6,6 +6,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/KeyValueStore.h"
@@ -195,13 +196,13 @@ void PlayAids::onTouchEnded(engine::Touch* touch) {
     press_ = Press::None;
     if (press != Press::Spin) return;
     stopActionByTag(kLongPressTag);
-    engine::RefPtr<engine::MenuItem> item = spinItem();
+    engine::RefPtr<engine::MenuItem> item(spinItem());
     if (!item) return;
     item->unselected();
     // A tap presses the spin button as the button itself would; a long press already opened
     // the panel.
     if (!longPressFired_ && spinArea().containsPoint(touch->getLocation()) &&
-        playerCouldPress(item))
+        playerCouldPress(item.get()))
         item->activate();
 }
 
@@ -224,8 +225,8 @@ void PlayAids::longPressed() {
 void PlayAids::openAutoplayPanel() {
     if (getChildByName("autoplayPanel")) return;
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
-    AutoplayPanel* panel = AutoplayPanel::create(
-        choices_, [this](const PlayChoices& chosen) { startAutoplay(chosen); });
+    AutoplayPanel* panel =
+        AutoplayPanel::create(choices_, engine::weakCallback(this, &PlayAids::startAutoplay));
     if (panel) addChild(panel, AutoplayPanel::kZOrder);
 }
 
@@ -317,7 +318,7 @@ void PlayAids::update(float dt) {
     observeMoments();
     const bool wasRunning = autoplay_.isRunning();
     if (autoplay_.step(view(), dt, choices_.turbo)) {
-        engine::RefPtr<PlayAids> self = this;
+        engine::RefPtr<PlayAids> self(this);
         refreshCounter();
         if (engine::MenuItem* item = spinItem(); playerCouldPress(item)) item->activate();
         return;
@@ -344,7 +345,7 @@ void PlayAids::openSettings(engine::Ref*) {
     if (!layer || layer->getChildByName("slotSettings")) return;
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     engine::Node* settings = navigation().makeMachineSettingsDialog(
-        "Turbo Spins", choices_.turbo, [this](bool on) { setTurbo(on); });
+        "Turbo Spins", choices_.turbo, engine::weakCallback(this, &PlayAids::setTurbo));
     if (!settings) return;
     settings->setName("slotSettings");
     layer->addChild(settings, AutoplayPanel::kZOrder);

@@ -79,7 +79,7 @@ void WinCoinsAnimation::buildCoins() {
 void WinCoinsAnimation::update(float dt) {
     // A coin's step never ends the run (the end comes from a flight's call-back), but the list
     // is walked over a copy all the same.
-    for (const auto& coin : snapshotOf(coins_)) coin->update(dt);
+    for (const auto& coin : snapshotOf(coins_.get())) coin->update(dt);
 }
 
 void WinCoinsAnimation::oneCoinAnimationEnd() {
@@ -93,7 +93,7 @@ void WinCoinsAnimation::oneCoinAnimationEnd() {
 void WinCoinsAnimation::winCoinsAnimationEnd() {
     // Coins in flight finish their flight and clink, but no longer count: a later run must not
     // take their landings for its own.
-    for (const auto& coin : snapshotOf(coins_)) coin->setDelegate(nullptr);
+    for (const auto& coin : snapshotOf(coins_.get())) coin->setDelegate(nullptr);
     endedCount_ = 0;
     stopUpdate();
     coins_->removeAllObjects();
@@ -109,7 +109,7 @@ void WinCoinsAnimation::skipToEnd() {
 void WinCoinsAnimation::stopUpdate() { unschedule(kUpdateKey); }
 
 void WinCoinsAnimation::removeCoinsOfRun() {
-    for (const auto& coin : snapshotOf(coins_)) {
+    for (const auto& coin : snapshotOf(coins_.get())) {
         coin->setDelegate(nullptr);
         if (engine::Sprite* sprite = coin->getTargetSprite()) {
             sprite->stopAllActions();

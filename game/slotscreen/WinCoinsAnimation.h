@@ -51,7 +51,7 @@ class WinCoinsAnimation : public CoinShowerAnimation {
     void setRallyPoint(const engine::Point& point) override { rallyPoint_ = point; }
 
     /// The coins of the current run (OneCoinWinAnimation objects).
-    engine::Array* getCoins() const { return coins_; }
+    engine::Array* getCoins() const { return coins_.get(); }
     int getEndedCount() const { return endedCount_; }
     /// Whether a run is going (the shower's update is scheduled).
     bool isRunInProgress() const;

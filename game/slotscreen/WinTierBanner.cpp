@@ -104,7 +104,7 @@ void MomentBanner::update(float dt) {
     }
     const float end = (amount_ >= 0 ? kCountTime : 0) + hold_;
     if (elapsed_ >= end) {
-        engine::RefPtr<MomentBanner> self = this;
+        engine::RefPtr<MomentBanner> self(this);
         unscheduleUpdate();
         removeFromParentAndCleanup(true);
     }

@@ -1,5 +1,6 @@
 #include "game/tournament/MatchModeHelpLayer.h"
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -52,7 +53,7 @@ bool MatchModeHelpLayer::init() {
     frame->setPosition(480, top - 320);
     addChild(frame);
 
-    auto close = [this](engine::Ref* sender) { closeView(sender); };
+    auto close = engine::weakCallback(this, &MatchModeHelpLayer::closeView);
     addChild(ScreenParts::tintedButton("close@2x.png", close, {820, top - 46}), 3);
     addChild(ScreenParts::tintedButton("OKButton@2x.png", close, {380, top - 546}), 3);
 

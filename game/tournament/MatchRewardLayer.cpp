@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
@@ -19,7 +20,7 @@ bool MatchRewardLayer::initWithLayer(double prize) {
     setWinCoins(prize);
     ScreenParts::setUpDialog(this);
 
-    MatchWinLayer::addResultFrame(this, [this](engine::Ref* sender) { ok(sender); });
+    MatchWinLayer::addResultFrame(this, engine::weakCallback(this, &MatchRewardLayer::ok));
 
     engine::Label* title = ScreenParts::label("IN THE TOURNAMENT", 40);
     title->setColor({128, 128, 128});

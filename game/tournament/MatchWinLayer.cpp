@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -27,9 +28,8 @@ bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {
 
     // A match that won nothing reads as a plain result, not as "YOU WIN! 0".
     const bool wonNothing = NumberFormat::grouped(win) == "0";
-    addResultFrame(
-        this, [this](engine::Ref* sender) { ok(sender); },
-        wonNothing ? "MatchOverBottom.png" : "YouWinBottom.png");
+    addResultFrame(this, engine::weakCallback(this, &MatchWinLayer::ok),
+                   wonNothing ? "MatchOverBottom.png" : "YouWinBottom.png");
     if (wonNothing) {
         addShadowedNumber(this, "No win this time", 56, {484, 358});
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -87,7 +88,7 @@ bool RankingLayer::init() {
     tableView_->setDirection(engine::ScrollDirection::Vertical);
     tableView_->setVerticalFillOrder(engine::VerticalFillOrder::TopDown);
     tableView_->setPosition(292, 145);
-    addChild(tableView_);
+    addChild(tableView_.get());
     tableView_->reloadData();
     return true;
 }
@@ -107,8 +108,8 @@ bool RankingLayer::init4Replay() {
 
 void RankingLayer::addButton(const char* file, void (RankingLayer::*handler)(engine::Ref*),
                              Point topLeft) {
-    engine::Menu* menu = ScreenParts::imageButton(
-        file, "", "", [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, topLeft);
+    engine::Menu* menu =
+        ScreenParts::imageButton(file, "", "", engine::weakCallback(this, handler), topLeft);
     menu->setName(file);
     addChild(menu);
 }
@@ -171,7 +172,7 @@ bool RankingLayer::refreshWithData(const std::string& text) {
     RankReply reply = ScoreService::readRankReply(text);
     if (!reply.readable()) return false;
     setRankString(engine::String::create(text));
-    setRankDict(reply.root);
+    setRankDict(reply.root.get());
     rankingList_ = reply.rankingList;
     userTodayBestScore_ = reply.userTodayBestScore;
     userBonus_ = reply.userBonus;

@@ -1,6 +1,7 @@
 #include "game/tournament/WaitingLayer.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
@@ -75,16 +76,14 @@ bool WaitingLayer::stillWaiting() const { return getParent() != nullptr; }
 void WaitingLayer::uploadMatchScore() {
     // Every kept result goes first (this match's and any earlier one still unsent), one at a
     // time; the leaderboard then shows them.
-    engine::WeakPtr<WaitingLayer> self(this);
-    PendingScores::shared()->sendKept([self](bool allSent) {
-        WaitingLayer* layer = self.get();
-        if (!layer || !layer->stillWaiting()) return;
+    PendingScores::shared()->sendKept(engine::weakCallback(this, [this](bool allSent) {
+        if (!stillWaiting()) return;
         if (allSent) {
-            layer->getRankDataFromService();
+            getRankDataFromService();
         } else {
-            layer->scheduleOnce([layer](float) { layer->fail(); }, 0, "score-service-failed");
+            scheduleOnce([this](float) { fail(); }, 0, "score-service-failed");
         }
-    });
+    }));
 }
 
 void WaitingLayer::getRankDataFromService() {
@@ -104,7 +103,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
         fail();
         return;
     }
-    getParent()->addChild(rankingLayer_, kLeaderboardZ);
+    getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     rankingLayer_ = nullptr;
     leave();
 }
@@ -117,7 +116,7 @@ void WaitingLayer::fail() {
     const bool scoreKept = !PendingScores::kept().empty();
     if (rankingLayer_) {
         rankingLayer_->showFailure(scoreKept ? kUnreachableLine : kNoLeaderboardLine);
-        getParent()->addChild(rankingLayer_, kLeaderboardZ);
+        getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     } else if (LobbyMenus* home = getHomeLayer()) {
         home->changeAllMenuState(true);
     }

@@ -19,7 +19,7 @@ engine::MenuItem* findSpinButton(engine::Node* root) {
         if (image != nullptr && image->textureName() == kSpinButtonImage) return item;
     }
     for (const auto& child : root->getChildren())
-        if (engine::MenuItem* found = findSpinButton(child)) return found;
+        if (engine::MenuItem* found = findSpinButton(child.get())) return found;
     return nullptr;
 }
 

@@ -58,14 +58,15 @@ void fuzzPlist(const uint8_t* data, size_t size) {
     RefPtr<Ref> root = parsePlistData(input, "fuzz-input", limits);
     fuzzCheck(root ? lines == 0 : lines == 1, "one log line exactly when reading fails");
     if (root) {
-        std::string xml = writePlistXml(root);
+        std::string xml = writePlistXml(root.get());
         if (xml.empty()) {
-            fuzzCheck(holdsZeroByte(root), "a tree that was read can be written");
+            fuzzCheck(holdsZeroByte(root.get()), "a tree that was read can be written");
         } else {
             PlistLimits roomy = limits;
             roomy.maxBytes = xml.size();
             RefPtr<Ref> again = parsePlistData(xml, "fuzz-rewritten", roomy);
-            fuzzCheck(again && sameTree(root, again), "a written tree reads back the same");
+            fuzzCheck(again && sameTree(root.get(), again.get()),
+                      "a written tree reads back the same");
         }
     }
     setLogSink(std::move(previous));

@@ -138,7 +138,7 @@ class XmlPlistReader {
                 return fail("text between the items of an <array>");
             RefPtr<Ref> item = readValue(node, depth);
             if (!item) return nullptr;
-            array->addObject(item);
+            array->addObject(item.get());
         }
         return array;
     }
@@ -165,7 +165,7 @@ class XmlPlistReader {
                 return fail("key " + quoted(keyText) + " has no value");
             RefPtr<Ref> value = readValue(node, depth);
             if (!value) return nullptr;
-            dict->setObject(value, keyText);
+            dict->setObject(value.get(), keyText);
             haveKey = false;
         }
         if (haveKey) return fail("key " + quoted(keyText) + " has no value");

@@ -221,7 +221,7 @@ TEST_F(ActionTiming, ANodeThatRemovesItselfInItsCallbackStaysAliveUntilTheFrameE
     EXPECT_EQ(scene_->getChildrenCount(), 1u);  // node_ alone
 }
 
-TEST_F(ActionTiming, CallbacksRetainTheirArgumentObjectAndMemberTarget) {
+TEST_F(ActionTiming, CallbacksRetainTheirArgumentObjectAndAKeptAliveMemberTarget) {
     struct Probe : Ref {
         bool* alive;
         explicit Probe(bool* flag) : alive(flag) { *alive = true; }
@@ -232,8 +232,9 @@ TEST_F(ActionTiming, CallbacksRetainTheirArgumentObjectAndMemberTarget) {
     bool argumentAlive = false, targetAlive = false;
     auto* argument = new Probe(&argumentAlive);
     auto* target = new Probe(&targetAlive);
-    node_->runAction(Sequence::create(DelayTime::create(0.2f),
-                                      CallFuncO::create(target, &Probe::hit, argument)));
+    node_->runAction(
+        Sequence::create(DelayTime::create(0.2f),
+                         CallFuncO::create(target, &Probe::hit, argument, TargetHold::KeepAlive)));
     argument->release();
     target->release();
     stage_.advance(0.1);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <type_traits>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
@@ -20,7 +23,7 @@ TEST(Ref, PoolFreesUnretainedAndKeepsRetainedMembers) {
     loose->autorelease();
     auto* kept = new Probe(&deaths);
     kept->autorelease();
-    RefPtr<Probe> member = kept;
+    RefPtr<Probe> member(kept);
     AutoreleasePool::current().drain();
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(member->referenceCount(), 1u);
@@ -36,6 +39,12 @@ TEST(Ref, AssigningTheHeldObjectKeepsIt) {
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(raw->referenceCount(), 1u);
 }
+
+// A RefPtr is made from a raw pointer and read back only by name: RefPtr<T>(p) and .get().
+static_assert(!std::is_convertible_v<Ref*, RefPtr<Ref>>);
+static_assert(!std::is_convertible_v<RefPtr<Ref>, Ref*>);
+static_assert(std::is_constructible_v<RefPtr<Ref>, Ref*>);
+static_assert(std::is_convertible_v<std::nullptr_t, RefPtr<Ref>>);
 
 TEST(Ref, WeakPointerReadsNullOnceTheObjectIsGone) {
     int deaths = 0;

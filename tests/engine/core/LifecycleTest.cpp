@@ -118,9 +118,9 @@ TEST(Lifecycle, ActionsTimersAndTouchesFollowTheRunningScene) {
         teststage::Stage stage;
         Scene* scene = Scene::create();
         stage.run(scene);
-        RefPtr<Probe> probe = Probe::create();
-        RefPtr<Node> holder = Node::create();
-        World world{scene, probe, holder, &stage};
+        RefPtr<Probe> probe(Probe::create());
+        RefPtr<Node> holder(Node::create());
+        World world{scene, probe.get(), holder.get(), &stage};
         c.arrange(world);
         probe->actionTicks = probe->timerTicks = 0;
         stage.advance(1);

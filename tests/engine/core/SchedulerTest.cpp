@@ -34,7 +34,7 @@ TEST(Scheduler, IntervalTimersFireAsOftenAsTheirIntervalFitsInTenSeconds) {
         Scheduler scheduler;
         RefPtr<Target> target = makeRef<Target>();
         int fired = 0;
-        scheduler.schedule([&](float) { ++fired; }, target, c.interval, false, "tick");
+        scheduler.schedule([&](float) { ++fired; }, target.get(), c.interval, false, "tick");
         stepFrames(scheduler, 600);
         EXPECT_EQ(fired, c.expected);
     }
@@ -45,31 +45,31 @@ TEST(Scheduler, DelayAndRepeatCountShapeWhenATimerFires) {
     RefPtr<Target> target = makeRef<Target>();
     std::vector<int> frames;
     int frame = 0;
-    scheduler.schedule([&](float) { frames.push_back(frame); }, target, 0.5f, 2, 1.0f, false,
+    scheduler.schedule([&](float) { frames.push_back(frame); }, target.get(), 0.5f, 2, 1.0f, false,
                        "burst");
-    scheduler.schedule([&](float) { frames.push_back(-frame); }, target, 0, 0, 0.25f, false,
+    scheduler.schedule([&](float) { frames.push_back(-frame); }, target.get(), 0, 0, 0.25f, false,
                        "once");
     for (frame = 1; frame <= 600; ++frame) scheduler.update(1.0f / 60);
     EXPECT_EQ(frames, (std::vector<int>{-15, 60, 90, 120}));
-    EXPECT_EQ(scheduler.timerCount(target), 0u);
+    EXPECT_EQ(scheduler.timerCount(target.get()), 0u);
 }
 
 TEST(Scheduler, APausedTargetNeitherFiresNorAccruesTime) {
     Scheduler scheduler;
     RefPtr<Target> target = makeRef<Target>();
     int fired = 0;
-    scheduler.schedule([&](float) { ++fired; }, target, 1.0f, /*paused=*/true, "clock");
+    scheduler.schedule([&](float) { ++fired; }, target.get(), 1.0f, /*paused=*/true, "clock");
     stepFrames(scheduler, 300);
     EXPECT_EQ(fired, 0);
-    scheduler.resumeTarget(target);
+    scheduler.resumeTarget(target.get());
     stepFrames(scheduler, 59);
     EXPECT_EQ(fired, 0);
     stepFrames(scheduler, 1);
     EXPECT_EQ(fired, 1);
-    scheduler.pauseTarget(target);
+    scheduler.pauseTarget(target.get());
     stepFrames(scheduler, 600);
     EXPECT_EQ(fired, 1);
-    EXPECT_TRUE(scheduler.isTargetPaused(target));
+    EXPECT_TRUE(scheduler.isTargetPaused(target.get()));
 }
 
 TEST(Scheduler, ATimerUnscheduledDuringTheWalkNeverFiresAgain) {
@@ -80,16 +80,17 @@ TEST(Scheduler, ATimerUnscheduledDuringTheWalkNeverFiresAgain) {
     scheduler.schedule(
         [&](float) {
             ++selfFired;
-            scheduler.unschedule("self", a);
+            scheduler.unschedule("self", a.get());
         },
-        a, 0.001f, false, "self");
+        a.get(), 0.001f, false, "self");
     // Runs first in the frame and removes a timer that comes after it.
-    scheduler.schedule([&](float) { scheduler.unscheduleAllForTarget(b); }, a, 0, false, "killer");
-    scheduler.schedule([&](float) { ++laterFired; }, b, 0, false, "victim");
+    scheduler.schedule([&](float) { scheduler.unscheduleAllForTarget(b.get()); }, a.get(), 0, false,
+                       "killer");
+    scheduler.schedule([&](float) { ++laterFired; }, b.get(), 0, false, "victim");
     stepFrames(scheduler, 10);
     EXPECT_EQ(selfFired, 1);
     EXPECT_EQ(laterFired, 0);
-    EXPECT_FALSE(scheduler.isScheduled("self", a));
+    EXPECT_FALSE(scheduler.isScheduled("self", a.get()));
 }
 
 TEST(Scheduler, TimersScheduledDuringTheWalkStartCountingNextFrame) {
@@ -100,10 +101,10 @@ TEST(Scheduler, TimersScheduledDuringTheWalkStartCountingNextFrame) {
     scheduler.schedule(
         [&](float) {
             if (frame == 1)
-                scheduler.schedule([&](float) { order.push_back(frame); }, target, 0, false,
+                scheduler.schedule([&](float) { order.push_back(frame); }, target.get(), 0, false,
                                    "late");
         },
-        target, 0, false, "spawner");
+        target.get(), 0, false, "spawner");
     for (frame = 1; frame <= 3; ++frame) scheduler.update(1.0f / 60);
     EXPECT_EQ(order, (std::vector<int>{2, 3}));
 }
@@ -112,11 +113,11 @@ TEST(Scheduler, UpdatesRunByPriorityThenTimersInSchedulingOrder) {
     Scheduler scheduler;
     RefPtr<Target> first = makeRef<Target>(), second = makeRef<Target>(), third = makeRef<Target>();
     std::string order;
-    scheduler.schedule([&](float) { order += "T1 "; }, first, 0, false, "t");
-    scheduler.schedule([&](float) { order += "T2 "; }, second, 0, false, "t");
-    scheduler.scheduleUpdate([&](float) { order += "U+5 "; }, first, 5, false);
-    scheduler.scheduleUpdate([&](float) { order += "U-1 "; }, second, -1, false);
-    scheduler.scheduleUpdate([&](float) { order += "U0 "; }, third, 0, false);
+    scheduler.schedule([&](float) { order += "T1 "; }, first.get(), 0, false, "t");
+    scheduler.schedule([&](float) { order += "T2 "; }, second.get(), 0, false, "t");
+    scheduler.scheduleUpdate([&](float) { order += "U+5 "; }, first.get(), 5, false);
+    scheduler.scheduleUpdate([&](float) { order += "U-1 "; }, second.get(), -1, false);
+    scheduler.scheduleUpdate([&](float) { order += "U0 "; }, third.get(), 0, false);
     scheduler.update(0.01f);
     EXPECT_EQ(order, "U-1 U0 U+5 T1 T2 ");
 }
@@ -126,27 +127,27 @@ TEST(Scheduler, ATimerOfAnObjectThatIsGoneIsDroppedUnrun) {
     bool ran = false;
     {
         RefPtr<Target> shortLived = makeRef<Target>();
-        scheduler.schedule([&](float) { ran = true; }, shortLived, 0, false, "tick");
-        scheduler.scheduleUpdate([&](float) { ran = true; }, shortLived, 0, false);
+        scheduler.schedule([&](float) { ran = true; }, shortLived.get(), 0, false, "tick");
+        scheduler.scheduleUpdate([&](float) { ran = true; }, shortLived.get(), 0, false);
     }
     // A new object may now sit at the same address; it must not inherit anything.
     RefPtr<Target> newcomer = makeRef<Target>();
     stepFrames(scheduler, 3);
     EXPECT_FALSE(ran);
     EXPECT_EQ(scheduler.timerCount(), 0u);
-    EXPECT_FALSE(scheduler.isScheduled("tick", newcomer));
+    EXPECT_FALSE(scheduler.isScheduled("tick", newcomer.get()));
 }
 
 TEST(Scheduler, NodeTimersTickOnlyWhileTheNodeRuns) {
     teststage::Stage stage;
     Scene* scene = Scene::create();
     stage.run(scene);
-    RefPtr<Node> node = Node::create();
+    RefPtr<Node> node(Node::create());
     int fired = 0;
     node->schedule([&](float) { ++fired; }, 0.1f, "tick");
     stage.advance(1);
     EXPECT_EQ(fired, 0);
-    scene->addChild(node);
+    scene->addChild(node.get());
     stage.advance(1);
     EXPECT_EQ(fired, 10);
 }
@@ -172,7 +173,7 @@ TEST(Scheduler, MemberFunctionsScheduleAndUnscheduleByTheirOwnKey) {
     scene->addChild(ticker);
     ticker->schedule(&Ticker::tick, 0.25f);
     stage.advance(2);
-    scheduler.resumeTarget(clock);
+    scheduler.resumeTarget(clock.get());
     stage.advance(2);
     scheduler.unschedule(clock.get(), &Clock::other);
     ticker->unschedule(&Ticker::tick);
@@ -180,7 +181,7 @@ TEST(Scheduler, MemberFunctionsScheduleAndUnscheduleByTheirOwnKey) {
     EXPECT_EQ(clock->ticks, 4);   // paused for the first two seconds
     EXPECT_EQ(clock->others, 4);  // pausing is per target: it waited with the first timer
     EXPECT_EQ(ticker->ticks, 16);
-    scheduler.unscheduleAllForTarget(clock);
+    scheduler.unscheduleAllForTarget(clock.get());
 }
 
 }  // namespace

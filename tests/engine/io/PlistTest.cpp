@@ -260,19 +260,19 @@ TEST_F(PlistFileTest, UnreadableFilesGiveOneLogLine) {
 }
 
 TEST_F(PlistTest, WrittenPlistsReadBackAsText) {
-    RefPtr<Dictionary> root = Dictionary::create();
+    RefPtr<Dictionary> root(Dictionary::create());
     root->setObject(String::create("a & b <c> \r\n end  "), "text");
     root->setObject(Integer::create(-9000000000), "big");
     root->setObject(Double::create(0.1), "real");
-    RefPtr<Array> list = Array::create();
+    RefPtr<Array> list(Array::create());
     list->addObject(String::create(""));
     list->addObject(Dictionary::create());
     list->addObject(Array::create());
-    root->setObject(list, "list");
+    root->setObject(list.get(), "list");
     root->setObject(String::create("keys are escaped"), "<&>");
     root->setObject(String::create("integer keys become text"), intptr_t{7});
 
-    std::string xml = writePlistXml(root);
+    std::string xml = writePlistXml(root.get());
     EXPECT_EQ(xml.find("DOCTYPE"), std::string::npos);
     LogCapture log;
     EXPECT_EQ(dump(readPlistData(xml, "written.plist")),
@@ -285,9 +285,9 @@ TEST_F(PlistTest, WrittenPlistsReadBackAsText) {
 
 TEST_F(PlistTest, WritingSomethingOtherThanValuesGivesEmptyText) {
     struct Other : Ref {};
-    RefPtr<Array> list = Array::create();
-    list->addObject(makeRef<Other>());
-    EXPECT_EQ(writePlistXml(list), "");
+    RefPtr<Array> list(Array::create());
+    list->addObject(makeRef<Other>().get());
+    EXPECT_EQ(writePlistXml(list.get()), "");
     EXPECT_EQ(writePlistXml(nullptr), "");
 }
 

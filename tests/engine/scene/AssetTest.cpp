@@ -73,7 +73,7 @@ TEST_F(Assets, AMissingImageOrFrameGivesOneLineNamingItAndAnEmptySprite) {
         SCOPED_TRACE(c.asset);
         stage_.logs().clear();
         clearMissingAssets();
-        RefPtr<Sprite> sprite = c.make(c.asset);  // held across the frames below
+        RefPtr<Sprite> sprite(c.make(c.asset));  // held across the frames below
         ASSERT_NE(sprite, nullptr);
         EXPECT_TRUE(sprite->isEmpty());
         EXPECT_EQ(sprite->getContentSize(), Size());
@@ -81,7 +81,7 @@ TEST_F(Assets, AMissingImageOrFrameGivesOneLineNamingItAndAnEmptySprite) {
         EXPECT_EQ(stage_.logs().count(c.asset), 1u);
         EXPECT_EQ(missingAssets(), std::vector<std::string>{c.asset});
         stage_.run(Scene::create());
-        Director::shared().getRunningScene()->addChild(sprite);
+        Director::shared().getRunningScene()->addChild(sprite.get());
         stage_.advanceFrames(2);  // an empty sprite draws nothing and does not crash
     }
 }

@@ -152,7 +152,7 @@ TEST(Node, AUserObjectIsRetainedByItsNode) {
         ~Probe() override { *alive = false; }
     };
     bool alive = false;
-    RefPtr<Node> node = Node::create();
+    RefPtr<Node> node(Node::create());
     auto* probe = new Probe(&alive);
     node->setUserObject(probe);
     probe->release();
@@ -168,8 +168,8 @@ TEST(Node, AUserObjectIsRetainedByItsNode) {
 // A debug build stops at the guard instead (programmingError).
 TEST(Node, AddingAChildThatHasAParentIsRefusedWithALineNamingAllThreeNodes) {
     teststage::LogCapture logs;
-    engine::RefPtr<engine::Node> first = engine::Node::create();
-    engine::RefPtr<engine::Node> second = engine::Node::create();
+    engine::RefPtr<engine::Node> first(engine::Node::create());
+    engine::RefPtr<engine::Node> second(engine::Node::create());
     engine::Sprite* child = engine::Sprite::create();
     child->setName("coin");
     child->setTag(7);

@@ -186,8 +186,8 @@ TEST_F(Touches, AHandlerMayTearDownTheSceneItsMenuIsIn) {
 }
 
 TEST_F(Touches, ARemovedClaimerHearsNothingMoreAndNothingCrashes) {
-    RefPtr<Pad> pad = Pad::create("pad", {0, 0, 960, 640}, &journal_, TouchMode::OneByOne);
-    scene_->addChild(pad);
+    RefPtr<Pad> pad(Pad::create("pad", {0, 0, 960, 640}, &journal_, TouchMode::OneByOne));
+    scene_->addChild(pad.get());
     stage_.press({10, 10});
     pad->removeFromParentAndCleanup(true);
     stage_.move({20, 20});

@@ -41,8 +41,8 @@ TEST_F(GameTest, AStoreEventRefreshesTheLobbyOrElseTheMachineAndTheBoosterDialog
     Game* game = Game::sharedGame();
     ui().calls.clear();
 
-    game->setCurHomeLayer(lobby);
-    game->setCurBoosterUseLayer(boosters);
+    game->setCurHomeLayer(lobby.get());
+    game->setCurBoosterUseLayer(boosters.get());
     testhost::RecordingHost::firePurchase(HostItem::kCoins);
     EXPECT_EQ(lobby->refreshes, 1);
     EXPECT_EQ(boosters->refreshes, 1);
@@ -66,7 +66,7 @@ TEST_F(GameTest, AScreenThatIsGoneReadsAsNone) {
     Game* game = Game::sharedGame();
     {
         engine::RefPtr<StatusLayer> lobby = engine::makeRef<StatusLayer>();
-        game->setCurHomeLayer(lobby);
+        game->setCurHomeLayer(lobby.get());
         EXPECT_EQ(game->getCurHomeLayer(), lobby.get());
     }
     EXPECT_EQ(game->getCurHomeLayer(), nullptr);

@@ -88,7 +88,7 @@ TEST_F(GameLayerTest, TournamentBetIndexFollowsTheLengthOfTheBetList) {
         for (const char* bet : c.bets) bets->addObject(engine::String::create(bet));
         ResourcesManager::sharedResourcesManager()->getSlotMetaData(0)->setObject(bets, "bet");
         queueColumns(kLosing, true);
-        engine::RefPtr<GameLayer> match = GameLayer::create(kSlotId, 4, GameModeMatch);
+        engine::RefPtr<GameLayer> match(GameLayer::create(kSlotId, 4, GameModeMatch));
         ASSERT_NE(match, nullptr) << c.bets.size() << " bets";
         EXPECT_EQ(match->getReelvane()->getBetIndex(), c.index) << c.bets.size() << " bets";
         EXPECT_EQ(match->getReelvane()->getBet(), c.bet) << c.bets.size() << " bets";
@@ -96,8 +96,8 @@ TEST_F(GameLayerTest, TournamentBetIndexFollowsTheLengthOfTheBetList) {
 }
 
 TEST_F(GameLayerTest, UnusableDataKeepsThePlayerWhereHeIs) {
-    engine::RefPtr<engine::Scene> lobby = engine::Scene::create();
-    stage.run(lobby);
+    engine::RefPtr<engine::Scene> lobby(engine::Scene::create());
+    stage.run(lobby.get());
     // A tournament bet list of two: its chosen index would lie outside it.
     engine::Array* bets = engine::Array::create();
     bets->addObject(engine::String::create("10"));

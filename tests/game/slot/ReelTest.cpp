@@ -76,7 +76,8 @@ TEST_F(ReelTest, SpinLengthsFollowTheColumnLength) {
         SCOPED_TRACE("L = " + std::to_string(c.length));
         stage.random().push(3);
         for (int i = 0; i < c.length; ++i) stage.random().push(kBlank);
-        engine::RefPtr<Reel> column = Reel::makeWithLayer(layer, 100, c.length, model(), strip);
+        engine::RefPtr<Reel> column(
+            Reel::makeWithLayer(layer.get(), 100, c.length, model(), strip));
         ASSERT_NE(column, nullptr);
         // The coming middle symbol starts at 140 L - 350.
         auto* coming =
@@ -86,13 +87,13 @@ TEST_F(ReelTest, SpinLengthsFollowTheColumnLength) {
         stage.random().push(7);
         for (int i = 0; i < c.length - 4; ++i) stage.random().push(kBlank);
         column->spin();
-        EXPECT_EQ(updatesUntilStop(column, 3), c.first);
+        EXPECT_EQ(updatesUntilStop(column.get(), 3), c.first);
         EXPECT_EQ(column->getSymbolArray()->count(), static_cast<size_t>(c.length));
 
         stage.random().push(0);
         for (int i = 0; i < c.length - 4; ++i) stage.random().push(kBlank);
         column->spin();
-        EXPECT_EQ(updatesUntilStop(column, 7), c.later);
+        EXPECT_EQ(updatesUntilStop(column.get(), 7), c.later);
         column->unscheduleUpdate();
     }
 }
@@ -176,7 +177,7 @@ TEST_F(ReelTest, StopsAreUniformOverTheStripWithTheSystemRandomSource) {
     engine::setRandomSource(nullptr);  // arc4random
     engine::Array* strip = reel(0)->getReelDataArray();
     const int n = static_cast<int>(strip->count());
-    engine::RefPtr<Reel> column = Reel::makeWithLayer(layer, 100, 8, model(), strip);
+    engine::RefPtr<Reel> column(Reel::makeWithLayer(layer.get(), 100, 8, model(), strip));
     column->unscheduleUpdate();
     constexpr int kStops = 120000;
     std::vector<int> counts(static_cast<size_t>(n), 0);

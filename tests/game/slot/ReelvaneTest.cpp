@@ -12,7 +12,7 @@ TEST_F(ReelvaneTest, TheLobbysBetIndexPicksFromTheSevenBets) {
     const int bets[] = {1, 5, 10, 20, 50, 100, 500};
     for (int index = 0; index < 7; ++index) {
         queueColumns(kLosing, true);
-        engine::RefPtr<GameLayer> machine = GameLayer::create(kSlotId, index, GameModeNormal);
+        engine::RefPtr<GameLayer> machine(GameLayer::create(kSlotId, index, GameModeNormal));
         ASSERT_NE(machine, nullptr);
         EXPECT_EQ(machine->getReelvane()->getBet(), bets[index]) << "index " << index;
         EXPECT_EQ(machine->getReelvane()->getTotalBet(), kLines * bets[index]) << "index " << index;

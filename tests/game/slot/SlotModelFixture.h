@@ -147,7 +147,7 @@ class RecordingController : public SlotController {
         dialogShown = false;
         calls.push_back("showDialogMoveOut()");
     }
-    CountdownClock* getClick() const override { return clock; }
+    CountdownClock* getClick() const override { return clock.get(); }
 
     std::size_t count(const std::string& call) const {
         std::size_t n = 0;
@@ -198,15 +198,15 @@ class RecordingScreen : public SlotScreenFactory {
     SlotController* makeController(GameLayer*) override {
         controller = engine::makeRef<RecordingController>();
         controller->clock = engine::makeRef<RecordingClock>();
-        return controller;
+        return controller.get();
     }
     CoinShowerAnimation* makeCoinShowerAnimation(GameLayer*) override {
         coins = engine::makeRef<RecordingCoinShower>();
-        return coins;
+        return coins.get();
     }
     BigWinAnimation* makeBigWinAnimation(GameLayer*) override {
         bigWin = engine::makeRef<RecordingBigWin>();
-        return bigWin;
+        return bigWin.get();
     }
 
     engine::RefPtr<RecordingController> controller;
@@ -256,7 +256,7 @@ class SlotModelTest : public ::testing::Test {
         if (!scene) return nullptr;
         layer = dynamic_cast<GameLayer*>(scene->getChildren().front().get());
         stage.run(scene);
-        return layer;
+        return layer.get();
     }
 
     /// Advances until every reel has stopped (and the spin is evaluated).

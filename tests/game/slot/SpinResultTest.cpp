@@ -28,7 +28,7 @@ struct Columns {
     }
     SpinResult::ReelColumns view() const {
         SpinResult::ReelColumns out{};
-        for (int reel = 0; reel < kReelCount; ++reel) out[reel] = reels[reel];
+        for (int reel = 0; reel < kReelCount; ++reel) out[reel] = reels[reel].get();
         return out;
     }
 };
@@ -55,8 +55,8 @@ SpinResult* processSpin(const int window[kRowCount][kReelCount], const PayTable&
 
 std::vector<std::string> names(engine::Array* sprites) {
     std::vector<std::string> out;
-    for (engine::Ref* sprite : *sprites)
-        out.push_back(static_cast<engine::String*>(sprite)->text());
+    for (const engine::RefPtr<engine::Ref>& sprite : *sprites)
+        out.push_back(static_cast<engine::String*>(sprite.get())->text());
     return out;
 }
 

@@ -35,10 +35,10 @@ Names imagesUnder(engine::Node* root) {
         if (auto* bar = dynamic_cast<engine::ProgressTimer*>(node)) walk(bar->getSprite());
         if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(node)) {
             for (const auto& face : toggle->getSubItems()) {
-                if (face->getParent() != toggle) walk(face);
+                if (face->getParent() != toggle) walk(face.get());
             }
         }
-        for (const auto& child : node->getChildren()) walk(child);
+        for (const auto& child : node->getChildren()) walk(child.get());
     };
     walk(root);
     return names;
@@ -114,12 +114,12 @@ TEST_F(AssetNames, TheSlotScreen) {
     };
     const Names expected =
         joined({controls, numbered("NumIcon%d@2x.png", 1, 20), numbered("Line%d@2x.png", 1, 20)});
-    EXPECT_EQ(notShown(expected, imagesUnder(layer)), Names{});
+    EXPECT_EQ(notShown(expected, imagesUnder(layer.get())), Names{});
     expectNothingMissing("slot screen");
 
     // A spin press adds the experience stars; a win the coins.
     tapSpin();
-    EXPECT_EQ(notShown({"expstar@2x.png", "Coin@2x.png"}, imagesUnder(layer)), Names{});
+    EXPECT_EQ(notShown({"expstar@2x.png", "Coin@2x.png"}, imagesUnder(layer.get())), Names{});
     expectNothingMissing("spin");
 }
 
@@ -169,11 +169,11 @@ TEST_F(AssetNames, TheSymbolAnimationsOfThePresentation) {
 
 TEST_F(AssetNames, TheWinAnimations) {
     ASSERT_NE(openMachine(), nullptr);
-    WinCoinsAnimation* shower = WinCoinsAnimation::animationOnLayer(layer);
+    WinCoinsAnimation* shower = WinCoinsAnimation::animationOnLayer(layer.get());
     shower->startAnimation(3);
-    AnimationBigWin* bigWin = AnimationBigWin::animationOnLayer(layer);
+    AnimationBigWin* bigWin = AnimationBigWin::animationOnLayer(layer.get());
     bigWin->animationStart();
-    EXPECT_EQ(notShown({"Coin@2x.png", "bigwin@2x.png", "shine@2x.png"}, imagesUnder(layer)),
+    EXPECT_EQ(notShown({"Coin@2x.png", "bigwin@2x.png", "shine@2x.png"}, imagesUnder(layer.get())),
               Names{});
     expectNothingMissing("win animations");
 }
@@ -198,7 +198,7 @@ TEST_F(AssetNames, ThePayTablePages) {
 
 TEST_F(AssetNames, TheBoosterDialog) {
     ASSERT_NE(openMachine(), nullptr);
-    BoosterUseLayer* dialog = BoosterUseLayer::create(layer);
+    BoosterUseLayer* dialog = BoosterUseLayer::create(layer.get());
     EXPECT_EQ(imagesUnder(dialog),
               (Names{"boosteruseview@2x.png", "close@2x.png", "add booostersbutton@2x.png",
                      "use@2x.png", "cancel@2x.png"}));

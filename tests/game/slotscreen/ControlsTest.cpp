@@ -357,7 +357,7 @@ TEST_F(Controls, EverySpinPressSendsFiveStarsToTheExperienceBar) {
 
 TEST_F(Controls, HomeLeavesTheMachineForANewLobby) {
     ASSERT_NE(openMachine(), nullptr);
-    engine::RefPtr<Reelvane> machine = model();
+    engine::RefPtr<Reelvane> machine(model());
     stage.tap(centreOf("homeButton"));
     EXPECT_EQ(effects("ButtonNormal.wav"), 1u);
     EXPECT_EQ(machine->getState(), ReelvaneStateLeft);

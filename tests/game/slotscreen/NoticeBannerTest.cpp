@@ -99,7 +99,7 @@ TEST_F(NoticeBanner, MovesOutAndIsRemovedWhenNextAskedWhetherShown) {
         << "back under the top bar";
     EXPECT_EQ(banner()->getParent(), layer.get()) << "parked, still in the scene";
 
-    engine::RefPtr<engine::Sprite> parked = banner();
+    engine::RefPtr<engine::Sprite> parked(banner());
     EXPECT_FALSE(ui().isDialogAlreadyShow());
     EXPECT_EQ(parked->getParent(), nullptr) << "the parked banner leaves the layer";
     EXPECT_EQ(banner(), parked.get()) << "the controller keeps it until the next move-in";

@@ -31,7 +31,7 @@ class PayTable : public SlotScreenTest {
         std::vector<std::string> found;
         std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
             if (auto* text = dynamic_cast<engine::Label*>(node)) found.push_back(text->getString());
-            for (const auto& child : node->getChildren()) walk(child);
+            for (const auto& child : node->getChildren()) walk(child.get());
         };
         walk(root);
         return found;
@@ -39,7 +39,7 @@ class PayTable : public SlotScreenTest {
     static std::vector<engine::Node*> thumbnails(engine::Node* page) {
         std::vector<engine::Node*> nodes;
         for (const auto& child : page->getChildren()) {
-            if (!dynamic_cast<engine::Label*>(child.get())) nodes.push_back(child);
+            if (!dynamic_cast<engine::Label*>(child.get())) nodes.push_back(child.get());
         }
         return nodes;
     }
@@ -112,7 +112,7 @@ TEST_F(PayTable, TheFirstPageShowsEachSymbolsPays) {
     EXPECT_EQ(title->getPosition(), (Point{276, H}));
     EXPECT_EQ(title->getColor(), (engine::Color3B{111, 42, 149}));
     EXPECT_EQ(title->getAnchorPoint(), (Point{0, 1}));
-    engine::Node* acorn = first->getChildren()[2];
+    engine::Node* acorn = first->getChildren()[2].get();
     EXPECT_EQ(acorn->getPosition(), (Point{372, H - 126}));
     auto* image = dynamic_cast<engine::Sprite*>(acorn->getChildren()[0].get());
     EXPECT_EQ(image->frameName(), "Burrow1.png");
@@ -132,7 +132,7 @@ TEST_F(PayTable, PaysAreShownAsTheStoredText) {
     table->setObject(entry, "1");
     model()->setPayTable(table);
     PayTableLayer* viewer = PayTableLayer::create(model());
-    engine::Node* acorn = viewer->getPaytableView1()->getChildren()[2];
+    engine::Node* acorn = viewer->getPaytableView1()->getChildren()[2].get();
     EXPECT_EQ(texts(acorn), (std::vector<std::string>{"5", "0100", "4", "1.5", "3", "x", "2", "0"}))
         << "a missing run pays nothing";
 }

@@ -237,7 +237,7 @@ TEST_F(Presentation, SymbolsAlreadyPulsingFinishTheirOwnActions) {
     tapSpin();
     stage.advance(4.5);  // line 3 pulsing
     ASSERT_EQ(visibleLines(), std::vector<int>{3});
-    engine::RefPtr<engine::Sprite> pulsing = symbol(kBottom, 0);
+    engine::RefPtr<engine::Sprite> pulsing(symbol(kBottom, 0));
     queueStops(kLosing);
     stage.tap(spinCentre());
     EXPECT_EQ(visibleLines(), std::vector<int>{});

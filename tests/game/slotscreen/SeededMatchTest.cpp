@@ -50,7 +50,7 @@ class SeededMatch : public SlotScreenTest {
             return true;
         }
         for (const auto& child : node->getChildren()) {
-            if (itemCentre(child, centre)) return true;
+            if (itemCentre(child.get(), centre)) return true;
         }
         return false;
     }

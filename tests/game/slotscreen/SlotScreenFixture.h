@@ -157,7 +157,7 @@ class SlotScreenTest : public ::testing::Test {
         if (!scene) return nullptr;
         layer = dynamic_cast<GameLayer*>(scene->getChildren().front().get());
         stage.run(scene);
-        return layer;
+        return layer.get();
     }
 
     bool anyReelSpinning() const {

@@ -18,16 +18,16 @@ class WinAnimations : public SlotScreenTest {
     WinAnimations() {
         engine::Scene* scene = engine::Scene::create();
         board = engine::Layer::create();
-        scene->addChild(board);
+        scene->addChild(board.get());
         stage.run(scene);
-        shower = WinCoinsAnimation::animationOnLayer(board);
+        shower = WinCoinsAnimation::animationOnLayer(board.get());
         // The machine model's settings.
         shower->setPosition(-10, -10);
-        board->addChild(shower, -1);
+        board->addChild(shower.get(), -1);
         shower->setEndLineY(160);
         shower->setStartPoint(Point(480, 160));
         shower->setRallyPoint(Point(110, 600));
-        bigWin = AnimationBigWin::animationOnLayer(board);
+        bigWin = AnimationBigWin::animationOnLayer(board.get());
     }
 
     std::vector<engine::Sprite*> spritesOf(const std::string& image) const {
@@ -76,7 +76,7 @@ TEST_F(WinAnimations, CoinPathsBounceAlongTheFloorLine) {
     };
     for (const Case& c : cases) {
         OneCoinWinAnimation* coin =
-            OneCoinWinAnimation::create(engine::Sprite::create(), c.vx, c.vy, shower);
+            OneCoinWinAnimation::create(engine::Sprite::create(), c.vx, c.vy, shower.get());
         engine::Array* path = coin->getPath();
         ASSERT_EQ(path->count(), c.points) << c.vx << ", " << c.vy;
         EXPECT_EQ(path->at<MyPoint>(0)->getX(), 480);
@@ -93,7 +93,7 @@ TEST_F(WinAnimations, CoinPathsBounceAlongTheFloorLine) {
 TEST_F(WinAnimations, ACoinWhoseFirstStepFallsBelowTheLineLosesABounce) {
     shower->setStartPoint(Point(480, 100));
     OneCoinWinAnimation* coin =
-        OneCoinWinAnimation::create(engine::Sprite::create(), 4, 70, shower);
+        OneCoinWinAnimation::create(engine::Sprite::create(), 4, 70, shower.get());
     engine::Array* path = coin->getPath();
     ASSERT_GE(path->count(), 2u);
     // The first step is clamped 5 points above the line and not kept; the next starts the
@@ -174,7 +174,7 @@ TEST_F(WinAnimations, ABigWinLandsAllItsCoinsBeforeTheBannerGoes) {
     ASSERT_EQ(coins.size(), 133u);
     EXPECT_EQ(coins[0]->getZOrder(), 2);
     EXPECT_EQ(bigWin->getTotal(), 133);
-    engine::RefPtr<engine::Sprite> firstCoin = coins[0];  // it leaves the layer when it lands
+    engine::RefPtr<engine::Sprite> firstCoin(coins[0]);  // it leaves the layer when it lands
 
     stage.advance(0.3);
     EXPECT_FLOAT_EQ(banner->getScale(), 1.0f);

@@ -12,7 +12,7 @@ namespace {
 class ClickTest : public ::testing::Test {
   protected:
     ClickTest() : label(engine::Label::create("--", "Arial", 34)) {
-        clock = Click::makeWithStyle(ClickStyleNormal, label, nullptr);
+        clock = Click::makeWithStyle(ClickStyleNormal, label.get(), nullptr);
         clock->setCallback(engine::CallFunc::create([this] { ++callbacks; }));
     }
 
@@ -99,9 +99,9 @@ TEST_F(ClickTest, StartingAgainRestartsFromTheNewTime) {
 }
 
 TEST_F(ClickTest, StyleShowsOneLabelAndWritesOnlyThatOne) {
-    engine::RefPtr<engine::LabelAtlas> golden =
-        engine::LabelAtlas::create("", "digits.png", 20, 30, '0');
-    engine::RefPtr<Click> both = Click::makeWithStyle(ClickStyleNormal, label, golden);
+    engine::RefPtr<engine::LabelAtlas> golden(
+        engine::LabelAtlas::create("", "digits.png", 20, 30, '0'));
+    engine::RefPtr<Click> both(Click::makeWithStyle(ClickStyleNormal, label.get(), golden.get()));
     both->setStyle(ClickStyleGolden);
     EXPECT_FALSE(label->isVisible());
     EXPECT_TRUE(golden->isVisible());
@@ -115,7 +115,7 @@ TEST_F(ClickTest, StyleShowsOneLabelAndWritesOnlyThatOne) {
 }
 
 TEST_F(ClickTest, AClockWithoutLabelsOrCallbackStillCounts) {
-    engine::RefPtr<Click> bare = Click::makeWithStyle(ClickStyleNormal, nullptr, nullptr);
+    engine::RefPtr<Click> bare(Click::makeWithStyle(ClickStyleNormal, nullptr, nullptr));
     bare->startCountDown(2);
     stage.advance(3);
     EXPECT_EQ(bare->getRemainingSeconds(), -1);

@@ -33,7 +33,7 @@ constexpr int kMatchSeconds = 30;
 class ClockedController : public RecordingController {
   public:
     ClockedController() : label(engine::Label::create("15:00", "Arial", 36)) {
-        click = Click::makeWithStyle(ClickStyleNormal, label, nullptr);
+        click = Click::makeWithStyle(ClickStyleNormal, label.get(), nullptr);
     }
     CountdownClock* getClick() const override { return click.get(); }
 
@@ -46,7 +46,7 @@ class ClockedScreen : public RecordingScreen {
     SlotController* makeController(GameLayer*) override {
         clocked = engine::makeRef<ClockedController>();
         controller = clocked.get();
-        return clocked;
+        return clocked.get();
     }
     engine::RefPtr<ClockedController> clocked;
 };

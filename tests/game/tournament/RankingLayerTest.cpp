@@ -170,7 +170,7 @@ TEST_F(RankingLayerTest, ShowingItScrollsToTheFirstRowAndHidesTheBanner) {
 }
 
 TEST_F(RankingLayerTest, LeavingItStopsTheClockGivesTheMenusBackAndShowsTheBanner) {
-    engine::RefPtr<RankingLayer> board = showBoard(reply("<dict/>", "", "100"));
+    engine::RefPtr<RankingLayer> board(showBoard(reply("<dict/>", "", "100")));
     host->clearCalls();
     ASSERT_FALSE(lobbyMenusEnabled());
     board->okButton(nullptr);

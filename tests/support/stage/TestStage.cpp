@@ -150,7 +150,7 @@ namespace {
 bool walkUnder(Node* node, const std::function<bool(Node*)>& visit) {
     if (visit(node)) return true;
     for (const auto& child : node->getChildren()) {
-        if (walkUnder(child, visit)) return true;
+        if (walkUnder(child.get(), visit)) return true;
     }
     return false;
 }
@@ -225,13 +225,13 @@ void dumpNode(const Node* node, int depth, std::ostringstream& out) {
     if (auto* menu = dynamic_cast<const engine::Menu*>(node); menu && !menu->isEnabled())
         out << " disabled";
     out << "\n";
-    for (const auto& child : node->getChildren()) dumpNode(child, depth + 1, out);
+    for (const auto& child : node->getChildren()) dumpNode(child.get(), depth + 1, out);
 }
 }  // namespace
 
 std::string Stage::dump() const {
     std::ostringstream out;
-    for (const auto& scene : Director::shared().sceneStack()) dumpNode(scene, 0, out);
+    for (const auto& scene : Director::shared().sceneStack()) dumpNode(scene.get(), 0, out);
     return out.str();
 }
 
