@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the root .clang-tidy) over our C++ sources; fails on any finding.
-#   scripts/tidy.sh          the sources changed in the last LB_TIDY_COMMITS commits (default 30),
+#   scripts/tidy.sh          the sources changed in the last LB_TIDY_COMMITS commits (default 3),
 #                            plus the .cpp files that include a changed header (what CI runs)
 #   scripts/tidy.sh --all    every C++ source of ours (the whole-tree check)
+#     A unit costs about 4 s of one core; CI (2 cores) has about 4 minutes for this, so about 120
+#     units. The recent merges touch most of the tree, so the window is short; raise it by hand.
 #   scripts/tidy.sh --list   prints the units the first form would check, checks nothing
 # Needs build/release/compile_commands.json (cmake --preset release). Jobs: LB_TIDY_JOBS or nproc.
 set -euo pipefail
@@ -27,7 +29,7 @@ PY
 if [[ ${1:-} == --all ]]; then
   files=("${all[@]}")
 elif [[ -z ${1:-} || ${1:-} == --list ]]; then
-  commits=${LB_TIDY_COMMITS:-30}
+  commits=${LB_TIDY_COMMITS:-3}
   base=$(git rev-list --max-count=1 --skip="$commits" HEAD 2>/dev/null || true)
   [[ -n $base ]] || base=$(git rev-list --max-parents=0 HEAD | tail -1)
   mapfile -t changed < <({ git diff --name-only "$base" -- '*.cpp' '*.h'; git diff --name-only -- '*.cpp' '*.h'; } | sort -u)
