@@ -14,6 +14,8 @@ for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
+  # clang-tidy over the recently changed sources (needs the release compile database).
+  if [[ $preset == release ]]; then scripts/tidy.sh || status=1; fi
 done
 echo "=== fuzz ==="
 scripts/fuzz.sh "${LB_FUZZ_SECONDS:-20}" || status=1

@@ -26,7 +26,8 @@ void FrameStepOf1000AnimatedSprites(benchmark::State& state) {
     const int sprites = static_cast<int>(state.range(0));
     for (int i = 0; i < sprites; ++i) {
         Sprite* sprite = Sprite::create("box.png");
-        sprite->setPosition(static_cast<float>(i % 40) * 24, static_cast<float>(i / 40) * 24);
+        const int row = i / 40;
+        sprite->setPosition(static_cast<float>(i % 40) * 24, static_cast<float>(row) * 24);
         const float d = 0.5f + static_cast<float>(i % 7) * 0.1f;
         sprite->runAction(RepeatForever::create(Sequence::create(
             MoveBy::create(d, {10, 5}), ScaleTo::create(d, i % 2 == 0 ? 1.5f : 0.5f))));

@@ -33,7 +33,8 @@ class CountingLabels : public Node {
         for (int i = 0; i < kLabels; ++i) {
             Label* label =
                 Label::create("0", "Arial", 24, Size(160, 32), HAlign::Center, VAlign::Center);
-            label->setPosition(90 + (i % 5) * 190, 80 + (i / 5) * 64);
+            const int row = i / 5;
+            label->setPosition(90 + (i % 5) * 190, 80 + row * 64);
             label->setColor({255, 220, 80});
             addChild(label);
         }

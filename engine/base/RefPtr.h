@@ -36,7 +36,10 @@ class RefPtr {
         if (old) old->release();
         return *this;
     }
-    RefPtr& operator=(const RefPtr& other) { return *this = other.ptr_; }
+    RefPtr& operator=(const RefPtr& other) {
+        if (this != &other) *this = other.ptr_;
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             T* old = std::exchange(ptr_, std::exchange(other.ptr_, nullptr));
@@ -72,7 +75,7 @@ class WeakPtr {
     WeakPtr(T* object) { reset(object); }
     WeakPtr(const WeakPtr& other) { reset(other.get()); }
     WeakPtr& operator=(const WeakPtr& other) {
-        reset(other.get());
+        if (this != &other) reset(other.get());
         return *this;
     }
     WeakPtr& operator=(T* object) {

@@ -142,7 +142,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string underRoot = root_ + "/" + name;
     if (searchPaths_.empty() || canOpenFile(underRoot)) return underRoot;
     for (const std::string& folder : searchPaths_) {
-        std::string candidate = folder + "/" + name;
+        std::string candidate = folder;
+        candidate.append("/").append(name);
         if (canOpenFile(candidate)) return candidate;
     }
     return underRoot;

@@ -129,7 +129,8 @@ void LabelAtlas::draw(RenderContext& context, const AffineTransform& world, Colo
             static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(startChar_);
         if (index < 0 || index >= columns * rows) continue;
         const float u0 = static_cast<float>(index % columns) * w / atlas.width;
-        const float v0 = static_cast<float>(index / columns) * h / atlas.height;
+        const int row = index / columns;
+        const float v0 = static_cast<float>(row) * h / atlas.height;
         const float u1 = u0 + w / atlas.width, v1 = v0 + h / atlas.height;
         const float x = static_cast<float>(i) * w;
         const Vertex quad[4] = {makeVertex(world.apply({x, 0}), u0, v1, c),

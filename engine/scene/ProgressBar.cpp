@@ -20,7 +20,7 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
 struct Mapper {
     Rect drawn;
     Point uv[4];
-    const AffineTransform* world;
+    const AffineTransform* world{};
     Color4B color;
 
     Vertex at(Point n) const {

@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -15,7 +16,7 @@ std::vector<RenderTexture*>& openTargets() {
 }
 
 std::uint8_t toByte(float component) {
-    return static_cast<std::uint8_t>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
 

@@ -39,8 +39,9 @@ GameApp::Hooks defaultHooks() {
     return hooks;
 }
 
-void wireScoreService(std::shared_ptr<engine::HttpClient> client, const GameSettings& settings) {
-    ScoreService::install(ScoreService(std::move(client), settings));
+void wireScoreService(const std::shared_ptr<engine::HttpClient>& client,
+                      const GameSettings& settings) {
+    ScoreService::install(ScoreService(client, settings));
 }
 
 void wireGame() {

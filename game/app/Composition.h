@@ -27,7 +27,8 @@ void wireGame();
 
 /// The score client the game uses: client (held weakly) and the settings' address and key.
 /// wireGame calls it with the host's client; a test that installs its own client calls it again.
-void wireScoreService(std::shared_ptr<engine::HttpClient> client, const GameSettings& settings);
+void wireScoreService(const std::shared_ptr<engine::HttpClient>& client,
+                      const GameSettings& settings);
 
 /// Forgets the whole process state in one call: the engine context (director, clock, random
 /// source, audio, HTTP client, saved values, files, caches, text input), then the game context

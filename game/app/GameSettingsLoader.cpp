@@ -47,6 +47,7 @@ GameSettings loadGameSettings(const std::string& dataDirOption) {
 
     const std::vector<Field> table = fields(settings);
     std::vector<engine::SettingSpec> specs;
+    specs.reserve(table.size());
     for (const Field& field : table) specs.push_back(field.spec);
     const engine::SettingValues values = engine::loadLayeredSettings(
         specs, settings.dataDir + "/" + kSettingsFileName, kEnvironmentPrefix);

@@ -215,10 +215,10 @@ void HomeLayer::addBonusCorner() {
 
     // Gifts and the social button are built hidden: the player cannot reach them.
     struct Hidden {
-        const char* button;
-        const char* caption;
+        const char* button{};
+        const char* caption{};
         Point at;
-        void (HomeLayer::*handler)(engine::Ref*);
+        void (HomeLayer::*handler)(engine::Ref*){};
     };
     for (const Hidden& hidden :
          {Hidden{

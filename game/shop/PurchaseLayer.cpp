@@ -76,9 +76,9 @@ constexpr BoosterKind kBoosterKinds[] = {
 };
 
 struct BoosterPack {
-    int quantity;
+    int quantity{};
     Point only, price, caption, button;  // y below the top edge
-    const char* captionText;
+    const char* captionText{};
 };
 
 constexpr BoosterPack kBoosterPacks[] = {

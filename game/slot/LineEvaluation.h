@@ -82,7 +82,7 @@ struct SpinOutcome {
     int bonusLineId = -1;  ///< the best bonus line (the lowest id on equal counts), -1 without one
     int keptCount = 0;
     /// Entries 0 ... keptCount - 1, in line id order; the rest are not set.
-    KeptLine kept[kMaxLineCount];
+    KeptLine kept[kMaxLineCount]{};
 
     bool startsBonusGame() const { return bonusCount >= kFeatureSymbolCount; }
     /// Three scatters anywhere always win free spins; with the bonus game on the same spin they

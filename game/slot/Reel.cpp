@@ -164,7 +164,7 @@ void Reel::unscheduleUpdate() {
 }
 
 void Reel::bounce(float depth) {
-    for (engine::RefPtr<engine::Ref> object : *symbolArray_) {
+    for (const engine::RefPtr<engine::Ref>& object : *symbolArray_) {
         auto* sprite = dynamic_cast<engine::Node*>(object.get());
         if (!sprite) continue;
         auto* sequence = engine::Sequence::create(
@@ -178,7 +178,7 @@ void Reel::bounce(float depth) {
 }
 
 void Reel::update(float) {
-    for (engine::RefPtr<engine::Ref> object : *symbolArray_) {
+    for (const engine::RefPtr<engine::Ref>& object : *symbolArray_) {
         auto* sprite = dynamic_cast<engine::Node*>(object.get());
         if (sprite) sprite->setPositionY(sprite->getPositionY() - static_cast<float>(moveStep_));
     }

@@ -84,7 +84,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         return;
     }
     if (lines->empty()) return;
-    for (engine::RefPtr<engine::Ref> line : *lines) {
+    for (const engine::RefPtr<engine::Ref>& line : *lines) {
         linesActionArray_->addObject(
             engine::CallFuncO::create(this, &Reelvane::normalLineBlockFunc, line.get()));
     }
@@ -109,7 +109,7 @@ void Reelvane::showLinesOnFunc(engine::Ref* lines) {
     auto* results = dynamic_cast<engine::Array*>(lines);
     if (!results) return;
     SlotController* ui = controller();
-    for (engine::RefPtr<engine::Ref> object : *results) {
+    for (const engine::RefPtr<engine::Ref>& object : *results) {
         if (auto* line = dynamic_cast<LineResult*>(object.get()))
             ui->setLineHidden(false, line->getLineId());
     }
@@ -185,7 +185,7 @@ void Reelvane::bonusBlockFunc(engine::Ref*) {
     SpinResult* result = getSpinResultData();
     engine::Array* sprites = result ? result->getBonusSpriteArray() : nullptr;
     if (!sprites) return;
-    for (engine::RefPtr<engine::Ref> object : *sprites) {
+    for (const engine::RefPtr<engine::Ref>& object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
         sprite->runAction(
@@ -198,7 +198,7 @@ void Reelvane::scatterBlockFunc(engine::Ref*) {
     SpinResult* result = getSpinResultData();
     engine::Array* sprites = result ? result->getScatterSpriteArray() : nullptr;
     if (!sprites) return;
-    for (engine::RefPtr<engine::Ref> object : *sprites) {
+    for (const engine::RefPtr<engine::Ref>& object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
         sprite->runAction(

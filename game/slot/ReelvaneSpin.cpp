@@ -96,7 +96,7 @@ void Reelvane::spinWithType(SpinType type) {
     state_ = ReelvaneStateSpinning;
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
-    for (engine::RefPtr<engine::Ref> object : *reels_) {
+    for (const engine::RefPtr<engine::Ref>& object : *reels_) {
         if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
     }
 
@@ -253,7 +253,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
     } else if (state == ReelvaneStateLeft) {
         ResourcesManager::sharedResourcesManager()->unloadSoundResourcesWithSlotID(slotId_);
         if (reels_) {
-            for (engine::RefPtr<engine::Ref> object : *reels_) {
+            for (const engine::RefPtr<engine::Ref>& object : *reels_) {
                 if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->unscheduleUpdate();
             }
             reels_->removeAllObjects();

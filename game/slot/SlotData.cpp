@@ -113,7 +113,7 @@ bool checkPayTable(Checker& check, const engine::Dictionary* table) {
             std::string runKey = std::to_string(run) + "inaR";
             double pay = 0;
             if (!readNumber(runs->objectForKey(runKey), pay) || pay < 0 || pay > kMaxPayout) {
-                return check.fail("PAYTABLE/" + symbol + "/" + runKey,
+                return check.fail("PAYTABLE/" + symbol + "/" += runKey,
                                   "is missing or not a payout from 0 to 1000000");
             }
         }

@@ -95,6 +95,7 @@ int load(const std::vector<int>& targets, const std::string& ca, int clients, in
     auto end = Clock::now() + std::chrono::seconds(seconds);
     auto start = Clock::now();
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&, i] {
             std::string player = run + "-" + std::to_string(i);

@@ -228,8 +228,8 @@ struct RecordingHost : ScriptHost {
         calls.push_back("dump " + path);
         return true;
     }
-    void enterBackground() override { calls.push_back("background"); }
-    void enterForeground() override { calls.push_back("foreground"); }
+    void enterBackground() override { calls.emplace_back("background"); }
+    void enterForeground() override { calls.emplace_back("foreground"); }
     bool hasEnded() const override { return ended; }
 
     static std::string where(Point p) {

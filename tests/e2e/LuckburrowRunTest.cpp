@@ -55,7 +55,7 @@ RunResult luckburrow(const std::string& arguments, const std::string& environmen
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-    const std::string path = workDir() + "/" + name;
+    std::string path = workDir() + "/" + name;
     std::ofstream(path) << text;
     return path;
 }

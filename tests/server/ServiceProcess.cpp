@@ -44,11 +44,13 @@ Child::Child(const std::vector<std::string>& arguments,
         if (!env.count(name)) environment.push_back(text);
     }
     for (const auto& [name, value] : env)
-        if (!value.empty()) environment.push_back(name + "=" + value);
+        if (!value.empty()) environment.push_back(name + "=" += value);
     std::vector<char*> argv;
+    argv.reserve(arguments.size());
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(environment.size());
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;

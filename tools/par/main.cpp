@@ -26,7 +26,7 @@ bool parseFreeSpins(const std::string& text, par::MachineMath* machine) {
     machine->freeSpin3 = a;
     machine->freeSpin4 = b;
     machine->freeSpin5 = c;
-    machine->warnings.push_back("free spins for 3 / 4 / 5 scatters set on the command line");
+    machine->warnings.emplace_back("free spins for 3 / 4 / 5 scatters set on the command line");
     return true;
 }
 

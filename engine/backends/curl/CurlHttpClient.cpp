@@ -425,7 +425,9 @@ std::string CurlHttpClient::configure(CURL* easy, const HttpRequest& request, Re
 
     for (const auto& [name, value] : request.headers) {
         if (!isHeaderSafe(name, value)) return "invalid header";
-        *headers = curl_slist_append(*headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        *headers = curl_slist_append(*headers, line.c_str());
         if (!*headers) return "out of memory";
     }
     // Without this curl may wait for a "100 Continue" before sending a larger body.

@@ -174,7 +174,7 @@ class RecordingRenderer : public HeadlessRenderBackend {
 
 TEST_F(DirectorScenes, AFrameRunsTimersThenActionsThenRepliesThenDrawingThenThePool) {
     struct Marker : Ref {
-        Journal* journal;
+        Journal* journal{};
         ~Marker() override { journal->push_back("pool"); }
     };
     Scene* root = Scene::create();
@@ -247,7 +247,7 @@ TEST(DesignResolution, ShowAllScalesUniformlyAndLetterboxes) {
     Director& director = Director::shared();
     struct Case {
         Size frame;
-        float scale;
+        float scale{};
         Rect viewport;
     };
     const Case cases[] = {

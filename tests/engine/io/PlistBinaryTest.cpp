@@ -81,9 +81,10 @@ struct BadBinary {
 TEST_F(BinaryPlistTest, HostileFilesGiveNullAndOneLogLine) {
     // Object i is an array of two references to object i + 1: 2^40 paths through 40 objects.
     std::vector<std::string> doubling;
+    doubling.reserve(40);
     for (int i = 0; i < 40; ++i)
         doubling.push_back(std::string("\xa2") + char(i + 1) + char(i + 1));
-    doubling.push_back("\x51x");
+    doubling.emplace_back("\x51x");
 
     std::string badTop = binaryPlist({"\x51x"});
     badTop[badTop.size() - 9] = 5;  // top object index past the object count

@@ -155,9 +155,9 @@ TEST_F(PlistTest, LimitsOnSizeAndElementsAreKept) {
     EXPECT_NE(readPlistData(document, "fits.plist", elevenElements), nullptr);
 
     struct Case {
-        const char* name;
+        const char* name{};
         PlistLimits limits;
-        const char* reason;
+        const char* reason{};
     };
     PlistLimits tenElements;
     tenElements.maxElements = 10;

@@ -64,7 +64,7 @@ class Touches : public ::testing::Test {
         Sprite* selected = Sprite::create();
         selected->setContentSize({100, 40});
         MenuItemSprite* item = MenuItemSprite::create(
-            normal, selected, nullptr, [this, name](Ref*) { journal_.push_back(name); });
+            normal, selected, nullptr, [this, name](Ref*) { journal_.emplace_back(name); });
         Menu* menu = Menu::create(item);
         menu->setPosition(position);
         parent->addChild(menu);

@@ -58,7 +58,7 @@ TEST_F(Widgets, ALabelInABoxTakesTheBoxAndOneWithoutMeasuresItsText) {
 TEST_F(Widgets, ABarProgressTimerDrawsTheFilledShareFromItsMidpoint) {
     struct Case {
         Point midpoint, rate;
-        float percentage;
+        float percentage{};
         Rect expected;  // the drawn rectangle in the bar's space (the image is 8 × 6)
     };
     const Case cases[] = {
@@ -198,12 +198,12 @@ TEST_F(Widgets, AShortTopDownListGoesBackToTheTopAfterADrag) {
 
 class Recorder : public EditBoxDelegate {
   public:
-    void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
+    void editBoxEditingDidBegin(EditBox*) override { events.emplace_back("begin"); }
     void editBoxEditingDidEnd(EditBox* box) override { events.push_back("end:" + box->getText()); }
     void editBoxTextChanged(EditBox*, const std::string& text) override {
         events.push_back("text:" + text);
     }
-    void editBoxReturn(EditBox*) override { events.push_back("return"); }
+    void editBoxReturn(EditBox*) override { events.emplace_back("return"); }
     std::vector<std::string> events;
 };
 

@@ -28,7 +28,7 @@ void put32(std::ofstream& out, std::uint32_t v) {
 
 // A mono 16-bit WAV of a quiet tone.
 std::string writeWav(const std::string& name, double seconds) {
-    const std::string path = sdltest::outputDir() + "/" + name;
+    std::string path = sdltest::outputDir() + "/" + name;
     const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
     std::ofstream out(path, std::ios::binary);
     out << "RIFF";

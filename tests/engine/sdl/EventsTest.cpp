@@ -28,12 +28,12 @@ struct Recorder : SdlEventSink {
     void keyPressed(HostKey key) override {
         calls.push_back("key " + std::to_string(static_cast<int>(key)));
     }
-    void enteredBackground() override { calls.push_back("background"); }
-    void enteringForeground() override { calls.push_back("foreground"); }
-    void surfaceResized() override { calls.push_back("resized"); }
-    void surfaceExposed() override { calls.push_back("exposed"); }
-    void renderDeviceReset() override { calls.push_back("reset"); }
-    void quitRequested() override { calls.push_back("quit"); }
+    void enteredBackground() override { calls.emplace_back("background"); }
+    void enteringForeground() override { calls.emplace_back("foreground"); }
+    void surfaceResized() override { calls.emplace_back("resized"); }
+    void surfaceExposed() override { calls.emplace_back("exposed"); }
+    void renderDeviceReset() override { calls.emplace_back("reset"); }
+    void quitRequested() override { calls.emplace_back("quit"); }
 };
 
 SDL_Event window(Uint8 what) {

@@ -25,7 +25,7 @@ TEST(GeometryClipTest, KeepsThePartInsideWithInterpolatedAttributes) {
                                 {0, 100, 0, 1, 0}, {100, 0, 1, 0, 200}, {100, 100, 1, 1, 200}};
     struct Case {
         Rect clip;
-        float area;
+        float area{};
     };
     const Case cases[] = {
         {Rect(0, 0, 100, 100), 10000},     // wholly inside: copied

@@ -83,9 +83,9 @@ TEST_F(RenderBackendTest, DesignPointsMapIntoTheLetterboxedViewport) {
 
 TEST_F(RenderBackendTest, BlendFunctionsMapToSdlModes) {
     struct Case {
-        const char* name;
+        const char* name{};
         BlendFunc blend;
-        std::uint8_t expected;
+        std::uint8_t expected{};
     };
     // Source (100, 100, 100) at alpha 128 over grey 128.
     const Case cases[] = {

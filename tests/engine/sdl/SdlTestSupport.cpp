@@ -66,7 +66,7 @@ std::string writeTestImage(const std::string& name, int width, int height,
             image.rgba[i + 3] = c.a;
         }
     }
-    const std::string path = outputDir() + "/" + name;
+    std::string path = outputDir() + "/" + name;
     engine::saveImagePng(image, path);
     return path;
 }

@@ -48,11 +48,14 @@ class Launch : public ::testing::Test {
         Director::shared().setAnimationInterval(1.0 / 30);
         Director::shared().setDisplayStats(true);
     }
+
+  public:
     ~Launch() override {
         testhost::endProcess();
         setHostBackend(nullptr);
     }
 
+  protected:
     teststage::Stage stage_;
     std::shared_ptr<testhost::RecordingHost> host_;
     std::vector<std::string> events_;
@@ -64,7 +67,7 @@ TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
     engine::Scene* built = nullptr;
     matchHooks() = MatchHooks{};
     GameApp::hooks().firstScene = [&] {
-        events_.push_back("first scene");
+        events_.emplace_back("first scene");
         // What the lobby finds while it is built: a ready host store and a set-up engine.
         EXPECT_EQ(host_->callNames(), std::vector<std::string>{"initialize"});
         EXPECT_EQ(host_->calls().front().argument, "true");

@@ -22,10 +22,14 @@ const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixt
 class Utility : public ::testing::Test {
   protected:
     Utility() : stage_(kFixtures) { testhost::endProcess(); }
+
+  public:
     ~Utility() override {
         testhost::endProcess();
         setHostBackend(nullptr);
     }
+
+  protected:
     teststage::Stage stage_;
 };
 

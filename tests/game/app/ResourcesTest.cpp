@@ -25,8 +25,11 @@ class Resources : public ::testing::Test {
     explicit Resources(const std::string& root = kFixtures) : stage_(root) {
         testhost::endProcess();
     }
+
+  public:
     ~Resources() override { testhost::endProcess(); }
 
+  protected:
     ResourcesManager* resources() { return ResourcesManager::sharedResourcesManager(); }
 
     teststage::Stage stage_;

@@ -56,12 +56,15 @@ class LobbyTest : public ::testing::Test {
         host->setBalance(HostItem::kCoins, 1000);
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
     }
+
+  public:
     ~LobbyTest() override {
         engine::Director::shared().purge();
         forgetGame();
         setHostBackend(nullptr);
     }
 
+  protected:
     /// Taps the middle of a node (a menu item, a switch).
     void tapOn(const engine::Node* node) {
         ASSERT_NE(node, nullptr);

@@ -25,12 +25,15 @@ class UserTest : public ::testing::Test {
         VantorConfig::resetForTests();
         engine::setUserDefaults(engine::makeMemoryStore());
     }
+
+  public:
     ~UserTest() override {
         Game::resetForTests();
         testhost::endProcess();
         setHostBackend(nullptr);
     }
 
+  protected:
     std::shared_ptr<testhost::RecordingHost> host;
 };
 

@@ -34,6 +34,7 @@ class PurchaseLayerTest : public lobbytest::LobbyTest {
     }
     std::vector<std::string> prices() const {
         std::vector<std::string> all;
+        all.reserve(4);
         for (int i = 0; i < 4; ++i) all.push_back(shop()->getPriceLabel(i)->getString());
         return all;
     }

@@ -40,6 +40,7 @@ TEST_F(NoRepeatRandomTest, NineDrawsFromNineArePermutations) {
     for (int round = 0; round < 200; ++round) {
         NoRepeatRandom* bag = NoRepeatRandom::makeWithRangeFrom0to(9);
         std::vector<int> drawn;
+        drawn.reserve(9);
         for (int i = 0; i < 9; ++i) drawn.push_back(bag->getNext());
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -53,6 +54,7 @@ TEST_F(NoRepeatRandomTest, DrawsTheRandomValueModuloTheNumbersLeft) {
     NoRepeatRandom* bag = NoRepeatRandom::makeWithRangeFrom0to(5);
     // [0 1 2 3 4] 7 % 5 = 2; [0 1 3 4] 4 % 4 = 0; [1 3 4] 5 % 3 = 2; [1 3] 1 % 2 = 1; [1] any.
     std::vector<int> drawn;
+    drawn.reserve(5);
     for (int i = 0; i < 5; ++i) drawn.push_back(bag->getNext());
     EXPECT_EQ(drawn, (std::vector<int>{2, 0, 4, 3, 1}));
 }

@@ -20,8 +20,11 @@ class ReelvaneMatchTest : public SlotModelTest {
             return resultDialog.get();
         };
     }
+
+  public:
     ~ReelvaneMatchTest() override { matchHooks() = MatchHooks{}; }
 
+  protected:
     RecordingClock& clock() { return *ui().clock; }
 
     engine::RefPtr<engine::Layer> resultDialog;

@@ -358,6 +358,7 @@ TEST_F(ReelvaneSpinTest, LeavingTheMachineStopsTheReelsAndUnloadsItsEffects) {
     model()->spin();
     stage.advance(0.3);
     std::vector<engine::RefPtr<Reel>> reels;
+    reels.reserve(kReelCount);
     for (int k = 0; k < kReelCount; ++k) reels.emplace_back(reel(k));
     float y = reels[4]->getSymbolArray()->at<engine::Node>(0)->getPositionY();
     stage.audio().clear();

@@ -28,6 +28,7 @@ TEST_F(ReelvaneTest, ABetIndexOutsideTheListFallsBackToTheFirstBet) {
 TEST_F(ReelvaneTest, TheLinesButtonWrapsAfterAllLines) {
     ASSERT_NE(openMachine(kLosing), nullptr);
     std::vector<int> shown;
+    shown.reserve(5);
     for (int i = 0; i < 5; ++i) shown.push_back(model()->nextLineId());
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2}));
     EXPECT_EQ(model()->getCurBetLinesCount(), 2);

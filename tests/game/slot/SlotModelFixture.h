@@ -72,15 +72,15 @@ class RecordingClock : public CountdownClock {
     void startCountDown(float seconds) override {
         started = seconds;
         paused = false;
-        calls.push_back("startCountDown");
+        calls.emplace_back("startCountDown");
     }
     void setPause(bool pause) override {
         paused = pause;
-        calls.push_back(pause ? "setPause(true)" : "setPause(false)");
+        calls.emplace_back(pause ? "setPause(true)" : "setPause(false)");
     }
     void endCountDown() override {
         paused = true;
-        calls.push_back("endCountDown");
+        calls.emplace_back("endCountDown");
     }
     void setStyle(int style) override {
         calls.push_back("setStyle(" + std::to_string(style) + ")");
@@ -109,12 +109,12 @@ class RecordingController : public SlotController {
         boosterEnabled = enabled;
         record("changeBoosterBtnState", enabled);
     }
-    void setAllLineHidden() override { calls.push_back("setAllLineHidden()"); }
+    void setAllLineHidden() override { calls.emplace_back("setAllLineHidden()"); }
     void setLineHidden(bool hidden, int lineId) override {
         calls.push_back("setLineHidden(" + std::to_string(hidden) + "," + std::to_string(lineId) +
                         ")");
     }
-    void updateUserCoinLabel() override { calls.push_back("updateUserCoinLabel()"); }
+    void updateUserCoinLabel() override { calls.emplace_back("updateUserCoinLabel()"); }
     void updateWinCoinLabel(int coins) override {
         winLabel = coins;
         record("updateWinCoinLabel", coins);
@@ -125,9 +125,9 @@ class RecordingController : public SlotController {
         shownLevelWidth = levelTotalExp;
         record("setLevel", level);
     }
-    void viewEnterForeground() override { calls.push_back("viewEnterForeground()"); }
+    void viewEnterForeground() override { calls.emplace_back("viewEnterForeground()"); }
     void buyButton(engine::Ref* sender) override {
-        calls.push_back(sender ? "buyButton(item)" : "buyButton()");
+        calls.emplace_back(sender ? "buyButton(item)" : "buyButton()");
     }
     bool isDialogAlreadyShow() override { return dialogShown; }
     void showDialogWith(ShowDialogType type, int count) override {
@@ -145,7 +145,7 @@ class RecordingController : public SlotController {
     }
     void showDialogMoveOut() override {
         dialogShown = false;
-        calls.push_back("showDialogMoveOut()");
+        calls.emplace_back("showDialogMoveOut()");
     }
     CountdownClock* getClick() const override { return clock.get(); }
 
@@ -225,6 +225,8 @@ class SlotModelTest : public ::testing::Test {
         // A returning player: not the first launch's free coins.
         host->setBalance(HostItem::kCoins, 1000);
     }
+
+  public:
     ~SlotModelTest() override {
         layer = nullptr;
         engine::Director::shared().purge();
@@ -232,6 +234,7 @@ class SlotModelTest : public ::testing::Test {
         setHostBackend(nullptr);
     }
 
+  protected:
     User* user() const { return Game::sharedGame()->getUser(); }
     Reelvane* model() const { return layer->getReelvane(); }
     RecordingController& ui() const { return *screen.controller; }

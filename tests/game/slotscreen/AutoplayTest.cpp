@@ -27,11 +27,11 @@ int framesToPress(Autoplay& autoplay, const MachineView& view, bool turbo = fals
 TEST(AutoplayTest, StopConditions) {
     const int a = 0, b = 0;  // two spin results
     struct Case {
-        const char* what;
-        bool stopOnFeature;
-        int winMultiple;
+        const char* what{};
+        bool stopOnFeature{};
+        int winMultiple{};
         MachineView view;
-        AutoplayStop expected;
+        AutoplayStop expected{};
     };
     auto with = [&](auto change) {
         MachineView view = ready(&b);

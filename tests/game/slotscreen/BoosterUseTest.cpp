@@ -23,15 +23,17 @@ class BoosterUse : public SlotScreenTest {
     /// Each toggle's face, ×2 first: "use" or "cancel".
     std::vector<std::string> faces(BoosterUseLayer* dialog) const {
         std::vector<std::string> shown;
+        shown.reserve(BoosterUseLayer::kKinds);
         for (int kind = 0; kind < BoosterUseLayer::kKinds; ++kind) {
-            shown.push_back(dialog->toggle(kind)->getSelectedIndex() == BoosterUseLayer::kCancelFace
-                                ? "cancel"
-                                : "use");
+            shown.emplace_back(
+                dialog->toggle(kind)->getSelectedIndex() == BoosterUseLayer::kCancelFace ? "cancel"
+                                                                                         : "use");
         }
         return shown;
     }
     std::vector<std::string> counts(BoosterUseLayer* dialog) const {
         std::vector<std::string> shown;
+        shown.reserve(BoosterUseLayer::kKinds);
         for (int kind = 0; kind < BoosterUseLayer::kKinds; ++kind)
             shown.push_back(dialog->countLabel(kind)->getString());
         return shown;

@@ -43,7 +43,7 @@ TEST_F(Controls, ReadOutsStartFromTheMachineAndTheProfile) {
 TEST_F(Controls, NodesSitWhereTheLayoutPutsThem) {
     ASSERT_NE(openMachine(), nullptr);
     struct Place {
-        const char* name;
+        const char* name{};
         Point position;
         Point anchor;
     };

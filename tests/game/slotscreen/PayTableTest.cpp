@@ -58,8 +58,8 @@ TEST_F(PayTable, PagesTurnWithPreviousAndNext) {
 
     struct Step {
         Point button;
-        int page;
-        bool prevEnabled, nextEnabled;
+        int page{};
+        bool prevEnabled{}, nextEnabled{};
     };
     const Step steps[] = {
         {nextButton(), 2, true, true},  {nextButton(), 3, true, true},
@@ -179,9 +179,9 @@ TEST_F(PayTable, ThePaylinePageLaysOutTwentyLinesInFourRows) {
 TEST_F(PayTable, OtherLineCountsHaveTheirOwnLayouts) {
     ASSERT_NE(openMachine(), nullptr);
     struct Case {
-        int lines;
-        size_t nodes;
-        float scale;
+        int lines{};
+        size_t nodes{};
+        float scale{};
         Point first, last;
     };
     const Case cases[] = {

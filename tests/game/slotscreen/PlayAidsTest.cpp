@@ -197,11 +197,11 @@ TEST_F(PlayAidsTest, ATapOnSpinStopsAutoplayAfterTheCurrentSpin) {
 
 TEST_F(PlayAidsTest, AutoplayStopsOnItsOwn) {
     struct Case {
-        const char* what;
-        Scenario spin;
+        const char* what{};
+        Scenario spin{};
         PlayChoices choices;
-        int64_t coins;
-        AutoplayStop expected;
+        int64_t coins{};
+        AutoplayStop expected{};
     };
     const Case cases[] = {
         {"free spins won", kScattersOnly, {false, 0, true, 0}, kStartCoins, AutoplayStop::Feature},

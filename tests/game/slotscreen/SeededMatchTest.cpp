@@ -40,8 +40,11 @@ class SeededMatch : public SlotScreenTest {
         host->setBalance(HostItem::kCoins, 100000000);
         VantorConfig::sharedConfig()->setUserName(engine::String::create("Seed"));
     }
+
+  public:
     ~SeededMatch() override { matchHooks() = MatchHooks{}; }
 
+  protected:
     /// The centre of the first menu item under node, where a tap presses it.
     static bool itemCentre(engine::Node* node, Point& centre) {
         if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {

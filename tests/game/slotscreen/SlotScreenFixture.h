@@ -124,6 +124,8 @@ class SlotScreenTest : public ::testing::Test {
         }
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
     }
+
+  public:
     ~SlotScreenTest() override {
         layer = nullptr;
         engine::Director::shared().purge();
@@ -132,6 +134,7 @@ class SlotScreenTest : public ::testing::Test {
         setHostBackend(nullptr);
     }
 
+  protected:
     User* user() const { return Game::sharedGame()->getUser(); }
     Reelvane* model() const { return layer->getReelvane(); }
     GameLayerUIViewController& ui() const {

@@ -65,8 +65,8 @@ int hops(engine::Array* path) {
 
 TEST_F(WinAnimations, CoinPathsBounceAlongTheFloorLine) {
     struct Case {
-        float vx, vy;
-        size_t points;
+        float vx{}, vy{};
+        size_t points{};
         Point last;
     };
     const Case cases[] = {

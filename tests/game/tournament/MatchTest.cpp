@@ -58,11 +58,14 @@ class MatchTest : public SlotModelTest {
         MatchSteps::installHooks();
         host->setBalance(HostItem::kCoins, 10000);
     }
+
+  public:
     ~MatchTest() override {
         matchHooks() = MatchHooks{};
         SlotScreenFactory::setCurrent(nullptr);
     }
 
+  protected:
     GameLayer* openMatch(const Stops& first = kLosing) {
         return openMachine(first, 4, GameModeMatch);
     }

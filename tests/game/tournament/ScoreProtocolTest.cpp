@@ -260,7 +260,7 @@ TEST_F(ScoreProtocolTest, TheLobbyLeaderboardHoldsTheMenusUntilOk) {
 
 TEST_F(ScoreProtocolTest, EveryLobbyFailureShowsTheFailureLineAndOkGivesTheMenusBack) {
     struct Case {
-        const char* what;
+        const char* what{};
         ServerReply reply;
         bool closedPort = false;
     };
@@ -487,8 +487,8 @@ TEST_F(ScoreProtocolTest, AnUnreadableKeptTextCountsAsNoneWithALogLine) {
 TEST_F(ScoreProtocolTest, AfterAMatchEveryFaultShowsTheLineKeepsTheResultAndPaysNothing) {
     enum Where { kUpload, kLeaderboard };
     struct Case {
-        const char* what;
-        Where where;
+        const char* what{};
+        Where where{};
         ServerReply reply;
         bool closedPort = false;
     };
@@ -594,7 +594,7 @@ TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
 
 TEST_F(PrizeTest, NoPrizeAndFailuresPayNothingAndShowNothing) {
     struct Case {
-        const char* what;
+        const char* what{};
         ServerReply reply;
     };
     const Case cases[] = {

@@ -112,11 +112,10 @@ ChildEnd runKilledAfter(int killAfter, const std::function<void(CommitCounter&)>
     }
     ChildEnd end;
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        end.failed = true;
-    } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+    const bool reaped = child >= 0 && waitpid(child, &status, 0) == child;
+    if (reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
         end.killed = true;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) <= 200) {
+    } else if (reaped && WIFEXITED(status) && WEXITSTATUS(status) <= 200) {
         end.commits = WEXITSTATUS(status);
     } else {
         end.failed = true;

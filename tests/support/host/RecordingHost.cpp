@@ -6,7 +6,7 @@
 
 namespace testhost {
 
-void RecordingHost::record(HostCall call) {
+void RecordingHost::record(const HostCall& call) {
     calls_.push_back(call);
     if (observer_) observer_(calls_.back());
 }

@@ -60,7 +60,7 @@ class RecordingHost : public HostBackend {
     static void fireRefund(const std::string& itemId);
 
   private:
-    void record(HostCall call);
+    void record(const HostCall& call);
 
     std::vector<HostCall> calls_;
     std::map<std::string, int64_t> balances_;

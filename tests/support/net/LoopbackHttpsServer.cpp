@@ -143,7 +143,7 @@ void LoopbackHttpsServer::route(const std::string& path, RouteHandler handler) {
     impl_->routes[path] = std::move(handler);
 }
 
-void LoopbackHttpsServer::route(const std::string& path, ServerReply reply) {
+void LoopbackHttpsServer::route(const std::string& path, const ServerReply& reply) {
     route(path, [reply](const ServerRequest&) { return reply; });
 }
 

@@ -49,7 +49,7 @@ class LoopbackHttpsServer {
     /// Answers requests for `path` (any method) with the handler's reply; other paths get 404.
     void route(const std::string& path, RouteHandler handler);
     /// Answers `path` with a fixed reply.
-    void route(const std::string& path, ServerReply reply);
+    void route(const std::string& path, const ServerReply& reply);
 
     /// Listens on 127.0.0.1 at a free port; false (with a line on stderr) when it cannot.
     bool start();

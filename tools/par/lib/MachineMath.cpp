@@ -84,7 +84,7 @@ bool readMachineMath(const engine::Dictionary* data, MachineMath* out, std::stri
         if (!readStrip(reels, reel, &out->strips[reel], error)) return false;
 
     const auto* payTable = data->get<engine::Dictionary>("PAYTABLE");
-    if (!payTable) out->warnings.push_back("no \"PAYTABLE\": nothing pays");
+    if (!payTable) out->warnings.emplace_back("no \"PAYTABLE\": nothing pays");
     out->payTable = PayTable::fromDictionary(payTable);
 
     const engine::String* lines = data->valueForKey("line");
@@ -95,7 +95,7 @@ bool readMachineMath(const engine::Dictionary* data, MachineMath* out, std::stri
     }
 
     const auto* bonus = data->get<engine::Dictionary>("BonusGame");
-    if (!bonus) out->warnings.push_back("no \"BonusGame\": every score reads as 0");
+    if (!bonus) out->warnings.emplace_back("no \"BonusGame\": every score reads as 0");
     for (int cell = 0; cell < kBonusCells; ++cell) {
         const engine::String* score =
             bonus ? bonus->valueForKey(std::to_string(cell + 1)) : nullptr;

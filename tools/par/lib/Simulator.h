@@ -18,7 +18,7 @@ class FastRandom {
     uint32_t below(uint32_t bound);
 
   private:
-    uint64_t s_[4];
+    uint64_t s_[4]{};
 };
 
 class Simulator {
