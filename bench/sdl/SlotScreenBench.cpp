@@ -30,7 +30,7 @@ constexpr int kFramesPerBigWin = 240;
 class SlotScreen {
   public:
     // gles2: draw with that backend in place of the software renderer.
-    explicit SlotScreen(std::shared_ptr<RenderBackend> gles2 = nullptr) {
+    explicit SlotScreen(const std::shared_ptr<RenderBackend>& gles2 = nullptr) {
         backend_ = startOffscreenDirector();
         Director& director = Director::shared();
         if (gles2) director.setRenderBackend(gles2);

@@ -172,8 +172,8 @@ void GameLayerUIViewController::buildLayout() {
     // handler, position (the top-left corner, or the item's anchor point for image buttons),
     // item anchor, label box and initial text, text colour, and the member that keeps it.
     struct Part {
-        Kind kind;
-        const char* name;
+        Kind kind = Kind::kImage;
+        const char* name = nullptr;
         const char* image = nullptr;
         const char* gray = nullptr;
         const char* word = nullptr;

@@ -90,20 +90,21 @@ TEST(DesktopOptionsTest, RefusesWrongCommandLines) {
 
 TEST(SoundDeviceTest, ASoundServerOrAPlaybackDeviceCounts) {
     namespace fs = std::filesystem;
+    auto touch = [](const fs::path& path) { std::ofstream created(path); };
     const fs::path root = fs::path(LB_BINARY_DIR) / "tests" / "sound-places";
     fs::remove_all(root);
     fs::create_directories(root / "snd");
     fs::create_directories(root / "run");
     SoundPlaces places{(root / "snd").string(), (root / "run").string(), false};
     EXPECT_FALSE(soundDeviceLikely(places)) << "nothing at all";
-    std::ofstream(root / "snd" / "pcmC0D0c");  // a capture device plays nothing
-    std::ofstream(root / "snd" / "controlC0");
+    touch(root / "snd" / "pcmC0D0c");  // a capture device plays nothing
+    touch(root / "snd" / "controlC0");
     EXPECT_FALSE(soundDeviceLikely(places));
-    std::ofstream(root / "snd" / "pcmC0D0p");
+    touch(root / "snd" / "pcmC0D0p");
     EXPECT_TRUE(soundDeviceLikely(places)) << "a playback device";
     fs::remove(root / "snd" / "pcmC0D0p");
     fs::create_directories(root / "run" / "pulse");
-    std::ofstream(root / "run" / "pulse" / "native");
+    touch(root / "run" / "pulse" / "native");
     EXPECT_TRUE(soundDeviceLikely(places)) << "a PulseAudio socket";
     places.runtimeDir.clear();
     EXPECT_FALSE(soundDeviceLikely(places));
@@ -387,7 +388,7 @@ TEST_F(SceneDumpTest, TheRunningSceneIsTheRootAndPushedScenesFollow) {
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "design", "scene", "below"}));
     EXPECT_EQ(dump["frame"], 1);
-    EXPECT_EQ(dump["design"], nlohmann::json::parse("[960,640]"));
+    EXPECT_EQ(dump["design"], nlohmann::ordered_json::parse("[960,640]"));
     EXPECT_EQ(dump["scene"]["name"], "shop");
     EXPECT_EQ(dump["scene"]["tag"], -1);
     ASSERT_EQ(dump["below"].size(), 1u);

@@ -35,9 +35,9 @@ TEST(RectQuadTest, UprightQuadsAreRectanglesAndTheRestTriangles) {
     Six twoColours = quad(10, 10, 74, 74);
     twoColours[0].r = 0;
     struct Case {
-        const char* name;
-        Six six;
-        RectQuad::Kind kind;
+        const char* name = nullptr;
+        Six six{};
+        RectQuad::Kind kind{};
     };
     const Case cases[] = {
         {"upright", quad(10.7f, 10, 74.7f, 74), RectQuad::Kind::Rect},

@@ -65,10 +65,10 @@ inline void addUnrotatedSprites(engine::Scene* scene) {
     const std::string image = quadrantImage();
     struct Placement {
         engine::Point position;
-        float scale;
+        float scale = 1;
         engine::Color3B tint;
-        std::uint8_t opacity;
-        bool additive;
+        std::uint8_t opacity = 255;
+        bool additive = false;
     };
     const Placement placements[] = {
         {{40, 150}, 1, {255, 255, 255}, 255, false},           // plain copy

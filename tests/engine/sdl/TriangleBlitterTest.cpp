@@ -97,6 +97,7 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
             SDL_CreateTextureFromSurface(renderer, c.textured ? source : whiteSurface);
         SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         std::vector<SDL_Vertex> sdl;
+        sdl.reserve(v.size());
         for (const ClipVertex& p : v)
             sdl.push_back({{p.x, p.y},
                            {static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),

@@ -31,14 +31,21 @@ struct Comparison {
         }
         if (golden.is_object()) {
             for (const auto& [key, value] : golden.items()) {
-                const std::string place = where + "/" + key;
+                std::string place = where;
+                place += "/";
+                place += key;
                 if (!actual.contains(key))
                     differ(place, "missing");
                 else
                     compare(value, actual[key], place);
             }
             for (const auto& [key, value] : actual.items())
-                if (!golden.contains(key)) differ(where + "/" + key, "not in the golden dump");
+                if (!golden.contains(key)) {
+                    std::string place = where;
+                    place += "/";
+                    place += key;
+                    differ(place, "not in the golden dump");
+                }
         } else if (golden.is_array()) {
             if (golden.size() != actual.size())
                 differ(where, std::to_string(golden.size()) + " entries became " +

@@ -284,6 +284,7 @@ void Enumeration::buildOutcomes() {
             }
         }
         std::vector<int> scatterCounts;
+        scatterCounts.reserve(columns.size());
         for (const ReelColumn& column : columns) scatterCounts.push_back(column.scatters);
         std::sort(scatterCounts.begin(), scatterCounts.end());
         scatterCounts.erase(std::unique(scatterCounts.begin(), scatterCounts.end()),
