@@ -25,7 +25,8 @@ Without a display the game plays a script offscreen, for example (from the repos
 --start machine:0 opens the slot machine at bet index 0, 1 coin a line; the throw-away data folder
 keeps your own save untouched):
   ./run.sh --offscreen --data-dir /tmp/luckburrow-try --start machine:0 --script tests/e2e/spin5.txt
-A script has one command a line: wait SECONDS, tap X Y, drag X1 Y1 X2 Y2 SECONDS, type TEXT,
+A script has one command a line: wait SECONDS, settle SECONDS (until no HTTP request is pending),
+tap X Y, drag X1 Y1 X2 Y2 SECONDS, type TEXT,
 key NAME, shot FILE.png, dump FILE.json, background, foreground, quit (design points, 960 x 640).
 Relative paths are read and written in the folder you run it from.
 See $game --help for every option.

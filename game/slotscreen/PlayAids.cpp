@@ -36,6 +36,10 @@ constexpr char kTurboOff[] = "TurboButton@2x.png";
 constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kCounterPosition{885, 30};
 constexpr Point kSettingsButtonTopLeft{888, 634};
+// In tournament play the clock's frame fills the top bar's right end; the gear goes small inside
+// the frame, right of the clock's digits ("%02d:%02d" under an hour, and a match is minutes).
+constexpr Point kMatchSettingsButtonCentre{932, 604};
+constexpr float kMatchSettingsButtonScale = 0.45f;
 // Where the moments write: a tier's title over the big-win banner, its amount on it.
 constexpr Point kTierTitleAt{480, 540};
 constexpr Point kMomentAmountAt{480, 320};
@@ -90,17 +94,22 @@ bool PlayAids::init(GameLayer* layer) {
     addChild(turboMenu_);
     refreshTurboButton();
 
-    // The settings button sits where the clock's frame sits in tournament play, so it shows in
-    // normal play only.
-    if (layer->getGameMode() == GameModeNormal) {
+    // The settings button: in normal play where the clock's frame sits in tournament play, in
+    // tournament play small inside that frame.
+    {
         engine::Sprite* pressed = engine::Sprite::create("Setting.png");
         pressed->setColor({180, 180, 180});
         auto* gear = engine::MenuItemSprite::create(engine::Sprite::create("Setting.png"), pressed,
                                                     nullptr, this, &PlayAids::openSettings);
-        gear->setAnchorPoint({0, 1});
         engine::Menu* settings = engine::Menu::create(gear);
         settings->setName("slotSettingsButton");
-        settings->setPosition(kSettingsButtonTopLeft);
+        if (layer->getGameMode() == GameModeNormal) {
+            gear->setAnchorPoint({0, 1});
+            settings->setPosition(kSettingsButtonTopLeft);
+        } else {
+            gear->setScale(kMatchSettingsButtonScale);
+            settings->setPosition(kMatchSettingsButtonCentre);
+        }
         addChild(settings);
     }
 

@@ -19,6 +19,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
@@ -408,6 +409,15 @@ void DesktopHost::stepFrames(int frames) {
         // Offscreen, frames are drawn only for screenshots; a window shows every one.
         stepOnce(!options_.offscreen);
     }
+}
+
+size_t DesktopHost::pendingRequests() const {
+    engine::HttpClient* http = engine::httpClient();
+    return http ? http->pendingCount() : 0;
+}
+
+void DesktopHost::waitForReply(double maxSeconds) {
+    if (engine::HttpClient* http = engine::httpClient()) http->waitForCompletions(maxSeconds);
 }
 
 void DesktopHost::touchBegan(int id, engine::Point at) { touchesBegan({{id, at}}); }

@@ -68,6 +68,8 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void enterBackground() override;
     void enterForeground() override;
     bool hasEnded() const override;
+    size_t pendingRequests() const override;
+    void waitForReply(double maxSeconds) override;
 
   private:
     int prepareData();

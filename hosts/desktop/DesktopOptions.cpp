@@ -79,7 +79,8 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
     app.add_flag("--offscreen", options.offscreen,
                  "draw with the software renderer, no display (needs --script)");
     app.add_option("--script", options.scriptPath,
-                   "play a script: wait S, tap X Y, drag X1 Y1 X2 Y2 S, type TEXT,\n"
+                   "play a script: wait S, settle S (until no HTTP request is pending,\n"
+                   "at most S of wall-clock time), tap X Y, drag X1 Y1 X2 Y2 S, type TEXT,\n"
                    "key NAME, shot FILE.png, dump FILE.json, background, foreground,\n"
                    "quit (coordinates in design points)")
         ->type_name("FILE");

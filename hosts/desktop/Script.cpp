@@ -82,6 +82,10 @@ struct LineParser {
             command.kind = Kind::Wait;
             return arguments(1) && seconds(1, &command.seconds);
         }
+        if (name == "settle") {
+            command.kind = Kind::Settle;
+            return arguments(1) && seconds(1, &command.seconds);
+        }
         if (name == "tap") {
             command.kind = Kind::Tap;
             return arguments(2) && point(1, &command.from);

@@ -2,6 +2,9 @@
 // The scripts `luckburrow --script FILE` plays, one command a line (coordinates in design
 // points, times in seconds; blank lines and lines starting with '#' are skipped):
 //   wait SECONDS                  let the game run
+//   settle SECONDS                let the game run until no HTTP request is pending, a frame
+//                                 only when a reply has come in, at most SECONDS of wall-clock
+//                                 time (still pending then ends the run)
 //   tap X Y                       a touch down and up
 //   drag X1 Y1 X2 Y2 SECONDS      a touch moving from one point to another
 //   type TEXT                     text into the edit box being edited (the rest of the line)
@@ -18,10 +21,22 @@
 #include "engine/base/Geometry.h"
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Type, Key, Shot, Dump, Background, Foreground, Quit };
+    enum class Kind {
+        Wait,
+        Settle,
+        Tap,
+        Drag,
+        Type,
+        Key,
+        Shot,
+        Dump,
+        Background,
+        Foreground,
+        Quit
+    };
     Kind kind = Kind::Quit;
     int line = 0;        ///< where it stands in the file (from 1)
-    double seconds = 0;  ///< wait, drag
+    double seconds = 0;  ///< wait, settle, drag
     engine::Point from;  ///< tap, drag
     engine::Point to;    ///< drag
     std::string text;    ///< type, shot, dump

@@ -1,6 +1,7 @@
 #include "hosts/desktop/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -15,6 +16,28 @@ int framesFor(double seconds, double interval) {
 
 engine::Point lerp(engine::Point a, engine::Point b, float t) { return a + (b - a) * t; }
 
+// Scripted time runs faster than the wall clock, so a reply is waited for in wall-clock time and
+// the game steps a frame only when one has come in (its handler runs in that frame and may send
+// the next request).
+std::string settle(double seconds, ScriptHost& host) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(seconds));
+    host.stepFrames(1);
+    while (host.pendingRequests() > 0 && !host.hasEnded()) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            const size_t pending = host.pendingRequests();
+            return "settle: " + std::to_string(pending) + " HTTP request" +
+                   (pending == 1 ? "" : "s") + " still pending after the " +
+                   std::to_string(static_cast<int>(std::ceil(seconds))) + " s allowed";
+        }
+        host.waitForReply(std::min(left, 0.1));
+        host.stepFrames(1);
+    }
+    return {};
+}
+
 // One command; "" when it went well, else why not.
 std::string perform(const ScriptCommand& command, ScriptHost& host) {
     using Kind = ScriptCommand::Kind;
@@ -22,6 +45,8 @@ std::string perform(const ScriptCommand& command, ScriptHost& host) {
         case Kind::Wait:
             host.stepFrames(framesFor(command.seconds, host.frameInterval()));
             return {};
+        case Kind::Settle:
+            return settle(command.seconds, host);
         case Kind::Tap:
             host.touchBegan(kScriptTouchId, command.from);
             host.stepFrames(1);

@@ -3,6 +3,7 @@
 // director's animation interval, so a run is the same on every machine. After every command a
 // missing asset recorded by the engine ends the run.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class ScriptHost {
     virtual void enterForeground() = 0;
     /// True once the game has ended (the last scene popped, the window closed).
     virtual bool hasEnded() const = 0;
+    /// HTTP requests queued, running or waiting for delivery.
+    virtual size_t pendingRequests() const { return 0; }
+    /// Blocks until a reply waits for delivery or maxSeconds of wall-clock time pass.
+    virtual void waitForReply([[maybe_unused]] double maxSeconds) {}
 };
 
 struct ScriptOutcome {

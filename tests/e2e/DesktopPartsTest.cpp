@@ -163,6 +163,8 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
         {"wait -1\n", "line 1: a time is 0 to 3600 seconds"},
         {"wait 1e9\n", "line 1: a time is 0 to 3600 seconds"},
         {"drag 1 2 3 4\n", "line 1: \"drag\" takes 5 arguments"},
+        {"settle\n", "line 1: \"settle\" takes 1 argument"},
+        {"settle -2\n", "line 1: a time is 0 to 3600 seconds"},
         {"key q\n", "line 1: unknown key \"q\" (space, return, backspace, escape, f11)"},
         {"type\n", "line 1: \"type\" needs text"},
         {"shot   \n", "line 1: \"shot\" needs a file name"},
@@ -232,6 +234,15 @@ struct RecordingHost : ScriptHost {
     void enterBackground() override { calls.emplace_back("background"); }
     void enterForeground() override { calls.emplace_back("foreground"); }
     bool hasEnded() const override { return ended; }
+    size_t pendingRequests() const override { return pending; }
+    void waitForReply(double maxSeconds) override {
+        calls.push_back("wait for a reply");
+        EXPECT_GT(maxSeconds, 0);
+        if (repliesCome && pending > 0) --pending;
+    }
+
+    size_t pending = 0;
+    bool repliesCome = true;
 
     static std::string where(Point p) {
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
@@ -282,6 +293,27 @@ TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
     outcome = play("shot unwritable.png\n");
     EXPECT_EQ(outcome.status, ScriptOutcome::kFailed);
     EXPECT_EQ(outcome.message, "line 1: shot: cannot write \"unwritable.png\"");
+}
+
+TEST_F(ScriptRunnerTest, SettleStepsAFrameForEachReplyUntilNoRequestIsPending) {
+    EXPECT_EQ(play("settle 5\n").status, ScriptOutcome::kFinished);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"step 1"}) << "nothing pending: one frame";
+
+    host.calls.clear();
+    host.pending = 2;
+    EXPECT_EQ(play("settle 5\nshot after.png\n").status, ScriptOutcome::kFinished);
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"step 1", "wait for a reply", "step 1", "wait for a reply",
+                                        "step 1", "shot after.png"}));
+
+    host.calls.clear();
+    host.pending = 1;
+    host.repliesCome = false;
+    const ScriptOutcome outcome = play("settle 0\nshot never.png\n");
+    EXPECT_EQ(outcome.status, ScriptOutcome::kFailed);
+    EXPECT_EQ(outcome.message,
+              "line 1: settle: 1 HTTP request still pending after the 0 s allowed");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"step 1"});
 }
 
 TEST_F(ScriptRunnerTest, AMissingAssetEndsTheRunAtOnce) {

@@ -100,6 +100,43 @@ TEST_F(FeatureMoments, FreeSpinsAreIntroducedAndSummedUp) {
     EXPECT_EQ(bannerText("freeSpinsSummary", "amount"), "300");
 }
 
+TEST_F(FeatureMoments, ARetriggerIsIntroducedAgainAndSummedUpOnceOverAllTheFreeSpins) {
+    ASSERT_NE(openMachine(kScattersOnly), nullptr);
+    stage.audio().clear();
+    tapSpin(kScattersAndLine);  // the first free spin brings three scatters again and a line win
+    stage.advanceFrames(1);
+    EXPECT_EQ(bannerText("freeSpinsIntro", "title"), "2 FREE SPINS");
+    const double before = user()->getUserCoins();
+    queueStops(kLines3And7);  // a free spin after the retrigger that pays
+    for (int i = 0; i < 40 && effects("FeatureAnnounce.wav") < 2; ++i) stage.advance(0.25);
+    ASSERT_EQ(effects("FeatureAnnounce.wav"), 2u) << "the retrigger has its own intro";
+    EXPECT_EQ(bannerText("freeSpinsIntro", "title"), "2 FREE SPINS");
+    for (int i = 0; i < 40 && model()->getFreeSpinCount() < 2; ++i) stage.advance(0.25);
+    EXPECT_EQ(model()->getFreeSpinCount(), 2)
+        << "one left of the first two, two more, one under way";
+    EXPECT_EQ(banner("freeSpinsSummary"), nullptr) << "no summary while free spins are left";
+
+    for (int i = 0; i < 160 && !banner("freeSpinsSummary"); ++i) {
+        stage.advance(0.25);
+        if (!banner("freeSpinsSummary")) {
+            ASSERT_TRUE(model()->getFreeSpinCount() > 0 || model()->getState() != ReelvaneStateIdle)
+                << "the summary shows when the last free spin has ended";
+        }
+    }
+    ASSERT_NE(banner("freeSpinsSummary"), nullptr);
+    EXPECT_EQ(model()->getFreeSpinCount(), 0);
+    const double won = user()->getUserCoins() - before;  // free spins cost nothing
+    ASSERT_GT(won, 0);
+    stage.advance(2.05);
+    EXPECT_EQ(bannerText("freeSpinsSummary", "amount"), NumberFormat::grouped(won))
+        << "both free spin wins, the retrigger's included";
+    EXPECT_EQ(effects("FeatureAnnounce.wav"), 2u);
+    stage.advance(3);
+    EXPECT_EQ(banner("freeSpinsSummary"), nullptr) << "gone after its hold";
+    stage.advance(3);
+    EXPECT_EQ(banner("freeSpinsSummary"), nullptr) << "and not shown again";
+}
+
 TEST_F(FeatureMoments, TheBonusIsAnnouncedAndItsPayShowsOnTheWinReadOut) {
     ASSERT_NE(openMachine(kBonus3), nullptr);
     tapSpin();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Switch.h"
 #include "game/lobby/SettingLayer.h"
@@ -284,6 +285,46 @@ TEST_F(PlayAidsTest, TheBackgroundAndLeavingTheMachineStopAutoplay) {
 
 namespace slotscreen {
 namespace {
+
+TEST_F(PlayAidsTest, InTournamentPlayTheGearSitsInTheClocksFrameRightOfItsDigits) {
+    engine::userDefaults().setBool("tournamentRulesShown", true);
+    ASSERT_NE(openMachine(kLosing, 4, GameModeMatch), nullptr);
+    stage.advanceFrames(2);
+    auto worldBox = [](engine::Node* node) {
+        const engine::Rect box = node->boundingBox();
+        const engine::Point low = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::Point high = node->getParent()->convertToWorldSpace(
+            {box.origin.x + box.size.width, box.origin.y + box.size.height});
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    engine::Node* gear = itemOf(named("slotSettingsButton"));
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    const engine::Rect box = worldBox(gear);
+    const engine::Rect frame = worldBox(named("clockFrame"));
+    EXPECT_GE(box.minX(), frame.minX());
+    EXPECT_LE(box.maxX(), frame.maxX());
+    EXPECT_GE(box.minY(), frame.minY());
+    EXPECT_LE(box.maxY(), frame.maxY());
+    EXPECT_FALSE(box.intersects(worldBox(named("clockIcon"))));
+    // The clock's digits start at the label's left edge; the widest of them is as wide as
+    // "00:00" (a match is minutes long).
+    engine::Label* clock = label("clockLabel");
+    ASSERT_NE(clock, nullptr);
+    engine::Label* digits = engine::Label::create("00:00", "Arial", clock->getFontSize());
+    EXPECT_GE(box.minX(), worldBox(clock).minX() + digits->getContentSize().width);
+    // No position of the top bar's controls lies under it.
+    for (const char* name : {"clockFrame", "clockIcon", "clockLabel", "levelIcon"}) {
+        engine::Node* node = named(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_FALSE(box.containsPoint(node->getParent()->convertToWorldSpace(node->getPosition())))
+            << name;
+    }
+
+    stage.tap(centreOf("slotSettingsButton"));
+    EXPECT_NE(dynamic_cast<SettingLayer*>(named("slotSettings")), nullptr)
+        << "the sound switches and turbo are reachable in a match";
+}
 
 TEST_F(PlayAidsTest, TheMachinesSettingsHoldTheSoundSwitchesAndTurbo) {
     ASSERT_NE(openMachine(), nullptr);
