@@ -5,6 +5,11 @@ set(LB_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND LB_WARNINGS -Wno-restrict)
 endif()
+# A node's init(arguments) hides Node::init() on purpose (objects are made through create with
+# their own init); clang would call that hiding an error.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND LB_WARNINGS -Wno-overloaded-virtual)
+endif()
 
 # lb_library(NAME DIR... [DEPS ...]): a static library of every .cpp under the given folders.
 function(lb_library name)

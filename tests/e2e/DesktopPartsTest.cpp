@@ -236,7 +236,7 @@ struct RecordingHost : ScriptHost {
     bool hasEnded() const override { return ended; }
     size_t pendingRequests() const override { return pending; }
     void waitForReply(double maxSeconds) override {
-        calls.push_back("wait for a reply");
+        calls.emplace_back("wait for a reply");
         EXPECT_GT(maxSeconds, 0);
         if (repliesCome && pending > 0) --pending;
     }
