@@ -70,6 +70,18 @@ TEST(ParCommandLine, TheJsonReportHasItsKeysInOrder) {
     EXPECT_FALSE(nlohmann::json::parse(exact.out).contains("simulation"));
 }
 
+TEST(ParCommandLine, EverySpinWithThreeScattersCountsAsFreeSpinsAlsoWithTheBonusGame) {
+    // The tiny machine lands the scatters and the bonus symbols together on 507 of its 16464
+    // windows; the scatters win free spins on all 3240 windows with three or more of them.
+    const ParRun run = par("'" + kTiny + "' --json");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    const double windows = report["combinations"].get<double>();
+    ASSERT_EQ(windows, 16464);
+    EXPECT_NEAR(report["free_spins_rate"].get<double>() * windows, 3240, 1e-6);
+    EXPECT_NEAR(report["both_features_rate"].get<double>() * windows, 507, 1e-6);
+}
+
 TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
     struct Case {
         std::string arguments;
