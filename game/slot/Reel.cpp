@@ -15,7 +15,7 @@ namespace {
 constexpr int kBounceTag = 0x7EE1;
 // After a stop the kept sprites 0, 1, 2 rest in the bottom, middle and top rows, 3 just above.
 constexpr int kKeptSprites = 4;
-constexpr float kRowPitch = 140;
+constexpr float kRowPitch = kRowCentreY[0] - kRowCentreY[1];
 constexpr float kBottomRowY = 210;
 
 engine::Scheduler& scheduler() { return engine::Director::shared().getScheduler(); }

@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
+#include "game/slot/SlotGeometry.h"
 
 namespace engine {
 class Node;
@@ -21,7 +22,7 @@ class Reel : public engine::Ref {
   public:
     static constexpr float kUpdateInterval = 0.03f;
     static constexpr int kMoveStep = 48;
-    static constexpr int kStopY = 350;
+    static constexpr int kStopY = kRowCentreY[1];
     static constexpr int kBounceDistance = 60;
     static constexpr float kBounceDuration = 0.2f;
     static constexpr float kSymbolSize = 280;

@@ -14,6 +14,7 @@
 #include "game/slot/LineEvaluation.h"
 #include "game/slot/PayTable.h"
 #include "game/slot/SlotController.h"
+#include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
 
 namespace engine {
@@ -52,8 +53,8 @@ enum BoosterType : int {
 class Reelvane : public engine::Ref {
   public:
     static constexpr int kReels = kReelCount;
-    static constexpr float kFirstReelX = 157;
-    static constexpr float kReelPitch = 162;
+    static constexpr float kFirstReelX = kFirstReelCentreX;
+    static constexpr float kReelPitch = kReelCentrePitch;
     static constexpr float kFreeSpinDelay = 0.7f;
 
     /// A model configured for the layer's machine, autoreleased; nullptr when its data is unusable

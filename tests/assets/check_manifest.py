@@ -35,15 +35,14 @@ MAX_SIDE = 2048
 MAX_FILE = 2 * 1024 * 1024
 MAX_TOTAL = 25 * 1024 * 1024
 DESIGN_H = 640
-REEL_X = [157 + 162 * i for i in range(5)]
-ROW_Y = [490, 350, 210]
-PAYLINES = {
-    1: (2, 2, 2, 2, 2), 2: (1, 1, 1, 1, 1), 3: (3, 3, 3, 3, 3), 4: (1, 2, 3, 2, 1),
-    5: (3, 2, 1, 2, 3), 6: (2, 1, 1, 1, 2), 7: (2, 3, 3, 3, 2), 8: (1, 1, 2, 3, 3),
-    9: (3, 3, 2, 1, 1), 10: (2, 3, 2, 1, 2), 11: (2, 1, 2, 3, 2), 12: (1, 2, 2, 2, 1),
-    13: (3, 2, 2, 2, 3), 14: (1, 2, 1, 2, 1), 15: (3, 2, 3, 2, 3), 16: (2, 1, 2, 1, 2),
-    17: (2, 3, 2, 3, 2), 18: (1, 3, 2, 1, 3), 19: (3, 1, 2, 3, 1), 20: (3, 1, 2, 1, 3),
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                "assetgen"))
+import lb_source  # noqa: E402  (the game's payline table and reel window, read from its headers)
+
+_GAME = lb_source.read_layout()
+REEL_X = _GAME["REEL_X"]
+ROW_Y = _GAME["ROW_Y"]
+PAYLINES = _GAME["PAYLINES"]
 SYMBOL_IDS = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 200]
 RUNS = ["2inaR", "3inaR", "4inaR", "5inaR"]
 

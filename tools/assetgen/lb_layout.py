@@ -2,12 +2,17 @@
 
 The reel window, the payline shapes and the positions of the payline icons and sprites live
 here, so the backdrop, the frames, the payline sprites, the thumbnails and
-"GlobalGameData.plist" are all drawn from the same numbers.
+"GlobalGameData.plist" are all drawn from the same numbers. The reel and row centres, the
+payline shapes and the icon rows come from the game's headers (see lb_source.py).
 """
 
+import lb_source
+
+_GAME = lb_source.read_layout()
+
 W, H = 960, 640
-REEL_X = [157 + 162 * i for i in range(5)]     # centre lines of the five reels
-ROW_Y = [490, 350, 210]                         # top, middle, bottom row centres
+REEL_X = _GAME["REEL_X"]                        # centre lines of the five reels
+ROW_Y = _GAME["ROW_Y"]                          # top, middle, bottom row centres
 CELL = 140
 WINDOW_LEFT = REEL_X[0] - CELL // 2             # 87
 WINDOW_RIGHT = REEL_X[4] + CELL // 2            # 875
@@ -23,13 +28,7 @@ BOTTOM_FRAME_CENTRE = (W // 2 + 3, H // 2)      # "%sbottom.png"
 BOTTOM_FRAME_SIZE = (806, 492)
 
 # Rows of each payline on reels 1..5 (1 top, 2 middle, 3 bottom).
-PAYLINES = {
-    1: (2, 2, 2, 2, 2), 2: (1, 1, 1, 1, 1), 3: (3, 3, 3, 3, 3), 4: (1, 2, 3, 2, 1),
-    5: (3, 2, 1, 2, 3), 6: (2, 1, 1, 1, 2), 7: (2, 3, 3, 3, 2), 8: (1, 1, 2, 3, 3),
-    9: (3, 3, 2, 1, 1), 10: (2, 3, 2, 1, 2), 11: (2, 1, 2, 3, 2), 12: (1, 2, 2, 2, 1),
-    13: (3, 2, 2, 2, 3), 14: (1, 2, 1, 2, 1), 15: (3, 2, 3, 2, 3), 16: (2, 1, 2, 1, 2),
-    17: (2, 3, 2, 3, 2), 18: (1, 3, 2, 1, 3), 19: (3, 1, 2, 3, 1), 20: (3, 1, 2, 1, 3),
-}
+PAYLINES = _GAME["PAYLINES"]
 
 # One hue per payline, shared by its number icon, its sprite and its thumbnail.
 LINE_COLOURS = {
@@ -43,7 +42,7 @@ LINE_COLOURS = {
 ICON_W, ICON_H = 42, 40
 ICON_LEFT_X = 40                 # left column of number icons: 40..82
 ICON_RIGHT_X = 880               # right column: 880..922
-ICON_CENTRES_Y = [540 - 42 * k for k in range(10)]   # 540 .. 162, ten per side
+ICON_CENTRES_Y = _GAME["ICON_CENTRES_Y"]   # 540 .. 162, ten per side
 LINE_W = 7                       # stroke of a payline sprite
 LINE_MARGIN = 8                  # transparent border around the stroke
 
