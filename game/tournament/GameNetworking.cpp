@@ -17,7 +17,7 @@ struct NetworkingSlot {
 }  // namespace
 
 GameNetworking* GameNetworking::sharedNetworking() {
-    // A request in flight keeps its target alive, so a reset while a reply is on its way is safe.
+    // Requests hold this object weakly: after a reset a reply still on its way is dropped.
     engine::RefPtr<GameNetworking>& networking = gameContext().get<NetworkingSlot>().networking;
     if (!networking) networking = engine::makeRef<GameNetworking>();
     return networking.get();
