@@ -22,26 +22,27 @@ std::string homeFolder() {
 }
 
 // A value from one source; one its check refuses is logged (never shown) and the earlier one kept.
-void apply(SettingValues& values, const SettingSpec& spec, const std::string& value,
+void apply(SettingValues& values, const SettingDefinition& definition, const std::string& value,
            const std::string& source) {
-    if (spec.check) {
-        if (std::string reason = spec.check(value); !reason.empty()) {
-            log("settings: %s from %s %s; ignored", spec.label.c_str(), source.c_str(),
+    if (definition.check) {
+        if (std::string reason = definition.check(value); !reason.empty()) {
+            log("settings: %s from %s %s; ignored", definition.label.c_str(), source.c_str(),
                 reason.c_str());
             return;
         }
     }
-    values[spec.key] = value;
+    values[definition.key] = value;
 }
 
-const SettingSpec* specForKey(const std::vector<SettingSpec>& specs, const std::string& key) {
-    for (const SettingSpec& spec : specs)
-        if (key == spec.key) return &spec;
+const SettingDefinition* definitionForKey(const std::vector<SettingDefinition>& definitions,
+                                          const std::string& key) {
+    for (const SettingDefinition& definition : definitions)
+        if (key == definition.key) return &definition;
     return nullptr;
 }
 
 // The settings file is optional: a missing one is silent, a damaged one costs one log line.
-void applySettingsFile(SettingValues& values, const std::vector<SettingSpec>& specs,
+void applySettingsFile(SettingValues& values, const std::vector<SettingDefinition>& definitions,
                        const std::string& path) {
     io_detail::FileReadResult file = io_detail::readWholeFile(path, kMaxSettingsFileBytes);
     if (!file.data) {
@@ -56,14 +57,14 @@ void applySettingsFile(SettingValues& values, const std::vector<SettingSpec>& sp
         return;
     }
     for (const auto& [key, value] : dict->textEntries()) {
-        const SettingSpec* spec = specForKey(specs, key);
+        const SettingDefinition* definition = definitionForKey(definitions, key);
         auto* text = dynamic_cast<String*>(value.get());
-        if (!spec)
+        if (!definition)
             log("settings: %s: unknown key \"%s\" ignored", path.c_str(), key.c_str());
         else if (!text)
             log("settings: %s: \"%s\" is not a string; ignored", path.c_str(), key.c_str());
         else
-            apply(values, *spec, text->text(), path);
+            apply(values, *definition, text->text(), path);
     }
 }
 
@@ -81,15 +82,17 @@ std::string defaultDataFolder(const std::string& name) {
     return homeFolder() + "/.local/share/" + name;
 }
 
-SettingValues loadLayeredSettings(const std::vector<SettingSpec>& specs,
+SettingValues loadLayeredSettings(const std::vector<SettingDefinition>& definitions,
                                   const std::string& filePath,
                                   const std::string& environmentPrefix) {
     SettingValues values;
-    for (const SettingSpec& spec : specs) values[spec.key] = spec.fallback;
-    applySettingsFile(values, specs, filePath);
-    for (const SettingSpec& spec : specs) {
-        const std::string variable = environmentPrefix + spec.variable;
-        if (const char* value = environmentValue(variable)) apply(values, spec, value, variable);
+    for (const SettingDefinition& definition : definitions)
+        values[definition.key] = definition.fallback;
+    applySettingsFile(values, definitions, filePath);
+    for (const SettingDefinition& definition : definitions) {
+        const std::string variable = environmentPrefix + definition.variable;
+        if (const char* value = environmentValue(variable))
+            apply(values, definition, value, variable);
     }
     return values;
 }

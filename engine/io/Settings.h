@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct SettingSpec {
+struct SettingDefinition {
     std::string key;       ///< the key in the settings file
     std::string variable;  ///< the environment variable's name after the prefix
     std::string fallback;  ///< the build-time default
@@ -24,8 +24,8 @@ struct SettingSpec {
 using SettingValues = std::map<std::string, std::string>;
 
 /// Defaults, then the settings file at filePath, then the environment (environmentPrefix + each
-/// spec's variable); an empty environment variable counts as unset.
-SettingValues loadLayeredSettings(const std::vector<SettingSpec>& specs,
+/// definition's variable); an empty environment variable counts as unset.
+SettingValues loadLayeredSettings(const std::vector<SettingDefinition>& definitions,
                                   const std::string& filePath,
                                   const std::string& environmentPrefix);
 

@@ -18,7 +18,7 @@ std::string saveKeyFault(const std::string& key) {
 }
 
 struct Field {
-    engine::SettingSpec spec;
+    engine::SettingDefinition definition;
     std::string GameSettings::*member;
 };
 
@@ -46,11 +46,11 @@ GameSettings loadGameSettings(const std::string& dataDirOption) {
                                               : engine::defaultDataFolder(kDataFolderName);
 
     const std::vector<Field> table = fields(settings);
-    std::vector<engine::SettingSpec> specs;
-    specs.reserve(table.size());
-    for (const Field& field : table) specs.push_back(field.spec);
+    std::vector<engine::SettingDefinition> definitions;
+    definitions.reserve(table.size());
+    for (const Field& field : table) definitions.push_back(field.definition);
     const engine::SettingValues values = engine::loadLayeredSettings(
-        specs, settings.dataDir + "/" + kSettingsFileName, kEnvironmentPrefix);
-    for (const Field& field : table) settings.*field.member = values.at(field.spec.key);
+        definitions, settings.dataDir + "/" + kSettingsFileName, kEnvironmentPrefix);
+    for (const Field& field : table) settings.*field.member = values.at(field.definition.key);
     return settings;
 }

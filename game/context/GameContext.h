@@ -2,7 +2,7 @@
 // The game's process-wide objects in one place: the game object, the resources manager, the
 // score service client, the configuration, the host bridge, the application's hooks and the
 // handlers the composition root wires at launch. Each folder keeps its object in a slot of its
-// own type, so the context sits below every folder and knows none of them; the spec's accessors
+// own type, so the context sits below every folder and knows none of them; the named accessors
 // (`Game::sharedGame`, `ResourcesManager::sharedResourcesManager`, ...) are thin views onto it.
 //
 // reset() puts every slot back to its default value, the latest made first, as a new process

@@ -10,9 +10,9 @@
 
 namespace {
 
-using engine::SettingSpec;
+using engine::SettingDefinition;
 
-const std::vector<SettingSpec> kSpecs = {
+const std::vector<SettingDefinition> kDefinitions = {
     {"colour", "COLOUR", "red", {}, "the colour"},
     {"code", "CODE", "abc",
      [](const std::string& value) { return value.size() == 3 ? "" : "is not 3 characters"; },
@@ -26,13 +26,13 @@ TEST(LayeredSettings, DefaultsThenTheFileThenThePrefixedEnvironment) {
     ::unsetenv("LAYERTEST_CODE");
     iotest::LogCapture log;
 
-    engine::SettingValues values = engine::loadLayeredSettings(kSpecs, file, "LAYERTEST_");
+    engine::SettingValues values = engine::loadLayeredSettings(kDefinitions, file, "LAYERTEST_");
     EXPECT_EQ(values, (engine::SettingValues{{"colour", "red"}, {"code", "abc"}}));
 
     iotest::writeFile(file, iotest::plistOf("<dict><key>colour</key><string>green</string>"
                                             "<key>code</key><string>toolong-secret</string>"
                                             "</dict>"));
-    values = engine::loadLayeredSettings(kSpecs, file, "LAYERTEST_");
+    values = engine::loadLayeredSettings(kDefinitions, file, "LAYERTEST_");
     EXPECT_EQ(values, (engine::SettingValues{{"colour", "green"}, {"code", "abc"}}));
     ASSERT_EQ(log.lines.size(), 1u) << log.joined();
     EXPECT_NE(log.lines[0].find("the code from " + file + " is not 3 characters"),
@@ -42,7 +42,7 @@ TEST(LayeredSettings, DefaultsThenTheFileThenThePrefixedEnvironment) {
 
     ::setenv("LAYERTEST_COLOUR", "blue", 1);
     ::setenv("LAYERTEST_CODE", "", 1);  // empty counts as unset
-    values = engine::loadLayeredSettings(kSpecs, file, "LAYERTEST_");
+    values = engine::loadLayeredSettings(kDefinitions, file, "LAYERTEST_");
     EXPECT_EQ(values, (engine::SettingValues{{"colour", "blue"}, {"code", "abc"}}));
     ::unsetenv("LAYERTEST_COLOUR");
     ::unsetenv("LAYERTEST_CODE");
