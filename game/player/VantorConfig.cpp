@@ -78,8 +78,8 @@ void VantorConfig::loadState() {
     // profile (loaded later in this process) still sees a first launch and sets up its defaults.
     if (!launchedBefore_) {
         store.setBool(kLaunchedBefore, true);
-        // Committed with the launch mark: the profile settles the starting grant (Part of the
-        // profile's load), also in a later process when this one is stopped before it has.
+        // Committed with the launch mark: the profile settles the starting grant as it
+        // loads, also in a later process when this one is stopped before it has.
         store.setString(kStartGrantKey, kStartGrantPending);
         lastBonusTime_ = static_cast<int64_t>(engine::wallClockSeconds());
         store.setInt64(kLastBonusTime, lastBonusTime_);
