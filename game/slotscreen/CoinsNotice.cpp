@@ -16,18 +16,15 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 
 engine::Menu* button(const char* name, const char* image, engine::Point at,
                      engine::MenuHandler handler) {
-    engine::Sprite* pressed = engine::Sprite::create(image);
-    pressed->setColor({180, 180, 180});
-    auto* item = engine::MenuItemSprite::create(engine::Sprite::create(image), pressed, nullptr,
-                                                std::move(handler));
-    engine::Menu* menu = engine::Menu::create(item);
+    engine::Menu* menu =
+        ScreenParts::imageButton(image, "", "", std::move(handler), at, {0.5f, 0.5f});
     menu->setName(name);
-    menu->setPosition(at);
     return menu;
 }
 
