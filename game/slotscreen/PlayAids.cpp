@@ -25,6 +25,7 @@
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
 #include "game/ui/Navigation.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::Point;
 
@@ -97,9 +98,8 @@ bool PlayAids::init(GameLayer* layer) {
     // The settings button: in normal play where the clock's frame sits in tournament play, in
     // tournament play small inside that frame.
     {
-        engine::Sprite* pressed = engine::Sprite::create("Setting.png");
-        pressed->setColor({180, 180, 180});
-        auto* gear = engine::MenuItemSprite::create(engine::Sprite::create("Setting.png"), pressed,
+        auto* gear = engine::MenuItemSprite::create(engine::Sprite::create("Setting.png"),
+                                                    ScreenParts::tintedSprite("Setting.png"),
                                                     nullptr, this, &PlayAids::openSettings);
         engine::Menu* settings = engine::Menu::create(gear);
         settings->setName("slotSettingsButton");
@@ -366,9 +366,7 @@ void PlayAids::refreshTurboButton() {
     if (!item) return;
     const char* image = choices_.turbo ? kTurboOn : kTurboOff;
     item->setNormalImage(engine::Sprite::create(image));
-    engine::Sprite* pressed = engine::Sprite::create(image);
-    pressed->setColor({180, 180, 180});
-    item->setSelectedImage(pressed);
+    item->setSelectedImage(ScreenParts::tintedSprite(image));
 }
 
 bool PlayAids::isCelebrating() const {
