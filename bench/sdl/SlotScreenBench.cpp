@@ -11,6 +11,7 @@
 #include "bench/sdl/EglContext.h"
 #include "bench/sdl/OffscreenBench.h"
 #include "engine/backends/gles2/Gles2RenderBackend.h"
+#include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -78,7 +79,8 @@ void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, t
 
 void BM_SlotScreenBigWinGles2(benchmark::State& state) {
     std::shared_ptr<Gles2RenderBackend> gles2;
-    if (makeSurfacelessGles2Context()) gles2 = Gles2RenderBackend::createOffscreen(960, 640);
+    if (makeSurfacelessGles2Context())
+        gles2 = Gles2RenderBackend::createOffscreen(960, 640, std::make_unique<SdlPixelSource>());
     if (!gles2) {
         state.SkipWithError("no GLES2 context here");
         return;

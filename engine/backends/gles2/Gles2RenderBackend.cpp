@@ -1,15 +1,11 @@
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/backends/sdl/SdlFonts.h"
-#include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -92,42 +88,48 @@ GLuint makeTexture(int width, int height, const void* rgba) {
 
 }  // namespace
 
-std::shared_ptr<Gles2RenderBackend> Gles2RenderBackend::createForCurrentContext(int width,
-                                                                                int height) {
-    std::shared_ptr<Gles2RenderBackend> backend(new Gles2RenderBackend(width, height));
+std::shared_ptr<Gles2RenderBackend> Gles2RenderBackend::createForCurrentContext(
+    int width, int height, std::unique_ptr<PixelSource> pixels) {
+    std::shared_ptr<Gles2RenderBackend> backend(
+        new Gles2RenderBackend(width, height, std::move(pixels)));
     if (!backend->makeProgram()) return nullptr;
     return backend;
 }
 
-std::shared_ptr<Gles2RenderBackend> Gles2RenderBackend::createOffscreen(int width, int height) {
-    std::shared_ptr<Gles2RenderBackend> backend = createForCurrentContext(width, height);
+std::shared_ptr<Gles2RenderBackend> Gles2RenderBackend::createOffscreen(
+    int width, int height, std::unique_ptr<PixelSource> pixels) {
+    std::shared_ptr<Gles2RenderBackend> backend =
+        createForCurrentContext(width, height, std::move(pixels));
     if (!backend) return nullptr;
-    backend->frameTexture_ = makeTexture(width, height, nullptr);
-    glGenFramebuffers(1, &backend->frameFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, backend->frameFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           backend->frameTexture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log("gles2: cannot make an offscreen frame of %d x %d", width, height);
-        return nullptr;
-    }
+    backend->offscreen_ = true;
+    if (!backend->makeOffscreenFrame()) return nullptr;
     return backend;
 }
 
-Gles2RenderBackend::Gles2RenderBackend(int width, int height)
-    : width_(width), height_(height), fonts_(std::make_unique<SdlFonts>()) {
-    startSdl(SdlPart::Core);
-}
+Gles2RenderBackend::Gles2RenderBackend(int width, int height, std::unique_ptr<PixelSource> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 Gles2RenderBackend::~Gles2RenderBackend() {
     for (auto& [handle, record] : textures_) {
         if (record.framebuffer != 0) glDeleteFramebuffers(1, &record.framebuffer);
-        glDeleteTextures(1, &record.texture);
+        if (record.texture != 0) glDeleteTextures(1, &record.texture);
     }
     if (frameFramebuffer_ != 0) glDeleteFramebuffers(1, &frameFramebuffer_);
     if (frameTexture_ != 0) glDeleteTextures(1, &frameTexture_);
     if (white_ != 0) glDeleteTextures(1, &white_);
     if (program_ != 0) glDeleteProgram(program_);
+}
+
+bool Gles2RenderBackend::makeOffscreenFrame() {
+    frameTexture_ = makeTexture(width_, height_, nullptr);
+    glGenFramebuffers(1, &frameFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("gles2: cannot make an offscreen frame of %d x %d", width_, height_);
+        return false;
+    }
+    return true;
 }
 
 bool Gles2RenderBackend::makeProgram() {
@@ -156,41 +158,29 @@ bool Gles2RenderBackend::makeProgram() {
 
 // --- textures ------------------------------------------------------------------------------------
 
-TextureHandle Gles2RenderBackend::storeSurface(SDL_Surface* surface, Size* pixelSize) {
-    if (surface == nullptr) return kNoTexture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba == nullptr) return kNoTexture;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    Record record;
-    record.width = rgba->w;
-    record.height = rgba->h;
-    record.texture = makeTexture(rgba->w, rgba->h, pixels.data());
-    SDL_FreeSurface(rgba);
+TextureHandle Gles2RenderBackend::store(Record record, const std::optional<Image>& image,
+                                        Size* pixelSize) {
+    if (!image || image->width <= 0 || image->height <= 0) return kNoTexture;
+    record.width = image->width;
+    record.height = image->height;
+    record.texture = makeTexture(image->width, image->height, image->rgba.data());
     if (pixelSize != nullptr)
         *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
     ++contentGeneration_;
     const TextureHandle handle = nextHandle_++;
-    textures_.emplace(handle, record);
+    textures_.emplace(handle, std::move(record));
     return handle;
 }
 
 TextureHandle Gles2RenderBackend::loadTexture(const std::string& fullPath, Size* pixelSize) {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    const TextureHandle handle = storeSurface(surface, pixelSize);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return handle;
+    return store(Record{}, pixels_->decodeImage(fullPath), pixelSize);
 }
 
 void Gles2RenderBackend::releaseTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     if (it->second.framebuffer != 0) glDeleteFramebuffers(1, &it->second.framebuffer);
-    glDeleteTextures(1, &it->second.texture);
+    if (it->second.texture != 0) glDeleteTextures(1, &it->second.texture);
     textures_.erase(it);
     ++contentGeneration_;
 }
@@ -198,15 +188,32 @@ void Gles2RenderBackend::releaseTexture(TextureHandle texture) {
 TextureHandle Gles2RenderBackend::renderText(const std::string& text, const TextStyle& style,
                                              Size* pixelSize) {
     Size size;
-    SDL_Surface* surface = fonts_->render(text, style, &size);
+    std::optional<Image> image = pixels_->renderText(text, style, &size);
     if (pixelSize != nullptr) *pixelSize = size;
-    const TextureHandle handle = storeSurface(surface, nullptr);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return handle;
+    Record record;
+    record.kind = Kind::Text;
+    record.text = text;
+    record.style = style;
+    return store(std::move(record), image, nullptr);
 }
 
 Size Gles2RenderBackend::measureText(const std::string& text, const TextStyle& style) {
-    return fonts_->measure(text, style);
+    return pixels_->measureText(text, style);
+}
+
+bool Gles2RenderBackend::makeTargetFramebuffer(Record* record, const Image* pixels) {
+    record->texture = makeTexture(record->width, record->height,
+                                  pixels != nullptr ? pixels->rgba.data() : nullptr);
+    glGenFramebuffers(1, &record->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, record->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record->texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && pixels == nullptr) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    return complete;
 }
 
 TextureHandle Gles2RenderBackend::createRenderTarget(int width, int height) {
@@ -215,20 +222,12 @@ TextureHandle Gles2RenderBackend::createRenderTarget(int width, int height) {
         return kNoTexture;
     }
     Record record;
+    record.kind = Kind::Target;
     record.width = width;
     record.height = height;
-    record.texture = makeTexture(width, height, nullptr);
-    glGenFramebuffers(1, &record.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, record.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record.texture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    const bool complete = makeTargetFramebuffer(&record, nullptr);
     const TextureHandle handle = nextHandle_++;
-    textures_.emplace(handle, record);
+    textures_.emplace(handle, std::move(record));
     bindTarget();
     if (!complete) {
         log("gles2: cannot make a render target of %d x %d", width, height);
@@ -237,6 +236,55 @@ TextureHandle Gles2RenderBackend::createRenderTarget(int width, int height) {
     }
     ++contentGeneration_;
     return handle;
+}
+
+void Gles2RenderBackend::keepTargetPixels() {
+    for (auto& [handle, record] : textures_) {
+        if (record.kind != Kind::Target || record.framebuffer == 0) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, record.framebuffer);
+        record.keptPixels = readPixels(record.width, record.height, false);
+    }
+    bindTarget();
+}
+
+void Gles2RenderBackend::recoverLostContext() {
+    // The names of the lost context are forgotten, never deleted.
+    program_ = white_ = 0;
+    frameFramebuffer_ = frameTexture_ = 0;
+    targets_.clear();
+    inFrame_ = false;
+    if (!makeProgram()) log("gles2: the drawing state cannot be made again; frames stay empty");
+    if (offscreen_ && !makeOffscreenFrame()) frameFramebuffer_ = 0;
+    int texts = 0, targets = 0, images = 0;
+    for (auto& [handle, record] : textures_) {
+        record.texture = record.framebuffer = 0;
+        switch (record.kind) {
+            case Kind::File:
+                ++images;  // loaded again by the texture cache
+                break;
+            case Kind::Text: {
+                Size size;
+                std::optional<Image> image = pixels_->renderText(record.text, record.style, &size);
+                if (image && image->width == record.width && image->height == record.height)
+                    record.texture = makeTexture(image->width, image->height, image->rgba.data());
+                ++texts;
+                break;
+            }
+            case Kind::Target: {
+                const bool kept = record.keptPixels && record.keptPixels->width == record.width &&
+                                  record.keptPixels->height == record.height;
+                if (!makeTargetFramebuffer(&record, kept ? &*record.keptPixels : nullptr))
+                    log("gles2: a render target of %d x %d cannot be made again", record.width,
+                        record.height);
+                ++targets;
+                break;
+            }
+        }
+    }
+    bindTarget();
+    ++contentGeneration_;
+    log("gles2: a new context: %d texts and %d render targets made again, %d images to reload",
+        texts, targets, images);
 }
 
 // --- frames --------------------------------------------------------------------------------------
@@ -335,7 +383,7 @@ bool Gles2RenderBackend::saveFramePng(const std::string& path) {
         log("gles2: no finished frame to write to \"%s\"", path.c_str());
         return false;
     }
-    return saveImagePng(*frame, path);
+    return pixels_->writePng(*frame, path);
 }
 
 bool Gles2RenderBackend::savePng(TextureHandle texture, const std::string& path) {
@@ -344,7 +392,7 @@ bool Gles2RenderBackend::savePng(TextureHandle texture, const std::string& path)
         log("gles2: only render targets can be written to \"%s\"", path.c_str());
         return false;
     }
-    return saveImagePng(*image, path);
+    return pixels_->writePng(*image, path);
 }
 
 // --- drawing -------------------------------------------------------------------------------------
@@ -403,6 +451,7 @@ void Gles2RenderBackend::drawTriangles(TextureHandle texture, const Vertex* vert
         if (it == textures_.end()) return;
         if (!targets_.empty() && targets_.back().handle == texture) return;  // not into itself
         glTexture = it->second.texture;
+        if (glTexture == 0) return;  // lost with a context, not loaded again yet
     }
     const float w = static_cast<float>(targets_.empty() ? width_ : targets_.back().width);
     const float h = static_cast<float>(targets_.empty() ? height_ : targets_.back().height);
@@ -474,6 +523,7 @@ void Gles2RenderBackend::beginTarget(TextureHandle target, bool clear, Color4B c
         frame.handle = target;
         frame.width = it->second.width;
         frame.height = it->second.height;
+        it->second.keptPixels.reset();
     }
     targets_.push_back(frame);
     ++contentGeneration_;

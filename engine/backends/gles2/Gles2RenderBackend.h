@@ -4,8 +4,9 @@
 // window's framebuffer, or a framebuffer of its own for offscreen frames. Textures are straight
 // alpha; blend functions map one to one; clips are scissor rectangles; render targets are
 // framebuffer objects drawn upside down, so that their first row is their top one as in every
-// other texture. Images are decoded with SDL_image and texts rendered with SDL_ttf (SdlFonts).
-// Depends on GLES2, SDL2 and engine_sdl.
+// other texture. Images, texts and PNG files come from the PixelSource it is given (SDL's on the
+// desktop). A lost context is recovered (recoverLostContext): texts and render targets are made
+// again under their handles, images by the texture cache. Depends on GLES2 only.
 
 #include <cstdint>
 #include <functional>
@@ -15,20 +16,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backends/sdl/SdlRenderBackend.h"
+#include "engine/core/Image.h"
+#include "engine/core/PixelSource.h"
 #include "engine/core/Render.h"
 
 namespace engine {
 
-class SdlFonts;
-
 class Gles2RenderBackend : public SurfaceRenderBackend {
   public:
-    /// Draws frames into the current context's default framebuffer of width × height pixels.
-    static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(int width, int height);
+    /// Draws frames into the current context's default framebuffer of width × height pixels;
+    /// nullptr (logged) when its shaders cannot be made.
+    static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(
+        int width, int height, std::unique_ptr<PixelSource> pixels);
     /// Draws frames into a framebuffer object of its own (a context without a surface will do);
     /// nullptr (logged) when it cannot be made.
-    static std::shared_ptr<Gles2RenderBackend> createOffscreen(int width, int height);
+    static std::shared_ptr<Gles2RenderBackend> createOffscreen(int width, int height,
+                                                               std::unique_ptr<PixelSource> pixels);
     ~Gles2RenderBackend() override;
     Gles2RenderBackend(const Gles2RenderBackend&) = delete;
     Gles2RenderBackend& operator=(const Gles2RenderBackend&) = delete;
@@ -66,16 +69,31 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     bool drawsFrames() const override { return !framesSuspended_; }
     void recreateTextures() override;
     const char* rendererName() const override { return "gles2"; }
+    /// Reads every render target's pixels back, to be put back by recoverLostContext: called
+    /// when the context may be lost next (the app goes to the background). Drawing into a target
+    /// again drops its copy.
+    void keepTargetPixels();
+    /// The context was lost and a new one is current: every GL object it held is gone (and never
+    /// deleted: its name may be another's now). The shaders and the frame are made again; texts
+    /// are rendered again and render targets made again under their handles, with the pixels
+    /// keepTargetPixels kept, else cleared. Images are left empty, drawing nothing, until the
+    /// texture cache loads them again (Texture2D::reload releases the old handle).
+    void recoverLostContext();
     /// The last finished frame, or nothing before the first.
     std::optional<Image> readFrame();
     /// A render target's pixels (top row first); nothing for another handle.
     std::optional<Image> readTarget(TextureHandle target);
 
   private:
+    enum class Kind { File, Text, Target };
     struct Record {
-        unsigned texture = 0;
+        Kind kind = Kind::File;
+        unsigned texture = 0;      // 0: lost with a context, not made again yet
         unsigned framebuffer = 0;  // render targets only
         int width = 0, height = 0;
+        std::string text;  // texts only: what to render again after a lost context
+        TextStyle style;
+        std::optional<Image> keptPixels;  // render targets only: see keepTargetPixels
     };
     struct TargetFrame {
         TextureHandle handle = kNoTexture;
@@ -83,9 +101,11 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
         std::vector<Rect> clips;
     };
 
-    Gles2RenderBackend(int width, int height);
+    Gles2RenderBackend(int width, int height, std::unique_ptr<PixelSource> pixels);
     bool makeProgram();
-    TextureHandle storeSurface(SDL_Surface* surface, Size* pixelSize);
+    bool makeOffscreenFrame();
+    bool makeTargetFramebuffer(Record* record, const Image* pixels);
+    TextureHandle store(Record record, const std::optional<Image>& image, Size* pixelSize);
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
     Rect currentClip() const;
@@ -97,7 +117,8 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // offscreen only
     unsigned program_ = 0, white_ = 0;
     int positionAttribute_ = -1, uvAttribute_ = -1, colourAttribute_ = -1;
-    std::unique_ptr<SdlFonts> fonts_;
+    bool offscreen_ = false;
+    std::unique_ptr<PixelSource> pixels_;
     std::unordered_map<TextureHandle, Record> textures_;
     TextureHandle nextHandle_ = 1;
     FrameSetup frame_;

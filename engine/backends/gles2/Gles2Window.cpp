@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ std::unique_ptr<Gles2Window> Gles2Window::create(SDL_Window* window, bool vsync)
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    result->backend_ = Gles2RenderBackend::createForCurrentContext(w, h);
+    result->backend_ =
+        Gles2RenderBackend::createForCurrentContext(w, h, std::make_unique<SdlPixelSource>());
     if (!result->backend_) return nullptr;
     result->backend_->setPresenter([window] { SDL_GL_SwapWindow(window); });
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 // An OpenGL ES 2 context on an SDL window (made with SDL_WINDOW_OPENGL) and the GLES2 backend
-// drawing into it; every frame ends with a buffer swap. Depends on SDL2 and the GLES2 backend.
+// drawing into it with SDL's pixel source; every frame ends with a buffer swap. Depends on SDL2,
+// engine_sdl and the GLES2 backend.
 
 #include <memory>
 

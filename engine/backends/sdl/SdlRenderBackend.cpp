@@ -71,6 +71,24 @@ SDL_Rect toSdlRect(const Rect& r) {
                     static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
 }
 
+// Reads the renderer's current target (the whole of it) as RGBA.
+std::optional<Image> readPixels(SDL_Renderer* renderer, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width * 4) != 0) {
+        log("sdl: cannot read pixels: %s", SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
+// --- images --------------------------------------------------------------------------------------
+
 std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -90,24 +108,6 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     SDL_FreeSurface(rgba);
     return image;
 }
-
-// Reads the renderer's current target (the whole of it) as RGBA.
-std::optional<Image> readPixels(SDL_Renderer* renderer, int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             width * 4) != 0) {
-        log("sdl: cannot read pixels: %s", SDL_GetError());
-        return std::nullopt;
-    }
-    return image;
-}
-
-}  // namespace
-
-// --- images --------------------------------------------------------------------------------------
 
 std::optional<Image> loadImageFile(const std::string& path) {
     startSdl(SdlPart::Core);

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Image.h"
 #include "engine/core/Render.h"
 
 struct SDL_Renderer;
@@ -34,17 +35,8 @@ class PixmanImage;
 class SdlFonts;
 struct RectQuad;
 
-/// Pixels as 8-bit RGBA rows, top row first.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    Color4B pixel(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
-
+/// A surface's pixels as RGBA; nothing for a null surface or one SDL cannot convert.
+std::optional<Image> imageFromSurface(SDL_Surface* surface);
 /// Reads a PNG (or any image SDL_image knows); nothing when it cannot.
 std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/gles2/Gles2RenderBackend.h"
+#include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/engine/sdl/ScreenshotScenes.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
@@ -30,6 +32,16 @@ class EglContext {
         return context;
     }
     bool ready() const { return ready_; }
+    /// Loses the context as a device does (every object in it goes) and makes a new one current.
+    bool replace() {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+        const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, version);
+        ready_ = context_ != EGL_NO_CONTEXT &&
+                 eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+        return ready_;
+    }
 
   private:
     EglContext() {
@@ -41,19 +53,20 @@ class EglContext {
         if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return;
         const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
                                      EGL_PBUFFER_BIT, EGL_NONE};
-        EGLConfig config;
         EGLint configs = 0;
-        if (!eglChooseConfig(display_, attributes, &config, 1, &configs) || configs == 0) {
+        if (!eglChooseConfig(display_, attributes, &config_, 1, &configs) || configs == 0) {
             const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-            if (!eglChooseConfig(display_, any, &config, 1, &configs) || configs == 0) return;
+            if (!eglChooseConfig(display_, any, &config_, 1, &configs) || configs == 0) return;
         }
         eglBindAPI(EGL_OPENGL_ES_API);
         const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        EGLContext context = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
-        if (context == EGL_NO_CONTEXT) return;
-        ready_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, version);
+        if (context_ == EGL_NO_CONTEXT) return;
+        ready_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
     }
     EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLConfig config_ = nullptr;
+    EGLContext context_ = EGL_NO_CONTEXT;
     bool ready_ = false;
 };
 
@@ -68,7 +81,8 @@ class Gles2ScreenshotTest : public testing::Test {
         Director::shared().setRenderBackend(nullptr);
     }
     Scene* show(int width, int height, Color4B background) {
-        backend = Gles2RenderBackend::createOffscreen(width, height);
+        backend =
+            Gles2RenderBackend::createOffscreen(width, height, std::make_unique<SdlPixelSource>());
         EXPECT_TRUE(backend);
         Director& director = Director::shared();
         director.setRenderBackend(backend);
@@ -99,6 +113,26 @@ TEST_F(Gles2ScreenshotTest, UnrotatedSpritesTintedFadedAddedScaledAndClipped) {
 TEST_F(Gles2ScreenshotTest, RenderTextureShowsWhatWasDrawnIntoIt) {
     ASSERT_TRUE(sdltest::addRenderTextureScene(show(200, 200, {90, 90, 90, 255})));
     EXPECT_TRUE(sdltest::matchesGolden(frame(), "render-texture", kTolerance, 800));
+}
+
+// A device loses the drawing context while the app is away: after the host makes a new one, the
+// same scene (images, a label, a render texture drawn once, long ago) shows the same pixels.
+// The old context's texture names are reused by the new one, so a backend that deleted a name
+// it remembered would take a new texture down with it.
+TEST_F(Gles2ScreenshotTest, ALostContextIsRecoveredWithEveryTextureAndRenderTarget) {
+    Scene* scene = show(320, 200, {90, 90, 90, 255});
+    sdltest::addUnrotatedSprites(scene);
+    ASSERT_TRUE(sdltest::addRenderTextureScene(scene));
+    const Image before = frame();
+    ASSERT_GT(before.width, 0);
+
+    backend->keepTargetPixels();  // the app goes to the background
+    ASSERT_TRUE(EglContext::shared().replace());
+    backend->recoverLostContext();
+    TextureCache::shared().reloadAllTextures();
+    const Image after = frame();
+    ASSERT_EQ(after.width, before.width);
+    EXPECT_TRUE(after.rgba == before.rgba) << "the frame differs after the context was lost";
 }
 
 }  // namespace
