@@ -1,8 +1,7 @@
-// The device build of the library: log lines go to the system log. The drawing backend is the
-// engine's GLES2 backend (engine/backends/gles2), which the device build links in; until it is
-// part of the tree this file is the one place that names it. Sound is not played yet: the
-// recording engine stands in (it plays nothing). There is no HTTP client on the device yet: the
-// score service's requests are skipped with a log line.
+// The device build of the library: log lines go to the system log; drawing is in
+// Gles2Platform.cpp. Sound is not played yet: the recording engine stands in (it plays nothing).
+// There is no HTTP client on the device yet: the score service's requests are skipped with a log
+// line.
 
 #include <android/log.h>
 

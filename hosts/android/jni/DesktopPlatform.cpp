@@ -8,11 +8,13 @@
 
 namespace platform {
 
-std::shared_ptr<engine::RenderBackend> createRenderBackend() {
+std::shared_ptr<engine::RenderBackend> createRenderBackend(int, int) {
     return std::make_shared<engine::HeadlessRenderBackend>();
 }
 
-void resetRenderBackend(engine::RenderBackend&) {}
+void keepRenderBackendContent(engine::RenderBackend&) {}
+
+void resetRenderBackend(engine::RenderBackend&, int, int) {}
 
 std::shared_ptr<engine::AudioEngine> createAudioEngine() {
     return std::make_shared<engine::RecordingAudioEngine>();

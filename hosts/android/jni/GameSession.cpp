@@ -52,7 +52,11 @@ void GameSession::setDirectories(const std::string& dataDir, const std::string& 
 bool GameSession::start(int width, int height) {
     if (!settingsInstalled_) setDirectories({}, {});
     engine::Director& director = engine::Director::shared();
-    renderer_ = platform::createRenderBackend();
+    renderer_ = platform::createRenderBackend(width, height);
+    if (!renderer_) {
+        engine::log("android: no drawing backend for the surface; the game did not launch");
+        return false;
+    }
     director.setRenderBackend(renderer_);
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::setAudioEngine(platform::createAudioEngine());
@@ -67,7 +71,7 @@ bool GameSession::start(int width, int height) {
 void GameSession::reloadSurface(int width, int height) {
     engine::log("android: the surface was re-created; reloading the drawing state and textures");
     engine::Director& director = engine::Director::shared();
-    if (renderer_) platform::resetRenderBackend(*renderer_);
+    if (renderer_) platform::resetRenderBackend(*renderer_, width, height);
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::TextureCache::shared().reloadAllTextures();
 }
@@ -139,6 +143,7 @@ void GameSession::enterBackground() {
     if (inBackground_ || !app_) return;
     inBackground_ = true;
     app_->applicationDidEnterBackground();
+    if (renderer_) platform::keepRenderBackendContent(*renderer_);
 }
 
 void GameSession::enterForeground() {

@@ -1,8 +1,8 @@
 #pragma once
 // What differs between the library on a device and the library built on the desktop for the
 // Java test host: the drawing backend behind the host's surface, the audio engine, the HTTP
-// client and where log lines go. The device build draws with GLES2; the desktop build is
-// headless and talks HTTP through libcurl.
+// client and where log lines go. The device build draws with GLES2 (Gles2Platform.cpp); the
+// desktop build is headless and talks HTTP through libcurl.
 
 #include <memory>
 #include <string>
@@ -15,13 +15,17 @@ class RenderBackend;
 
 namespace platform {
 
-/// The drawing backend for the surface the host has just created (its context is current).
-std::shared_ptr<engine::RenderBackend> createRenderBackend();
-/// The host re-created the surface after its drawing context was lost: the backend sets its
-/// drawing primitives, shaders and state up again in the new context and re-creates what it made
-/// itself (rendered text, render targets) under the same handles. Image files are reloaded after
-/// this, through the texture cache.
-void resetRenderBackend(engine::RenderBackend& backend);
+/// The drawing backend for the surface the host has just created, width × height pixels (its
+/// context is current).
+std::shared_ptr<engine::RenderBackend> createRenderBackend(int width, int height);
+/// The app goes to the background, after which the host may lose the drawing context: the
+/// backend keeps a copy of what only it holds (the pixels drawn into render targets).
+void keepRenderBackendContent(engine::RenderBackend& backend);
+/// The host re-created the surface, width × height pixels, after its drawing context was lost:
+/// the backend sets its drawing primitives, shaders and state up again in the new context and
+/// re-creates what it made itself (rendered text, render targets) under the same handles. Image
+/// files are reloaded after this, through the texture cache.
+void resetRenderBackend(engine::RenderBackend& backend, int width, int height);
 std::shared_ptr<engine::AudioEngine> createAudioEngine();
 /// The HTTP client for the score service, trusting caFile's CAs (empty: the system's); null when
 /// the build has none.
