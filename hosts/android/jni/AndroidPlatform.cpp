@@ -1,7 +1,5 @@
 // The device build of the library: log lines go to the system log; drawing is in
 // Gles2Platform.cpp. Sound is not played yet: the recording engine stands in (it plays nothing).
-// There is no HTTP client on the device yet: the score service's requests are skipped with a log
-// line.
 
 #include <android/log.h>
 
@@ -14,8 +12,6 @@ namespace platform {
 std::shared_ptr<engine::AudioEngine> createAudioEngine() {
     return std::make_shared<engine::RecordingAudioEngine>();
 }
-
-std::shared_ptr<engine::HttpClient> createHttpClient(const std::string&) { return nullptr; }
 
 void installLog() {
     engine::setLogSink([](const std::string& line) {

@@ -1,9 +1,8 @@
 // The desktop build of the library, for the Java test host: no pixels (the headless backend),
-// recorded audio, the curl HTTP client, log lines on stderr.
+// recorded audio, log lines on stderr.
 
 #include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/backends/headless/RecordingAudioEngine.h"
-#include "engine/net/CurlHttpClient.h"
 #include "hosts/android/jni/Platform.h"
 
 namespace platform {
@@ -18,12 +17,6 @@ void resetRenderBackend(engine::RenderBackend&, int, int) {}
 
 std::shared_ptr<engine::AudioEngine> createAudioEngine() {
     return std::make_shared<engine::RecordingAudioEngine>();
-}
-
-std::shared_ptr<engine::HttpClient> createHttpClient(const std::string& caFile) {
-    engine::HttpClientOptions options;
-    options.caFile = caFile;
-    return engine::createCurlHttpClient(options);
 }
 
 void installLog() {}

@@ -5,7 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/net/HttpClient.h"
+#include "engine/net/WorkerHttpClient.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/Composition.h"
 #include "game/app/GameApp.h"
@@ -23,10 +23,11 @@ constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
-void GameSession::begin(std::shared_ptr<HostBackend> backend) {
+void GameSession::begin(std::shared_ptr<HostBackend> backend, HttpClientMaker makeHttpClient) {
     composition::resetProcess();
     settingsInstalled_ = false;
     setHostBackend(std::move(backend));
+    makeHttpClient_ = std::move(makeHttpClient);
 }
 
 void GameSession::setDirectories(const std::string& dataDir, const std::string& assetRoot) {
@@ -44,7 +45,9 @@ void GameSession::setDirectories(const std::string& dataDir, const std::string& 
     // The old store is closed (and its file released) before the new one opens.
     engine::setUserDefaults(engine::makeMemoryStore());
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
-    std::shared_ptr<engine::HttpClient> http = platform::createHttpClient(settings.caFile);
+    engine::HttpClientOptions options;
+    options.caFile = settings.caFile;
+    std::shared_ptr<engine::HttpClient> http = makeHttpClient_ ? makeHttpClient_(options) : nullptr;
     if (!http) engine::log("android: no HTTP client in this build; score requests are skipped");
     engine::setHttpClient(std::move(http));
 }

@@ -2,6 +2,7 @@
 // Every call the Android host makes into the engine and the game, in one place: the natives
 // (Natives.cpp) only translate Java's arguments and call these, on the game's thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,14 @@
 class GameApp;
 class HostBackend;
 namespace engine {
+class HttpClient;
 class RenderBackend;
-}
+struct HttpClientOptions;
+}  // namespace engine
+
+/// Makes the game's HTTP client for the settings' CAs (null: none).
+using HttpClientMaker =
+    std::function<std::shared_ptr<engine::HttpClient>(const engine::HttpClientOptions&)>;
 
 /// One touch as the host reports it: an id and a surface position in pixels (origin top left).
 struct PixelTouch {
@@ -31,8 +38,8 @@ class GameSession {
 
     /// A new session (the library is loaded): the whole process state is reset in one call, as
     /// a library loaded again in the same process finds the last session's; then the host's
-    /// store, ad and analytics calls go to backend.
-    void begin(std::shared_ptr<HostBackend> backend);
+    /// store, ad and analytics calls go to backend, and HTTP clients come from makeHttpClient.
+    void begin(std::shared_ptr<HostBackend> backend, HttpClientMaker makeHttpClient);
     /// Where the player's data is kept and where the assets are (empty: the settings' choice):
     /// the game's settings are loaded with that data folder and installed, the saved values
     /// opened and the HTTP client started. Before the first start; a start without it uses the
@@ -62,6 +69,7 @@ class GameSession {
 
     std::shared_ptr<engine::RenderBackend> renderer_;
     std::unique_ptr<GameApp> app_;
+    HttpClientMaker makeHttpClient_;
     bool settingsInstalled_ = false;
     bool inBackground_ = false;
 };

@@ -13,6 +13,8 @@ inline constexpr char kHostInventory[] = "com/vantorsoft/luckburrow/HostInventor
 inline constexpr char kGameNatives[] = "com/vantorsoft/luckburrow/GameNatives";
 /// The natives the host's store calls, from any thread.
 inline constexpr char kHostStoreEvents[] = "com/vantorsoft/luckburrow/HostStoreEvents";
+/// The platform's HTTP stack, called on the library's HTTP worker thread.
+inline constexpr char kHostHttp[] = "com/vantorsoft/luckburrow/HostHttp";
 
 /// The host methods the game calls, in the order of HostMethod::Id.
 struct HostMethod {
@@ -44,6 +46,15 @@ inline constexpr HostMethod kHostMethods[HostMethod::kCount] = {
     {kHostInventory, "addCurrencyAmount", "(Ljava/lang/String;J)J"},
     {kHostInventory, "removeCurrencyAmount", "(Ljava/lang/String;J)J"},
 };
+
+/// One HTTP request: method, URL, headers (name, value, name, value...), body, connect and total
+/// time-outs in milliseconds, the reply cap in bytes, the trusted CAs as PEM text ("": the
+/// system's), and two out-parameters: the status (0 without a complete reply) and the failure
+/// text (null when none). Returns the reply's body, null without one.
+inline constexpr HostMethod kHostHttpSend = {
+    kHostHttp, "send",
+    "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;[BIIILjava/lang/String;[I"
+    "[Ljava/lang/String;)[B"};
 
 /// One native method the library registers: class, Java name and JNI signature.
 struct NativeEntry {

@@ -15,6 +15,7 @@
 #include "hosts/android/jni/GameSession.h"
 #include "hosts/android/jni/JniErrors.h"
 #include "hosts/android/jni/JniHostBackend.h"
+#include "hosts/android/jni/JniHttpClient.h"
 #include "hosts/android/jni/JniNames.h"
 #include "hosts/android/jni/JniStrings.h"
 #include "hosts/android/jni/Platform.h"
@@ -24,6 +25,7 @@ namespace {
 struct Bridge {
     JavaVM* vm = nullptr;
     std::shared_ptr<JniHostBackend> host;
+    std::shared_ptr<JniHttpTransport> http;
     GameSession session;
     StoreEventQueue events;
     std::thread::id gameThread;
@@ -225,7 +227,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     Bridge& b = bridge();
     b.vm = vm;
     b.host = std::make_shared<JniHostBackend>(vm, env);
-    b.session.begin(b.host);
+    b.http = std::make_shared<JniHttpTransport>(vm, env);
+    b.session.begin(b.host, [http = b.http](const engine::HttpClientOptions& options) {
+        return http->makeClient(options);
+    });
     registerNatives(env, kGameNatives);
     registerNatives(env, kHostStoreEvents);
     return JNI_VERSION_1_4;
@@ -238,4 +243,6 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     b.session.shutdown();
     if (b.host) b.host->release(env);
     b.host.reset();
+    if (b.http) b.http->release(env);
+    b.http.reset();
 }

@@ -1,15 +1,14 @@
 #pragma once
 // What differs between the library on a device and the library built on the desktop for the
-// Java test host: the drawing backend behind the host's surface, the audio engine, the HTTP
-// client and where log lines go. The device build draws with GLES2 (Gles2Platform.cpp); the
-// desktop build is headless and talks HTTP through libcurl.
+// Java test host: the drawing backend behind the host's surface, the audio engine and where log
+// lines go. The device build draws with GLES2 (Gles2Platform.cpp); the desktop build is
+// headless. Both send HTTP through the host's Java stack (JniHttpClient).
 
 #include <memory>
 #include <string>
 
 namespace engine {
 class AudioEngine;
-class HttpClient;
 class RenderBackend;
 }  // namespace engine
 
@@ -27,9 +26,6 @@ void keepRenderBackendContent(engine::RenderBackend& backend);
 /// files are reloaded after this, through the texture cache.
 void resetRenderBackend(engine::RenderBackend& backend, int width, int height);
 std::shared_ptr<engine::AudioEngine> createAudioEngine();
-/// The HTTP client for the score service, trusting caFile's CAs (empty: the system's); null when
-/// the build has none.
-std::shared_ptr<engine::HttpClient> createHttpClient(const std::string& caFile);
 /// Sends the engine's log lines where the platform keeps them.
 void installLog();
 

@@ -27,7 +27,6 @@ namespace platform {
 std::shared_ptr<engine::AudioEngine> createAudioEngine() {
     return std::make_shared<engine::RecordingAudioEngine>();
 }
-std::shared_ptr<engine::HttpClient> createHttpClient(const std::string&) { return nullptr; }
 void installLog() {}
 }  // namespace platform
 
@@ -126,7 +125,7 @@ TEST(Gles2Session, TheLobbyLooksTheSameAfterTheDrawingContextWasLost) {
 
     GameSession session;
     auto host = std::make_shared<testhost::RecordingHost>();
-    session.begin(host);
+    session.begin(host, {});  // no HTTP
     session.setDirectories(data.string(), std::string(LB_SOURCE_DIR) + "/assets");
     ASSERT_TRUE(session.start(kWidth, kHeight));
     for (int i = 0; i < 8; ++i) session.step({});  // the lobby, settled

@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -176,7 +177,43 @@ PROBE(jobjectArray, hostMethods)(JNIEnv* env, jclass) {
     std::vector<std::string> texts;
     for (const jninames::HostMethod& method : jninames::kHostMethods)
         texts.push_back(entryText(method.className, method.name, method.signature));
+    const jninames::HostMethod& http = jninames::kHostHttpSend;
+    texts.push_back(entryText(http.className, http.name, http.signature));
     return toJavaArray(env, texts);
+}
+
+PROBE(jboolean, awaitRequests)(JNIEnv*, jclass, jdouble seconds) {
+    engine::HttpClient* client = engine::httpClient();
+    if (client == nullptr) return JNI_FALSE;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        client->waitForCompletions(0.05);
+        client->deliverCompletions();
+    }
+    return client->pendingCount() == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url) {
+    engine::HttpClient* client = engine::httpClient();
+    if (client == nullptr) return toJava(env, "no client");
+    engine::HttpRequest request;
+    request.method = fromJava(env, method);
+    request.url = fromJava(env, url);
+    request.body = request.method == "POST" ? "a=1" : "";
+    request.tag = "probe";
+    std::string answer;
+    bool answered = false;
+    client->send(std::move(request), [&](const engine::HttpResponse& response) {
+        answer = std::to_string(response.status) + " " +
+                 (response.succeeded ? response.body : response.error);
+        answered = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        client->waitForCompletions(0.05);
+        client->deliverCompletions();
+    }
+    return toJava(env, answered ? answer : "no answer");
 }
 
 PROBE(jobjectArray, registeredNatives)(JNIEnv* env, jclass) {

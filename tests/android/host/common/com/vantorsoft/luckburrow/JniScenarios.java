@@ -49,7 +49,7 @@ public final class JniScenarios {
         start(dataDir, assetRoot);
         expectNoLog("is missing");
         expectNoLog("do not match");
-        expectDeclarationsMatch(HostStore.class, HostInventory.class);
+        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class);
 
         List<String> calls = texts(HostRecord.calls());
         int initialize = calls.indexOf("initialize(true)");
@@ -127,10 +127,14 @@ public final class JniScenarios {
         check(!saved.equals(TestProbe.storedText("User_UserExp")), "pause saved the profile");
         frames(5);
         GameNatives.nativeOnResume();
-        // Resume asks the score service for a waiting prize, through the library's HTTP client.
+        // Resume asks the score service for a waiting prize, through the library's HTTP client:
+        // the host's HostHttp on the client's worker thread, to the score service over TLS.
         check(TestProbe.pendingRequests() > 0, "the prize request is on its way");
         expectNoLog("no HTTP client");
+        check(TestProbe.awaitRequests(30), "the prize request was answered");
+        expectNoLog("http score");  // no failure or error status was logged
         frames(5);
+        httpRequests();
 
         // A host method that throws is logged, and the game goes on to the lobby.
         HostRecord.throwOnce("easyJavaCall(on_single_slot_backhome)");
@@ -154,6 +158,24 @@ public final class JniScenarios {
         check(expected.equals(number("coins")), "the coins stay");
         check(countStartingWith(texts(HostRecord.calls()), "initialize(") == 1, "no new launch");
         expectNoLog("is missing");
+    }
+
+    /** The host's HTTP stack through the library's client, against the score service. */
+    private static void httpRequests() {
+        String service = System.getenv("LUCKBURROW_SCORE_URL");
+        check(service != null && service.startsWith("https://"), "a score service runs");
+        String[][] cases = {
+            {"GET", service + "/healthz", "200 "},
+            {"GET", service + "/no-such-page", "404 HTTP status 404"},
+            {"get", service + "/healthz", "0 invalid method"},
+            {"GET", "ftp://127.0.0.1/file", "0 unsupported protocol ftp"},
+            {"GET", service.replace("127.0.0.1", "localhost.invalid") + "/healthz", "0 java."},
+            {"GET", service.replace("https://", "http://") + "/healthz", "0 java."},
+        };
+        for (String[] c : cases) {
+            String answer = TestProbe.request(c[0], c[1]);
+            check(answer.startsWith(c[2]), c[0] + " " + c[1] + " gives " + c[2] + ": " + answer);
+        }
     }
 
     /** A number read-out as plain digits (read-outs group thousands with commas). */
@@ -186,7 +208,7 @@ public final class JniScenarios {
         Class.forName("com.vantorsoft.luckburrow.GameNatives");  // loads the library
         expectNoLog("is missing");
         expectNoLog("do not match");
-        expectDeclarationsMatch(HostStore.class, HostInventory.class);
+        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class);
     }
 
     // --- helpers ----------------------------------------------------------------------------
@@ -236,6 +258,7 @@ public final class JniScenarios {
         if (type == void.class) return "V";
         if (type == boolean.class) return "Z";
         if (type == int.class) return "I";
+        if (type == byte.class) return "B";
         if (type == long.class) return "J";
         if (type == float.class) return "F";
         if (type.isPrimitive()) throw new IllegalArgumentException("unexpected " + type);

@@ -28,6 +28,15 @@ public final class TestProbe {
     /** Requests the library's HTTP client holds (queued, running, awaiting delivery); -1: none. */
     public static native int pendingRequests();
 
+    /** Waits up to seconds for the HTTP client's requests, delivering them; true when none is left. */
+    public static native boolean awaitRequests(double seconds);
+
+    /**
+     * One request through the library's HTTP client (a POST sends a small form), waited for:
+     * "STATUS BODY" on success, "STATUS ERROR" otherwise.
+     */
+    public static native String request(String method, String url);
+
     /** A text value of the game's key-value store ("" when absent). */
     public static native String storedText(String key);
 
