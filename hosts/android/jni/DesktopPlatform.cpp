@@ -1,8 +1,7 @@
-// The desktop build of the library, for the Java test host: no pixels (the headless backend),
-// recorded audio, log lines on stderr.
+// The desktop build of the library, for the Java test host: no pixels (the headless backend);
+// log lines go where the test host's probe sends them.
 
 #include "engine/backends/headless/HeadlessRenderBackend.h"
-#include "engine/backends/headless/RecordingAudioEngine.h"
 #include "hosts/android/jni/Platform.h"
 
 namespace platform {
@@ -14,10 +13,6 @@ std::shared_ptr<engine::RenderBackend> createRenderBackend(int, int) {
 void keepRenderBackendContent(engine::RenderBackend&) {}
 
 void resetRenderBackend(engine::RenderBackend&, int, int) {}
-
-std::shared_ptr<engine::AudioEngine> createAudioEngine() {
-    return std::make_shared<engine::RecordingAudioEngine>();
-}
 
 void installLog() {}
 

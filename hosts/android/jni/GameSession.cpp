@@ -23,11 +23,11 @@ constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
 GameSession::GameSession() = default;
 GameSession::~GameSession() = default;
 
-void GameSession::begin(std::shared_ptr<HostBackend> backend, HttpClientMaker makeHttpClient) {
+void GameSession::begin(HostServices services) {
     composition::resetProcess();
     settingsInstalled_ = false;
-    setHostBackend(std::move(backend));
-    makeHttpClient_ = std::move(makeHttpClient);
+    services_ = std::move(services);
+    setHostBackend(services_.host);
 }
 
 void GameSession::setDirectories(const std::string& dataDir, const std::string& assetRoot) {
@@ -47,7 +47,8 @@ void GameSession::setDirectories(const std::string& dataDir, const std::string& 
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
     engine::HttpClientOptions options;
     options.caFile = settings.caFile;
-    std::shared_ptr<engine::HttpClient> http = makeHttpClient_ ? makeHttpClient_(options) : nullptr;
+    std::shared_ptr<engine::HttpClient> http =
+        services_.makeHttpClient ? services_.makeHttpClient(options) : nullptr;
     if (!http) engine::log("android: no HTTP client in this build; score requests are skipped");
     engine::setHttpClient(std::move(http));
 }
@@ -62,7 +63,7 @@ bool GameSession::start(int width, int height) {
     }
     director.setRenderBackend(renderer_);
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    engine::setAudioEngine(platform::createAudioEngine());
+    if (services_.audio) engine::setAudioEngine(services_.audio);
     app_ = std::make_unique<GameApp>();
     if (app_->run() != 0) {
         engine::log("android: the game did not launch");

@@ -12,14 +12,22 @@
 class GameApp;
 class HostBackend;
 namespace engine {
+class AudioEngine;
 class HttpClient;
 class RenderBackend;
 struct HttpClientOptions;
 }  // namespace engine
 
-/// Makes the game's HTTP client for the settings' CAs (null: none).
-using HttpClientMaker =
-    std::function<std::shared_ptr<engine::HttpClient>(const engine::HttpClientOptions&)>;
+/// What the host gives the game besides drawing: the store, ad and analytics calls, the sound and
+/// the HTTP stack.
+struct HostServices {
+    std::shared_ptr<HostBackend> host;
+    /// The engine's audio; null plays nothing.
+    std::shared_ptr<engine::AudioEngine> audio;
+    /// Makes the game's HTTP client for the settings' CAs; empty or null: none.
+    std::function<std::shared_ptr<engine::HttpClient>(const engine::HttpClientOptions&)>
+        makeHttpClient;
+};
 
 /// One touch as the host reports it: an id and a surface position in pixels (origin top left).
 struct PixelTouch {
@@ -37,9 +45,9 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     /// A new session (the library is loaded): the whole process state is reset in one call, as
-    /// a library loaded again in the same process finds the last session's; then the host's
-    /// store, ad and analytics calls go to backend, and HTTP clients come from makeHttpClient.
-    void begin(std::shared_ptr<HostBackend> backend, HttpClientMaker makeHttpClient);
+    /// a library loaded again in the same process finds the last session's; then the game uses
+    /// the host's services.
+    void begin(HostServices services);
     /// Where the player's data is kept and where the assets are (empty: the settings' choice):
     /// the game's settings are loaded with that data folder and installed, the saved values
     /// opened and the HTTP client started. Before the first start; a start without it uses the
@@ -69,7 +77,7 @@ class GameSession {
 
     std::shared_ptr<engine::RenderBackend> renderer_;
     std::unique_ptr<GameApp> app_;
-    HttpClientMaker makeHttpClient_;
+    HostServices services_;
     bool settingsInstalled_ = false;
     bool inBackground_ = false;
 };

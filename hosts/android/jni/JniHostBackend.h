@@ -1,20 +1,16 @@
 #pragma once
 // The game's host over JNI: every HostStore and HostInventory call becomes a call of a static
-// method of the host's Java classes (JniNames.h). The classes are looked up once, at library
-// load (where FindClass sees the application's class loader), and held as global references with
-// their method ids. A class or method the host lacks is logged once there and its calls are
+// method of the host's Java classes (JniNames.h), looked up once at library load
+// (JniStaticMethods). A class or method the host lacks is logged once there and its calls are
 // skipped: reads give 0 or empty text. A Java exception is cleared and logged. Calls are made
 // only on the game's thread (the one that runs the renderer); a call from another is logged and
 // skipped.
 
 #include <jni.h>
 
-#include <atomic>
-#include <memory>
-#include <thread>
-
 #include "game/host/HostBackend.h"
 #include "hosts/android/jni/JniNames.h"
+#include "hosts/android/jni/JniStaticMethods.h"
 
 class JniHostBackend : public HostBackend {
   public:
@@ -25,9 +21,9 @@ class JniHostBackend : public HostBackend {
     JniHostBackend& operator=(const JniHostBackend&) = delete;
 
     /// Frees the global references (at library unload, with that thread's env).
-    void release(JNIEnv* env);
+    void release(JNIEnv* env) { methods_.release(env); }
     /// The game runs on the calling thread from now on.
-    void bindToCurrentThread() { gameThread_ = std::this_thread::get_id(); }
+    void bindToCurrentThread() { methods_.bindToCurrentThread(); }
 
     void initialize(bool enable) override;
     void storeOpening() override;
@@ -40,19 +36,9 @@ class JniHostBackend : public HostBackend {
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
 
   private:
-    struct Method {
-        jclass owner = nullptr;  // a global reference, shared by the methods of one class
-        jmethodID id = nullptr;
-    };
-    // The env of the game's thread for a call of method, or nullptr: the method is missing (the
-    // call is skipped quietly) or the call comes from another thread (logged, skipped).
-    JNIEnv* envFor(jninames::HostMethod::Id method);
     void callVoid(jninames::HostMethod::Id method, const std::string* text, const jboolean* flag);
     int64_t callAmount(jninames::HostMethod::Id method, const std::string& itemId,
                        const int64_t* amount);
 
-    JavaVM* vm_;
-    std::thread::id gameThread_;
-    Method methods_[jninames::HostMethod::kCount];
-    jclass classes_[2] = {nullptr, nullptr};  // HostStore, HostInventory
+    JniStaticMethods methods_;
 };

@@ -13,6 +13,8 @@ inline constexpr char kHostInventory[] = "com/vantorsoft/luckburrow/HostInventor
 inline constexpr char kGameNatives[] = "com/vantorsoft/luckburrow/GameNatives";
 /// The natives the host's store calls, from any thread.
 inline constexpr char kHostStoreEvents[] = "com/vantorsoft/luckburrow/HostStoreEvents";
+/// The platform's sound: background music and effects, called on the game's thread.
+inline constexpr char kHostAudio[] = "com/vantorsoft/luckburrow/HostAudio";
 /// The platform's HTTP stack, called on the library's HTTP worker thread.
 inline constexpr char kHostHttp[] = "com/vantorsoft/luckburrow/HostHttp";
 
@@ -45,6 +47,43 @@ inline constexpr HostMethod kHostMethods[HostMethod::kCount] = {
     {kHostInventory, "getCurrencyBalance", "(Ljava/lang/String;)J"},
     {kHostInventory, "addCurrencyAmount", "(Ljava/lang/String;J)J"},
     {kHostInventory, "removeCurrencyAmount", "(Ljava/lang/String;J)J"},
+};
+
+/// The sound methods, in the order of AudioMethod::Id. Paths are full file paths; an effect's id
+/// is the host's own, 0 when nothing plays.
+struct AudioMethod {
+    enum Id {
+        kPreloadMusic,
+        kPlayMusic,
+        kStopMusic,
+        kPauseMusic,
+        kResumeMusic,
+        kIsMusicPlaying,
+        kPlayEffect,
+        kStopEffect,
+        kPauseAllEffects,
+        kResumeAllEffects,
+        kStopAllEffects,
+        kPreloadEffect,
+        kUnloadEffect,
+        kCount
+    };
+};
+
+inline constexpr HostMethod kHostAudioMethods[AudioMethod::kCount] = {
+    {kHostAudio, "preloadMusic", "(Ljava/lang/String;)V"},
+    {kHostAudio, "playMusic", "(Ljava/lang/String;Z)V"},
+    {kHostAudio, "stopMusic", "()V"},
+    {kHostAudio, "pauseMusic", "()V"},
+    {kHostAudio, "resumeMusic", "()V"},
+    {kHostAudio, "isMusicPlaying", "()Z"},
+    {kHostAudio, "playEffect", "(Ljava/lang/String;Z)I"},
+    {kHostAudio, "stopEffect", "(I)V"},
+    {kHostAudio, "pauseAllEffects", "()V"},
+    {kHostAudio, "resumeAllEffects", "()V"},
+    {kHostAudio, "stopAllEffects", "()V"},
+    {kHostAudio, "preloadEffect", "(Ljava/lang/String;)V"},
+    {kHostAudio, "unloadEffect", "(Ljava/lang/String;)V"},
 };
 
 /// One HTTP request: method, URL, headers (name, value, name, value...), body, connect and total

@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "hosts/android/jni/GameSession.h"
+#include "hosts/android/jni/JniAudioEngine.h"
 #include "hosts/android/jni/JniErrors.h"
 #include "hosts/android/jni/JniHostBackend.h"
 #include "hosts/android/jni/JniHttpClient.h"
@@ -26,6 +27,7 @@ struct Bridge {
     JavaVM* vm = nullptr;
     std::shared_ptr<JniHostBackend> host;
     std::shared_ptr<JniHttpTransport> http;
+    std::shared_ptr<JniAudioEngine> audio;
     GameSession session;
     StoreEventQueue events;
     std::thread::id gameThread;
@@ -64,6 +66,7 @@ void JNICALL initRenderer(JNIEnv*, jclass, jint width, jint height) {
     // The renderer's thread is the game's from now on (a re-created surface may bring a new one).
     b.gameThread = std::this_thread::get_id();
     if (b.host) b.host->bindToCurrentThread();
+    if (b.audio) b.audio->bindToCurrentThread();
     if (b.session.isStarted())
         b.session.reloadSurface(width, height);
     else
@@ -228,9 +231,14 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     b.vm = vm;
     b.host = std::make_shared<JniHostBackend>(vm, env);
     b.http = std::make_shared<JniHttpTransport>(vm, env);
-    b.session.begin(b.host, [http = b.http](const engine::HttpClientOptions& options) {
+    b.audio = std::make_shared<JniAudioEngine>(vm, env);
+    HostServices services;
+    services.host = b.host;
+    services.audio = b.audio;
+    services.makeHttpClient = [http = b.http](const engine::HttpClientOptions& options) {
         return http->makeClient(options);
-    });
+    };
+    b.session.begin(std::move(services));
     registerNatives(env, kGameNatives);
     registerNatives(env, kHostStoreEvents);
     return JNI_VERSION_1_4;
@@ -245,4 +253,6 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     b.host.reset();
     if (b.http) b.http->release(env);
     b.http.reset();
+    if (b.audio) b.audio->release(env);
+    b.audio.reset();
 }

@@ -1,14 +1,13 @@
 #pragma once
 // What differs between the library on a device and the library built on the desktop for the
-// Java test host: the drawing backend behind the host's surface, the audio engine and where log
-// lines go. The device build draws with GLES2 (Gles2Platform.cpp); the desktop build is
-// headless. Both send HTTP through the host's Java stack (JniHttpClient).
+// Java test host: the drawing backend behind the host's surface and where log lines go. The
+// device build draws with GLES2 (Gles2Platform.cpp); the desktop build is headless. Both play
+// sound and send HTTP through the host's Java classes (JniAudioEngine, JniHttpClient).
 
 #include <memory>
 #include <string>
 
 namespace engine {
-class AudioEngine;
 class RenderBackend;
 }  // namespace engine
 
@@ -25,7 +24,6 @@ void keepRenderBackendContent(engine::RenderBackend& backend);
 /// re-creates what it made itself (rendered text, render targets) under the same handles. Image
 /// files are reloaded after this, through the texture cache.
 void resetRenderBackend(engine::RenderBackend& backend, int width, int height);
-std::shared_ptr<engine::AudioEngine> createAudioEngine();
 /// Sends the engine's log lines where the platform keeps them.
 void installLog();
 

@@ -21,12 +21,9 @@
 #include "hosts/android/jni/Platform.h"
 #include "tests/support/host/RecordingHost.h"
 
-// What the device build's AndroidPlatform.cpp gives besides drawing; a device's log and sound
-// are not part of this test.
+// What the device build's AndroidPlatform.cpp gives besides drawing: a device's log is not part
+// of this test.
 namespace platform {
-std::shared_ptr<engine::AudioEngine> createAudioEngine() {
-    return std::make_shared<engine::RecordingAudioEngine>();
-}
 void installLog() {}
 }  // namespace platform
 
@@ -124,8 +121,10 @@ TEST(Gles2Session, TheLobbyLooksTheSameAfterTheDrawingContextWasLost) {
     engine::setWallClock([] { return 1.8e9; });
 
     GameSession session;
-    auto host = std::make_shared<testhost::RecordingHost>();
-    session.begin(host, {});  // no HTTP
+    HostServices services;  // recorded sound, no HTTP
+    services.host = std::make_shared<testhost::RecordingHost>();
+    services.audio = std::make_shared<engine::RecordingAudioEngine>();
+    session.begin(std::move(services));
     session.setDirectories(data.string(), std::string(LB_SOURCE_DIR) + "/assets");
     ASSERT_TRUE(session.start(kWidth, kHeight));
     for (int i = 0; i < 8; ++i) session.step({});  // the lobby, settled

@@ -177,6 +177,8 @@ PROBE(jobjectArray, hostMethods)(JNIEnv* env, jclass) {
     std::vector<std::string> texts;
     for (const jninames::HostMethod& method : jninames::kHostMethods)
         texts.push_back(entryText(method.className, method.name, method.signature));
+    for (const jninames::HostMethod& method : jninames::kHostAudioMethods)
+        texts.push_back(entryText(method.className, method.name, method.signature));
     const jninames::HostMethod& http = jninames::kHostHttpSend;
     texts.push_back(entryText(http.className, http.name, http.signature));
     return toJavaArray(env, texts);

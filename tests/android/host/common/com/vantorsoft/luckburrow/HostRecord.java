@@ -24,6 +24,7 @@ public final class HostRecord {
     }
 
     private static final List<Call> calls = new ArrayList<>();
+    private static final List<String> sounds = new ArrayList<>();
     private static final Map<String, Long> balances = new HashMap<>();
     private static String throwOn = null;
     public static volatile String deviceId = "";
@@ -41,6 +42,15 @@ public final class HostRecord {
 
     public static synchronized List<Call> calls() {
         return new ArrayList<>(calls);
+    }
+
+    /** Records a call of the host's sound (kept apart from the store's calls). */
+    static synchronized void recordSound(String text) {
+        sounds.add(text);
+    }
+
+    public static synchronized List<String> sounds() {
+        return new ArrayList<>(sounds);
     }
 
     /** The next call with exactly this text throws. */

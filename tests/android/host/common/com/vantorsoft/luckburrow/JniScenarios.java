@@ -49,7 +49,8 @@ public final class JniScenarios {
         start(dataDir, assetRoot);
         expectNoLog("is missing");
         expectNoLog("do not match");
-        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class);
+        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class,
+                HostAudio.class);
 
         List<String> calls = texts(HostRecord.calls());
         int initialize = calls.indexOf("initialize(true)");
@@ -66,6 +67,9 @@ public final class JniScenarios {
         frames(10);
         check(screen().equals("lobby"), "the lobby is shown");
         check("3000".equals(number("coins")), "the lobby shows 3000 coins");
+        // Sound goes to the host's HostAudio with full paths (the recording host checks the file).
+        check(HostRecord.sounds().contains("playMusic(GameHallMusic.mp3, true)"),
+                "the lobby's music plays: " + HostRecord.sounds());
 
         // Text across the bridge, both ways, outside the BMP included.
         check(DEVICE_ID.equals(TestProbe.deviceId()), "the device id survives the bridge");
@@ -107,7 +111,10 @@ public final class JniScenarios {
         tap("spinButton");
         check(since(before).contains("removeCurrencyAmount(" + COINS + ", " + totalBet + ")"),
                 "the spin took " + totalBet + ": " + since(before));
+        int sounds = HostRecord.sounds().size();
         frames(60 * 8);
+        check(HostRecord.sounds().size() > sounds, "the spin made sounds");
+        expectNoLog("threw");  // every sound's file was there
 
         // A purchase sent from another thread shows at the next frame.
         HostRecord.add(COINS, 500000);
@@ -125,8 +132,16 @@ public final class JniScenarios {
         String saved = TestProbe.storedText("User_UserExp");
         GameNatives.nativeOnPause();
         check(!saved.equals(TestProbe.storedText("User_UserExp")), "pause saved the profile");
+        List<String> paused = HostRecord.sounds();
+        check(paused.subList(paused.size() - 2, paused.size())
+                        .equals(Arrays.asList("pauseMusic()", "pauseAllEffects()")),
+                "pause silences the game: " + paused);
         frames(5);
         GameNatives.nativeOnResume();
+        List<String> resumed = HostRecord.sounds();
+        check(resumed.subList(resumed.size() - 2, resumed.size())
+                        .equals(Arrays.asList("resumeMusic()", "resumeAllEffects()")),
+                "resume plays on: " + resumed);
         // Resume asks the score service for a waiting prize, through the library's HTTP client:
         // the host's HostHttp on the client's worker thread, to the score service over TLS.
         check(TestProbe.pendingRequests() > 0, "the prize request is on its way");
@@ -208,7 +223,8 @@ public final class JniScenarios {
         Class.forName("com.vantorsoft.luckburrow.GameNatives");  // loads the library
         expectNoLog("is missing");
         expectNoLog("do not match");
-        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class);
+        expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class,
+                HostAudio.class);
     }
 
     // --- helpers ----------------------------------------------------------------------------

@@ -1,0 +1,21 @@
+package android.media;
+
+/** The part of Android's AudioAttributes the glue's HostAudio uses, to compile it off a device. */
+public final class AudioAttributes {
+    public static final int USAGE_GAME = 14;
+    public static final int CONTENT_TYPE_SONIFICATION = 4;
+
+    public static class Builder {
+        public Builder setUsage(int usage) {
+            return this;
+        }
+
+        public Builder setContentType(int contentType) {
+            return this;
+        }
+
+        public AudioAttributes build() {
+            return new AudioAttributes();
+        }
+    }
+}
