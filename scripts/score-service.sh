@@ -56,11 +56,11 @@ done
 ca=$folder/scores-cert.pem
 if [[ -n "$url" ]]; then
   for _ in $(seq 50); do
-    curl -fsS --cacert "$ca" "$url/healthz" >/dev/null 2>&1 && break
+    curl -fsS --max-time 5 --cacert "$ca" "$url/healthz" >/dev/null 2>&1 && break
     sleep 0.1
   done
 fi
-if [[ -z "$url" ]] || ! curl -fsS --cacert "$ca" "$url/healthz" >/dev/null 2>&1; then
+if [[ -z "$url" ]] || ! curl -fsS --max-time 5 --cacert "$ca" "$url/healthz" >/dev/null 2>&1; then
   echo "score-service.sh: the score service did not start; see $log" >&2
   exit 1
 fi
