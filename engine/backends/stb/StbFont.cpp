@@ -1,6 +1,7 @@
 #include "engine/backends/stb/StbFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -64,6 +65,14 @@ struct StbFont::Face {
     stbtt_fontinfo info{};
     int unitsPerEm = 2048;
     int ascender = 0, descender = 0, lineGap = 0;
+    // The font's grid-fitting ranges (gasp): up to which size (ppem) hinting is on or off.
+    std::vector<std::pair<int, bool>> gridFitUpTo;
+
+    bool gridFits(int pixels) const {
+        for (const auto& [upTo, fits] : gridFitUpTo)
+            if (pixels <= upTo) return fits;
+        return true;
+    }
 };
 
 StbFont::StbFont(std::unique_ptr<Face> face) : face_(std::move(face)) {}
@@ -80,7 +89,22 @@ std::unique_ptr<StbFont> StbFont::fromBytes(std::string bytes) {
     face->unitsPerEm = readU16(face->bytes, static_cast<std::size_t>(face->info.head) + 18);
     if (face->unitsPerEm < 16) return nullptr;
     stbtt_GetFontVMetrics(&face->info, &face->ascender, &face->descender, &face->lineGap);
+    readGridFitting(*face);
     return std::unique_ptr<StbFont>(new StbFont(std::move(face)));
+}
+
+void StbFont::readGridFitting(Face& face) {
+    const std::string& bytes = face.bytes;
+    const std::size_t table =
+        stbtt__find_table(reinterpret_cast<stbtt_uint8*>(face.bytes.data()), 0, "gasp");
+    if (table == 0 || table + 4 > bytes.size()) return;
+    const std::size_t ranges = readU16(bytes, table + 2);
+    if (table + 4 + ranges * 4 > bytes.size()) return;
+    for (std::size_t i = 0; i < ranges; ++i) {
+        const int upTo = readU16(bytes, table + 4 + i * 4);
+        const bool fits = (readU16(bytes, table + 6 + i * 4) & 0x1) != 0;  // GASP_GRIDFIT
+        face.gridFitUpTo.emplace_back(upTo, fits);
+    }
 }
 
 FontMetrics StbFont::metrics(int pixels) const {
@@ -108,18 +132,38 @@ int StbFont::kerning(int left, int right, int pixels) const {
     return units == 0 ? 0 : mulFix(units, scaleFor(pixels, face_->unitsPerEm));
 }
 
-GlyphBox StbFont::box(int glyph, int pixels) const {
-    const float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixels));
+namespace {
+
+// The box of a glyph's bitmap: every pixel its outline touches.
+GlyphBox bitmapBox(const stbtt_fontinfo& info, int glyph, float scale) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&face_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     return GlyphBox{x0, -y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void StbFont::draw(int glyph, int pixels, int x, int y, Image& target) const {
-    const GlyphBox b = box(glyph, pixels);
-    if (b.width == 0 || b.rows == 0) return;
-    if (x >= target.width || y >= target.height || x + b.width <= 0 || y + b.rows <= 0) return;
+}  // namespace
+
+GlyphBox StbFont::box(int glyph, int pixels) const {
     const float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixels));
+    GlyphBox b = bitmapBox(face_->info, glyph, scale);
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    if (b.rows > 0 && face_->gridFits(pixels) &&
+        stbtt_GetGlyphBox(&face_->info, glyph, &xMin, &yMin, &xMax, &yMax) != 0) {
+        // Hinting moves horizontal edges onto pixel boundaries (the baseline, the x-height, the
+        // tops of capitals, the descenders), so the ink ends on the nearest one.
+        b.top = static_cast<int>(std::lround(static_cast<float>(yMax) * scale));
+        const int bottom = static_cast<int>(std::lround(static_cast<float>(yMin) * scale));
+        b.rows = std::max(1, b.top - bottom);
+    }
+    return b;
+}
+
+void StbFont::draw(int glyph, int pixels, int pen, int baseline, Image& target) const {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixels));
+    const GlyphBox b = bitmapBox(face_->info, glyph, scale);
+    if (b.width == 0 || b.rows == 0) return;
+    const int x = pen + b.left, y = baseline - b.top;
+    if (x >= target.width || y >= target.height || x + b.width <= 0 || y + b.rows <= 0) return;
     std::vector<unsigned char> coverage(static_cast<std::size_t>(b.width) * b.rows);
     stbtt_MakeGlyphBitmap(&face_->info, coverage.data(), b.width, b.rows, b.width, scale, scale,
                           glyph);

@@ -12,8 +12,8 @@
 
 namespace engine {
 
-/// A glyph's bitmap at one size: where it sits from the pen position on the baseline (left, and
-/// top upwards) and its size in pixels.
+/// A glyph's ink at one size: where it sits from the pen position on the baseline (left, and top
+/// upwards) and its size in pixels.
 struct GlyphBox {
     int left = 0, top = 0, width = 0, rows = 0;
 };
@@ -40,14 +40,17 @@ class StbFont {
     int advance(int glyph, int pixels) const;
     /// The kerning between two glyphs, in 1/64 pixels.
     int kerning(int left, int right, int pixels) const;
+    /// The ink's box as hinting gives it, for measuring: its top and bottom on whole pixels at
+    /// the sizes the font asks to be hinted at.
     GlyphBox box(int glyph, int pixels) const;
-    /// Draws a glyph's coverage as the alpha of white pixels with its bitmap's top-left at (x, y),
-    /// cut at the image's edges; where glyphs overlap the greater coverage stays.
-    void draw(int glyph, int pixels, int x, int y, Image& target) const;
+    /// Draws a glyph's coverage as the alpha of white pixels with the pen at x on the baseline at
+    /// y, cut at the image's edges; where glyphs overlap the greater coverage stays.
+    void draw(int glyph, int pixels, int x, int baseline, Image& target) const;
 
   private:
     struct Face;
     explicit StbFont(std::unique_ptr<Face> face);
+    static void readGridFitting(Face& face);
     std::unique_ptr<Face> face_;
 };
 

@@ -119,7 +119,7 @@ std::optional<Image> StbFonts::render(const std::string& text, const TextStyle& 
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
     for (const PlacedGlyph& glyph : placement.layout.glyphs) {
         placement.font->draw(glyph.glyph, placement.pixels, placement.left + glyph.x,
-                             placement.top + glyph.y, image);
+                             placement.top + glyph.baseline, image);
     }
     return image;
 }

@@ -183,8 +183,8 @@ TextLayout layOutText(const StbFont& font, int pixels, const std::u32string& tex
         for (std::size_t i = line.start; i < line.end; ++i) {
             const GlyphBox& b = glyphs.box(i);
             if (b.width > 0 && b.rows > 0) {
-                layout.glyphs.push_back({glyphs.glyph(i), left + floorPixels(x) + b.left,
-                                         top + glyphs.metrics().ascent - b.top});
+                layout.glyphs.push_back(
+                    {glyphs.glyph(i), left + floorPixels(x), top + glyphs.metrics().ascent});
             }
             x += glyphs.advance(i, line.end);
         }

@@ -19,10 +19,10 @@
 
 namespace engine {
 
-/// A glyph placed in the text's image: the top-left corner of its bitmap.
+/// A glyph placed in the text's image: its pen position on its baseline.
 struct PlacedGlyph {
     int glyph = 0;
-    int x = 0, y = 0;
+    int x = 0, baseline = 0;
 };
 
 struct TextLayout {
