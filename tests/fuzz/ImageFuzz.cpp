@@ -1,4 +1,4 @@
-// Fuzzes the device's image decoder (stb_image): any bytes either decode to an image within the
+// Fuzzes the device's image decoder (stb_image, PNG only): any bytes either decode to an image within the
 // side limit whose pixels fill it exactly, or give nothing; never a crash.
 
 #include <cstddef>

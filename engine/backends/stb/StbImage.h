@@ -1,8 +1,8 @@
 #pragma once
-// Image files on stb_image and stb_image_write: PNG and JPEG decoded to RGBA8 with straight
-// alpha, PNGs encoded in memory. Decoding trusts nothing: a file too large, an image over
-// kMaxImageSide on a side (checked before any pixel memory is taken) or a damaged one gives
-// nothing.
+// Image files on stb_image and stb_image_write: PNGs decoded to RGBA8 with straight alpha (no
+// other format), PNGs encoded in memory. Decoding trusts nothing: a file too large, an image over
+// kMaxImageSide on a side, chunks running past the file's end or too little pixel data for the
+// image (all checked before any pixel memory is taken) or a damaged image gives nothing.
 
 #include <cstddef>
 #include <optional>

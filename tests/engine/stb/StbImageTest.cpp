@@ -104,6 +104,11 @@ TEST_F(StbImageTest, ADamagedTruncatedOrOversizedFileGivesNothing) {
         cases.emplace_back("sides " + std::to_string(width) + " x " + std::to_string(height),
                            header + good.substr(33, 100));
     }
+    // A whole file whose header claims 8192 x 8192: too little pixel data for it, refused before
+    // the decoder takes memory for the image.
+    std::string claimsHuge = good;
+    for (int i = 16; i < 24; ++i) claimsHuge[i] = i % 4 == 2 ? '\x20' : '\0';
+    cases.emplace_back("whole file claiming 8192 x 8192", claimsHuge);
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(decodeImageBytes(bytes));
