@@ -46,7 +46,7 @@ class StbImageTest : public testing::Test {
         ::rmdir(scratch.c_str());
     }
     std::string write(const std::string& bytes) {
-        const std::string path = scratch + "/in.png";
+        std::string path = scratch + "/in.png";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
