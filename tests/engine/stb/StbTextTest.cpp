@@ -23,9 +23,11 @@ using namespace engine;
 
 namespace {
 
-// stb_truetype does not hint, FreeType does: each glyph's bitmap may land a pixel apart and the
-// font's kerning may round the other way, so a line's width differs by a pixel at its ends plus
-// a pixel in about every fifteen characters at most.
+// stb_truetype does not hint, FreeType does: advances are rounded as hinting rounds them, but a
+// glyph's ink may still end a pixel apart at a line's ends, and the font's kerning may round the
+// other way now and then. Over the printable ASCII and game texts at 4 to 200 pixels, widths
+// agree to the pixel in all but a few cases, by one pixel; the tolerance is a pixel at each end
+// plus one every fifteen characters.
 int widthTolerance(const std::string& text) { return 2 + static_cast<int>(text.size()) / 15; }
 
 struct Ink {
@@ -152,7 +154,9 @@ TEST_F(StbTextTest, WidthsStayWithinTheToleranceOverManyTextsAndSizes) {
             SCOPED_TRACE(std::to_string(pixels) + " " + text);
             const TextStyle s = style(static_cast<float>(pixels));
             const Size expected = sdl.measureText(text, s), measured = stb.measureText(text, s);
-            EXPECT_EQ(measured.height, expected.height);
+            // A thin stroke below the descender may be moved a pixel by hinting (the underscore at
+            // 19 and 20 pixels), which then makes its line a pixel taller.
+            EXPECT_NEAR(measured.height, expected.height, 1);
             const int off = static_cast<int>(std::abs(measured.width - expected.width));
             EXPECT_LE(off, widthTolerance(text)) << measured.width << " vs " << expected.width;
             worst = std::max(worst, off);
