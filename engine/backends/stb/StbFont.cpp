@@ -26,12 +26,14 @@ std::uint16_t readU16(const std::string& bytes, std::size_t at) {
                                       static_cast<std::uint8_t>(bytes[at + 1]));
 }
 
-// A single font (not a collection) whose table directory lies inside the file: stb_truetype
-// reads tables at the offsets the directory gives without checking them.
+// A single font (TrueType or CFF outlines, not a collection) whose table directory lies inside
+// the file: stb_truetype reads tables at the offsets the directory gives without checking them.
 bool hasSoundTableDirectory(const std::string& bytes) {
     if (bytes.size() < 12) return false;
     const std::uint32_t version = readU32(bytes, 0);
-    if (version != 0x00010000u && version != 0x74727565u /* 'true' */) return false;
+    if (version != 0x00010000u && version != 0x74727565u /* true */ &&
+        version != 0x4F54544Fu /* OTTO */)
+        return false;
     const std::size_t tables = readU16(bytes, 4);
     if (tables == 0 || bytes.size() < 12 + tables * 16) return false;
     for (std::size_t i = 0; i < tables; ++i) {
@@ -54,7 +56,7 @@ int mulFix(int value, std::int64_t scale) {
     return static_cast<int>(value < 0 ? -magnitude : magnitude);
 }
 
-int ceilPixels(int value26) { return (value26 + 63) >> 6; }  // arithmetic shift: floor
+int ceilPixels(int value26) { return (value26 + 63) >> 6; }  // the shift rounds down
 
 int roundToPixel26(int value26) { return (value26 + 32) & -64; }
 

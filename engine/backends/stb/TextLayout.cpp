@@ -10,7 +10,7 @@ namespace {
 
 bool isDelimiter(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int floorPixels(int value26) { return value26 >> 6; }  // arithmetic shift: floor
+int floorPixels(int value26) { return value26 >> 6; }  // the shift rounds down
 
 // The bounds of a run of glyphs, in pixels from its pen start on the top of its line.
 struct Extent {
