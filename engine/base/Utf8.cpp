@@ -51,6 +51,26 @@ std::string validUtf8(std::string_view text) {
     return out;
 }
 
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = characterAt(text, at);
+        if (length == 0) {
+            out.push_back(U'\uFFFD');
+            ++at;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[at]);
+        char32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (std::size_t i = 1; i < length; ++i)
+            c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+        out.push_back(c);
+        at += length;
+    }
+    return out;
+}
+
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
     for (char c : text) count += isContinuation(static_cast<unsigned char>(c)) ? 0 : 1;

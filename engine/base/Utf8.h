@@ -17,6 +17,10 @@ std::string validUtf8(std::string_view text);
 /// The number of characters of valid UTF-8 text (its lead bytes).
 std::size_t utf8Length(std::string_view text);
 
+/// The characters of text, each byte that does not start a well-formed character read as
+/// U+FFFD (the replacement character).
+std::u32string decodeUtf8(std::string_view text);
+
 /// Valid UTF-8 text cut to at most limit characters.
 std::string utf8Prefix(std::string_view text, std::size_t limit);
 

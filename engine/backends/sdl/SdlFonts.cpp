@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -22,36 +22,6 @@ struct SdlFonts::Font {
 
 namespace {
 
-constexpr int kMinFontPixels = 1;
-constexpr int kMaxFontPixels = 512;
-
-bool endsWith(const std::string& text, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    if (text.size() < n) return false;
-    return std::equal(text.end() - static_cast<long>(n), text.end(), suffix, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-bool isBoldName(const std::string& name) {
-    static const char* const kBold[] = {"Arial-BoldMT", "Arial Bold", "Arial-Bold",
-                                        "Arial-BoldMT-Bold", "Helvetica-Bold"};
-    return std::any_of(std::begin(kBold), std::end(kBold),
-                       [&](const char* bold) { return name == bold; });
-}
-
-bool isRegularName(const std::string& name) {
-    static const char* const kRegular[] = {
-        "", "Arial", "ArialMT", "Arial Regular", "Helvetica", "Liberation Sans"};
-    return std::any_of(std::begin(kRegular), std::end(kRegular),
-                       [&](const char* r) { return name == r; });
-}
-
-int pixelSizeOf(float fontSize) {
-    if (!(fontSize > 0)) return kMinFontPixels;  // also NaN
-    return std::clamp(static_cast<int>(std::lround(fontSize)), kMinFontPixels, kMaxFontPixels);
-}
-
 int alignOf(HAlign align) {
     switch (align) {
         case HAlign::Left:
@@ -62,12 +32,6 @@ int alignOf(HAlign align) {
             break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
-}
-
-// A box side in whole pixels, within the texture limit; 0 for none.
-int boxPixels(float side) {
-    if (!(side > 0)) return 0;
-    return std::clamp(static_cast<int>(std::ceil(side - 0.001f)), 1, SdlFonts::kMaxTextPixels);
 }
 
 SDL_Surface* emptySurface(int width, int height) {
@@ -88,9 +52,9 @@ int alignedStart(int outer, int inner, int alignment) {
 std::string keyOf(const std::string& text, const TextStyle& style) {
     std::string key = style.fontName;
     key += '\0';
-    key += std::to_string(pixelSizeOf(style.fontSize)) + "/" +
-           std::to_string(boxPixels(style.box.width)) + "x" +
-           std::to_string(boxPixels(style.box.height)) + "/" +
+    key += std::to_string(fontPixelSize(style.fontSize)) + "/" +
+           std::to_string(textBoxPixels(style.box.width)) + "x" +
+           std::to_string(textBoxPixels(style.box.height)) + "/" +
            std::to_string(static_cast<int>(style.hAlign)) +
            std::to_string(static_cast<int>(style.vAlign));
     key += '\0';
@@ -106,20 +70,12 @@ SdlFonts::~SdlFonts() {
     if (cachedSurface_ != nullptr) SDL_FreeSurface(cachedSurface_);
 }
 
-std::string SdlFonts::fontFileFor(const std::string& fontName) {
-    if (isBoldName(fontName)) return kBoldFont;
-    if (endsWith(fontName, ".ttf") || endsWith(fontName, ".otf")) return fontName;
-    return kRegularFont;
-}
-
 SdlFonts::Font* SdlFonts::open(const std::string& fontName, float fontSize) {
-    if (!isRegularName(fontName) && !isBoldName(fontName) &&
-        fontFileFor(fontName) == kRegularFont && reported_.insert("name:" + fontName).second) {
-        log("fonts: no font named \"%s\"; using %s", fontName.c_str(), kRegularFont);
-    }
+    if (isUnknownFontName(fontName) && reported_.insert("name:" + fontName).second)
+        log("fonts: no font named \"%s\"; using %s", fontName.c_str(), kRegularFontFile);
     const std::string file = fontFileFor(fontName);
     const std::string path = FileUtils::shared().fullPathForFilename(file);
-    const int pixels = pixelSizeOf(fontSize);
+    const int pixels = fontPixelSize(fontSize);
     auto key = std::make_pair(path, pixels);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second->ttf ? it->second.get() : nullptr;
@@ -160,8 +116,8 @@ SDL_Surface* SdlFonts::render(const std::string& text, const TextStyle& style, S
 
 SDL_Surface* SdlFonts::renderNew(const std::string& original, const TextStyle& style,
                                  Size* pixelSize) {
-    const int boxWidth = boxPixels(style.box.width);
-    const int boxHeight = boxPixels(style.box.height);
+    const int boxWidth = textBoxPixels(style.box.width);
+    const int boxHeight = textBoxPixels(style.box.height);
     const bool boxed = boxWidth > 0 && boxHeight > 0;
     *pixelSize = boxed ? Size(static_cast<float>(boxWidth), static_cast<float>(boxHeight)) : Size();
 

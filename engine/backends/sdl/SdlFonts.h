@@ -1,9 +1,8 @@
 #pragma once
 // Text for the SDL backend, on SDL_ttf: font names mapped to the bundled font files, fonts opened
 // once per file and size, and text rendered white (labels colour it through vertex colours),
-// wrapped and aligned inside a label's box. The font named "Arial" maps to the bundled,
-// metric-compatible Liberation Sans. A glyph the font lacks draws as the font's missing-glyph
-// box; bad UTF-8 draws as replacement characters.
+// wrapped and aligned inside a label's box. Font names map to files as FontFiles says. A glyph the
+// font lacks draws as the font's missing-glyph box; bad UTF-8 draws as replacement characters.
 
 #include <map>
 #include <memory>
@@ -19,23 +18,10 @@ namespace engine {
 
 class SdlFonts {
   public:
-    /// The bundled fonts, relative to the asset root.
-    static constexpr char kRegularFont[] = "fonts/LiberationSans-Regular.ttf";
-    static constexpr char kBoldFont[] = "fonts/LiberationSans-Bold.ttf";
-    /// Longer texts are cut to this many bytes (logged): nothing on a screen needs more.
-    static constexpr std::size_t kMaxTextBytes = 16 * 1024;
-    /// Rendered text never exceeds this many pixels on a side.
-    static constexpr int kMaxTextPixels = 4096;
-
     SdlFonts();
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
-
-    /// The font file (relative to the asset root, or as given) a font name maps to: "Arial" and
-    /// its plain variants to the regular face, bold variants to the bold one, a name ending in
-    /// ".ttf" or ".otf" to that file; any other name falls back to the regular face.
-    static std::string fontFileFor(const std::string& fontName);
 
     /// White text on transparent pixels: with a box, a surface of the box's size with the text
     /// wrapped to its width and aligned in it; without, the text's own size (one line per '\n').

@@ -31,6 +31,26 @@ TEST(Utf8, KeepsWellFormedTextAndDropsEveryOtherByte) {
     for (const Case& c : cases) EXPECT_EQ(validUtf8(c.in), c.out) << c.in;
 }
 
+TEST(Utf8, DecodesCharactersAndReadsEveryBadByteAsTheReplacementCharacter) {
+    struct Case {
+        std::string in;
+        std::u32string out;
+    };
+    const Case cases[] = {
+        {"Ann", U"Ann"},
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x80\xF4\x8F\xBF\xBF",
+         U"\u00E9\u20AC\U0001F340\U0010FFFF"},
+        {"a\x80"
+         "b",
+         U"a\uFFFDb"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // an overlong form, byte by byte
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"x\xE2\x82", U"x\uFFFD\uFFFD"},          // cut short at the end
+        {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
+}
+
 TEST(Utf8, CountsAndCutsByCharacters) {
     const std::string text =
         "\xC3\xA9"

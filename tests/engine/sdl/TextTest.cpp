@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
@@ -135,9 +136,9 @@ TEST_F(TextTest, EmptyTextHasNoTextureButALineOfHeight) {
 }
 
 TEST_F(TextTest, ArialIsTheBundledFontAndUnknownNamesFallBackOnce) {
-    EXPECT_EQ(SdlFonts::fontFileFor("Arial"), SdlFonts::kRegularFont);
-    EXPECT_EQ(SdlFonts::fontFileFor("Arial-BoldMT"), SdlFonts::kBoldFont);
-    EXPECT_EQ(SdlFonts::fontFileFor("fonts/Other.ttf"), "fonts/Other.ttf");
+    EXPECT_EQ(fontFileFor("Arial"), kRegularFontFile);
+    EXPECT_EQ(fontFileFor("Arial-BoldMT"), kBoldFontFile);
+    EXPECT_EQ(fontFileFor("fonts/Other.ttf"), "fonts/Other.ttf");
 
     const Image arial = render("Lucky", style(32));
     const Image unknown =
@@ -158,7 +159,7 @@ TEST_F(TextTest, HugeTextsAndSizesStayWithinTextureLimits) {
     const std::string huge(100000, 'W');
     const TextureHandle texture = backend->renderText(huge, style(48), &size);
     EXPECT_NE(texture, kNoTexture);
-    EXPECT_LE(size.width, SdlFonts::kMaxTextPixels);
+    EXPECT_LE(size.width, kMaxTextPixels);
     EXPECT_LE(backend->measureText("Big", style(100000)).height, 1000);  // the size is capped
     EXPECT_GT(backend->measureText("Tiny", style(-3)).height, 0);        // and kept positive
 }
@@ -175,7 +176,7 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndNotedAsMissing) {
                             }),
               1);
     ASSERT_EQ(missingAssets().size(), 1u);
-    EXPECT_EQ(missingAssets()[0], SdlFonts::kRegularFont);
+    EXPECT_EQ(missingAssets()[0], kRegularFontFile);
 }
 
 }  // namespace
