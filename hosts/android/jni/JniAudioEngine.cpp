@@ -29,14 +29,17 @@ void JniAudioEngine::call(int method) {
     clearPendingException(env, methods_.name(method));
 }
 
+jstring JniAudioEngine::pathArgument(JNIEnv* env, const std::string& name) {
+    const std::string path = fullPath(name);
+    return path.empty() ? nullptr : jnistrings::toJava(env, path);
+}
+
 void JniAudioEngine::callWithPath(int method, const std::string& name) {
     JNIEnv* env = methods_.envFor(method);
     if (env == nullptr) return;
-    const std::string path = fullPath(name);
-    if (path.empty()) return;
-    LocalRef text(env, jnistrings::toJava(env, path));
-    if (text.get() == nullptr) return;
-    env->CallStaticVoidMethod(methods_.owner(method), methods_.id(method), text.get());
+    LocalRef path(env, pathArgument(env, name));
+    if (path.get() == nullptr) return;
+    env->CallStaticVoidMethod(methods_.owner(method), methods_.id(method), path.get());
     clearPendingException(env, methods_.name(method));
 }
 
@@ -48,11 +51,9 @@ void JniAudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     const int method = AudioMethod::kPlayMusic;
     JNIEnv* env = methods_.envFor(method);
     if (env == nullptr) return;
-    const std::string path = fullPath(name);
-    if (path.empty()) return;
-    LocalRef text(env, jnistrings::toJava(env, path));
-    if (text.get() == nullptr) return;
-    env->CallStaticVoidMethod(methods_.owner(method), methods_.id(method), text.get(),
+    LocalRef path(env, pathArgument(env, name));
+    if (path.get() == nullptr) return;
+    env->CallStaticVoidMethod(methods_.owner(method), methods_.id(method), path.get(),
                               loop ? JNI_TRUE : JNI_FALSE);
     clearPendingException(env, methods_.name(method));
 }
@@ -75,12 +76,10 @@ unsigned JniAudioEngine::playEffect(const std::string& name, bool loop) {
     const int method = AudioMethod::kPlayEffect;
     JNIEnv* env = methods_.envFor(method);
     if (env == nullptr) return 0;
-    const std::string path = fullPath(name);
-    if (path.empty()) return 0;
-    LocalRef text(env, jnistrings::toJava(env, path));
-    if (text.get() == nullptr) return 0;
+    LocalRef path(env, pathArgument(env, name));
+    if (path.get() == nullptr) return 0;
     const jint id = env->CallStaticIntMethod(methods_.owner(method), methods_.id(method),
-                                             text.get(), loop ? JNI_TRUE : JNI_FALSE);
+                                             path.get(), loop ? JNI_TRUE : JNI_FALSE);
     if (clearPendingException(env, methods_.name(method)) || id < 0) return 0;
     return static_cast<unsigned>(id);
 }

@@ -42,6 +42,8 @@ class JniAudioEngine : public engine::AudioEngine {
   private:
     /// The sound's full path, or "" when the file is not there (logged once).
     std::string fullPath(const std::string& name);
+    /// A new local reference to the sound's full path, or nullptr (no such file, no memory).
+    jstring pathArgument(JNIEnv* env, const std::string& name);
     void call(int method);
     void callWithPath(int method, const std::string& name);
 

@@ -11,30 +11,15 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
+#include "tests/engine/TextInk.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-struct Ink {
-    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
-    bool any() const { return maxX >= 0; }
-};
-
-Ink inkOf(const Image& image) {
-    Ink ink;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.pixel(x, y).a < 128) continue;
-            ink.minX = std::min(ink.minX, x);
-            ink.maxX = std::max(ink.maxX, x);
-            ink.minY = std::min(ink.minY, y);
-            ink.maxY = std::max(ink.maxY, y);
-        }
-    }
-    return ink;
-}
+using texttest::Ink;
+using texttest::inkOf;
 
 TextStyle style(float size, Size box = {}, HAlign h = HAlign::Center, VAlign v = VAlign::Top,
                 std::string font = "Arial") {

@@ -18,6 +18,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
+#include "tests/engine/TextInk.h"
 
 using namespace engine;
 
@@ -30,24 +31,8 @@ namespace {
 // plus one every fifteen characters.
 int widthTolerance(const std::string& text) { return 2 + static_cast<int>(text.size()) / 15; }
 
-struct Ink {
-    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
-    bool any() const { return maxX >= 0; }
-};
-
-Ink inkOf(const Image& image) {
-    Ink ink;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.pixel(x, y).a < 128) continue;
-            ink.minX = std::min(ink.minX, x);
-            ink.maxX = std::max(ink.maxX, x);
-            ink.minY = std::min(ink.minY, y);
-            ink.maxY = std::max(ink.maxY, y);
-        }
-    }
-    return ink;
-}
+using texttest::Ink;
+using texttest::inkOf;
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
