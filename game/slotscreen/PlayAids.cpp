@@ -182,7 +182,13 @@ bool PlayAids::onTouchBegan(engine::Touch* touch) {
             return true;
         }
         engine::MenuItem* item = spinItem();
-        if (!playerCouldPress(item)) return false;
+        if (!playerCouldPress(item)) {
+            // While the button cannot be pressed, a tap on it stops the reels or skips the win
+            // being celebrated, as a tap on the reels does.
+            if (!stopOrSkip()) return false;
+            press_ = Press::Taken;
+            return true;
+        }
         item->selected();
         press_ = Press::Spin;
         longPressFired_ = false;

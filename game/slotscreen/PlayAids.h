@@ -4,9 +4,11 @@
 //   - a tap on the spin button presses it as the button itself would; a long press (0.6 s) opens
 //     the autoplay panel; while autoplay runs, a tap on the spin button stops it after the
 //     current spin;
-//   - a tap on the reels while they spin stops them at once on their already-chosen stops;
-//   - a tap on the reels while a win is celebrated (coin shower, big-win banner) skips to its end;
-//     the coins were booked when the spin was evaluated and are not booked again;
+//   - a tap on the reels while they spin stops them at once on their already-chosen stops, and so
+//     does a tap on the spin button, which waits while they spin;
+//   - a tap on the reels while a win is celebrated (coin shower, big-win banner) skips to its end,
+//     and so does a tap on the spin button while it waits for one; the coins were booked when the
+//     spin was evaluated and are not booked again;
 //   - the turbo switch beside the spin button: reels stop together after a short spin, lines
 //     blink once; the outcome does not change;
 //   - the moments of a spin (WinTierBanner.h): win tiers with a counting amount, the free spins'

@@ -75,17 +75,18 @@ class PlayAidsTest : public SlotScreenTest {
 // --- stop and turbo ------------------------------------------------------------------------------
 
 TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
-    enum Way { kFull, kTapped, kTurbo };
+    enum Way { kFull, kTapped, kTappedSpin, kTurbo };
     ASSERT_NE(openMachine(kLines3And7), nullptr);
     std::vector<Outcome> outcomes;
     std::vector<int> frames;
-    for (Way way : {kFull, kTapped, kTurbo}) {
+    for (Way way : {kFull, kTapped, kTappedSpin, kTurbo}) {
         aids().setTurbo(way == kTurbo);
         const double before = user()->getUserCoins();
         queueStops(kLines3And7);
         stage.tap(spinCentre());
         ASSERT_EQ(model()->getState(), ReelvaneStateSpinning);
         if (way == kTapped) stage.tap(kOnTheReels);
+        if (way == kTappedSpin) stage.tap(spinCentre());
         frames.push_back(framesUntilStopped());
         stage.advance(0.5);  // the bounce has settled
         Outcome seen = outcome();
@@ -93,12 +94,14 @@ TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
         outcomes.push_back(seen);
     }
     EXPECT_EQ(outcomes[1], outcomes[0]) << "a tap stops on the chosen stops";
-    EXPECT_EQ(outcomes[2], outcomes[0]) << "turbo changes no outcome";
+    EXPECT_EQ(outcomes[2], outcomes[0]) << "so does a tap on spin, and it starts no spin";
+    EXPECT_EQ(outcomes[3], outcomes[0]) << "turbo changes no outcome";
     EXPECT_FLOAT_EQ(outcomes[0].win, 300) << "lines 3 and 7, 15 line bets each at bet 10";
     EXPECT_EQ(outcomes[0].coins, 100) << "paid 200, won 300";
     EXPECT_GT(frames[0], 30);
     EXPECT_EQ(frames[1], 0) << "stopped within the tap";
-    EXPECT_LE(frames[2], 19) << "turbo stops all reels together after 0.3 s";
+    EXPECT_EQ(frames[2], 0) << "stopped within the tap on spin";
+    EXPECT_LE(frames[3], 19) << "turbo stops all reels together after 0.3 s";
     EXPECT_EQ(effects("Slot18_iPhoneRetina3.5/MiniSpinEnd.wav") % 5, 0u)
         << "every reel's stop is heard, tapped or not";
 }
