@@ -159,8 +159,8 @@ TEST_F(GoldenDumps, Leaderboard) {
         "<dict><key>name</key><string>Bramble</string><key>score</key><string>4321</string>"
         "<key>Bonus</key><string>1000</string><key>Ranking</key><string>2</string></dict>";
     ASSERT_TRUE(board->refreshWithData(leaderboardtest::plist(
-        "<dict><key>RankData</key><dict><key>UserData</key><dict><key>name</key>"
-        "<string>Hazel</string><key>score</key><string>98765</string><key>Ranking</key>"
+        "<dict><key>RankData</key><dict><key>UserData</key><dict><key>UserTodayBestScore</key>"
+        "<string>98765</string><key>UserBonus</key><string>5000</string><key>UserRanking</key>"
         "<string>1</string></dict><key>RemainTime</key><string>3700</string>"
         "<key>PrizePool</key><string>50000</string><key>RankingList</key><array>" +
         rows + "</array></dict></dict>")));
