@@ -3,7 +3,7 @@
 // triangle blitter: the same coverage rule (whole-pixel corners, pixel centres, top-left edges),
 // the same texel choice (nearest, the far texel edge pulled in by one) and the same 8-bit
 // arithmetic for modulation and blending, so the pixels are SDL's, only computed in a tight loop
-// over each row's span. Depends on GeometryClip's vertex and SDL's surfaces.
+// over each row's span (TriangleSpans). Depends on GeometryClip's vertex and SDL's surfaces.
 
 #include <cstdint>
 
@@ -21,6 +21,13 @@ struct BlitTexture {
 
 enum class BlitBlend { Normal, Additive };
 
+/// The pixel loop: the widest this processor runs (eight pixels at a time with AVX2), or one
+/// pixel at a time. Both give the same pixels.
+enum class BlitSpans { Widest, Scalar };
+
+/// Whether BlitSpans::Widest runs wider than the scalar loop here.
+bool wideBlitSpans();
+
 /// Whether three vertices in pixels can go through blitTriangle: one colour at every corner, and
 /// no axis-aligned right angle (such triangles SDL may pair into rectangle copies, whose pixels
 /// differ).
@@ -29,6 +36,6 @@ bool blittable(const ClipVertex* three);
 /// Draws the triangle of three vertices (pixels; texture coordinates 0 to 1) into frame (an
 /// ARGB8888 surface), modulated by the first vertex's colour.
 void blitTriangle(const BlitTexture& texture, const ClipVertex* three, BlitBlend blend,
-                  SDL_Surface* frame);
+                  SDL_Surface* frame, BlitSpans spans = BlitSpans::Widest);
 
 }  // namespace engine

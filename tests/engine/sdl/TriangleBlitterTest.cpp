@@ -1,10 +1,12 @@
 // The triangle blitter against SDL's own software filler: the same triangles drawn both ways
-// into the same background must give the same pixels, bit for bit.
+// into the same background must give the same pixels, bit for bit; and its wide span loop against
+// its scalar one, the same way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/backends/sdl/TriangleBlitter.h"
@@ -135,6 +137,106 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
     }
     SDL_FreeSurface(whiteSurface);
     SDL_FreeSurface(source);
+}
+
+struct SpanCase {
+    const char* name;
+    float width, height, degrees, cx, cy;  // the quad's size, turned about its centre at (cx, cy)
+    float u0, v0, u1, v1;                  // texture coordinates of its top-left and bottom-right
+    float r, g, b, a;
+    bool additive;
+};
+
+// A quad as the render context makes it, from its centre, size, turn and texture coordinates.
+std::vector<ClipVertex> turnedQuad(const SpanCase& c) {
+    const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const auto at = [&](float x, float y, float u, float v) {
+        ClipVertex p;
+        p.x = c.cx + x * cs - y * sn;
+        p.y = c.cy + x * sn + y * cs;
+        p.u = u;
+        p.v = v;
+        p.r = c.r;
+        p.g = c.g;
+        p.b = c.b;
+        p.a = c.a;
+        return p;
+    };
+    const float hw = c.width / 2, hh = c.height / 2;
+    const ClipVertex bl = at(-hw, hh, c.u0, c.v1), br = at(hw, hh, c.u1, c.v1),
+                     tl = at(-hw, -hh, c.u0, c.v0), tr = at(hw, -hh, c.u1, c.v0);
+    return {bl, br, tl, tl, br, tr};
+}
+
+TEST(TriangleBlitterTest, WideAndScalarSpansDrawTheSamePixels) {
+    if (!wideBlitSpans()) GTEST_SKIP() << "no wide span loop on this processor";
+    constexpr int kFrameW = 160, kFrameH = 120, kAtlasW = 61, kAtlasH = 43;
+    // Every alpha from clear to opaque, with colours at random.
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> atlas(kAtlasW * kAtlasH);
+    for (std::size_t i = 0; i < atlas.size(); ++i) {
+        const std::uint32_t a = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : random() % 256;
+        atlas[i] = a << 24 | (random() & 0xffffffu);
+    }
+    const SpanCase cases[] = {
+        {"plain, turned 30", 40, 30, 30, 80, 60, 0, 0, 1, 1, 255, 255, 255, 255, false},
+        {"tinted and faded, turned 135", 55, 41, 135, 77.3f, 58.6f, 0, 0, 1, 1, 200, 120, 40, 150,
+         false},
+        {"additive, faded, turned -17", 61, 43, -17, 70.4f, 62.9f, 0, 0, 1, 1, 255, 255, 255, 190,
+         true},
+        {"additive, tinted, turned 250", 90, 20, 250, 86.2f, 51.4f, 0, 0, 1, 1, 90, 255, 160, 255,
+         true},
+        {"clear tint: nothing lands", 50, 50, 10, 80, 60, 0, 0, 1, 1, 255, 255, 255, 0, false},
+        {"one pixel high spans, turned 1", 150, 3, 1, 80, 60, 0, 0, 1, 1, 255, 255, 255, 255,
+         false},
+        {"small, turned 45", 5, 4, 45, 20.5f, 20.5f, 0, 0, 1, 1, 255, 255, 255, 255, false},
+        {"magnified, turned 7", 300, 220, 7, 80, 60, 0.1f, 0.2f, 0.3f, 0.35f, 255, 255, 255, 255,
+         false},
+        {"minified, turned 100", 30, 22, 100, 80, 60, 0, 0, 1, 1, 255, 255, 255, 128, false},
+        {"over the top-left corner", 70, 50, 33, 5, 3, 0, 0, 1, 1, 255, 255, 255, 255, false},
+        {"over the bottom-right corner", 70, 50, 213, 158, 117, 0, 0, 1, 1, 10, 250, 90, 220, true},
+        {"larger than the frame", 400, 350, 61, 80, 60, 0, 0, 1, 1, 255, 255, 255, 255, false},
+        {"texture coordinates past both ends", 100, 80, 20, 80, 60, -0.7f, -0.4f, 1.9f, 1.6f, 255,
+         255, 255, 255, false},
+        {"mirrored, coordinates past the ends", 100, 80, 160, 80, 60, 1.5f, 1.2f, -0.5f, -0.3f, 255,
+         200, 255, 200, true},
+        {"a sliver with many texels a pixel", 140, 2, 3, 80, 60, -4, -0.2f, 5, 0.6f, 255, 255, 255,
+         255, false},
+        {"too large for the wide lanes", 30000, 30000, 30, 80, 60, 0, 0, 1, 1, 255, 255, 255, 255,
+         false},
+    };
+    std::vector<std::uint32_t> background(kFrameW * kFrameH);
+    for (std::uint32_t& p : background) p = static_cast<std::uint32_t>(random());
+    std::vector<std::uint32_t> byScalar, byWide;
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        byScalar = background;
+        byWide = background;
+        SDL_Surface* scalarFrame = SDL_CreateRGBSurfaceWithFormatFrom(
+            byScalar.data(), kFrameW, kFrameH, 32, kFrameW * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* wideFrame = SDL_CreateRGBSurfaceWithFormatFrom(
+            byWide.data(), kFrameW, kFrameH, 32, kFrameW * 4, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(scalarFrame, nullptr);
+        ASSERT_NE(wideFrame, nullptr);
+        const std::vector<ClipVertex> v = turnedQuad(c);
+        const BlitTexture texture{atlas.data(), kAtlasW, kAtlasH};
+        const BlitBlend blend = c.additive ? BlitBlend::Additive : BlitBlend::Normal;
+        for (int i = 0; i < 6; i += 3) {
+            blitTriangle(texture, &v[i], blend, scalarFrame, BlitSpans::Scalar);
+            blitTriangle(texture, &v[i], blend, wideFrame, BlitSpans::Widest);
+        }
+        int differing = 0, touched = 0;
+        for (std::size_t i = 0; i < background.size(); ++i) {
+            differing += byScalar[i] != byWide[i];
+            touched += byScalar[i] != background[i];
+        }
+        EXPECT_EQ(differing, 0);
+        if (c.a > 0) {
+            EXPECT_GT(touched, 3);  // the quad really landed
+        }
+        SDL_FreeSurface(scalarFrame);
+        SDL_FreeSurface(wideFrame);
+    }
 }
 
 TEST(TriangleBlitterTest, LeavesTrianglesSdlMayTurnIntoRectanglesAndMixedColoursToSdl) {
