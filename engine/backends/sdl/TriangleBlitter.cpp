@@ -50,10 +50,8 @@ void narrowSpan(std::int64_t value, std::int64_t step, std::int64_t* from, std::
     }
 }
 
-}  // namespace
-
-bool blittable(const ClipVertex* t) {
-    if (!sameColour(t[0], t[1]) || !sameColour(t[0], t[2])) return false;
+// Whether the triangle has a horizontal and a vertical edge (in whole pixels).
+bool rightAngled(const ClipVertex* t) {
     bool horizontal = false, vertical = false;
     for (int i = 0; i < 3; ++i) {
         const ClipVertex &a = t[i], &b = t[(i + 1) % 3];
@@ -62,7 +60,32 @@ bool blittable(const ClipVertex* t) {
         horizontal = horizontal || ay == by;
         vertical = vertical || ax == bx;
     }
-    return !(horizontal && vertical);
+    return horizontal && vertical;
+}
+
+// Whether two of a's corners lie on corners of b (within a pixel).
+bool shareAnEdge(const ClipVertex* a, const ClipVertex* b) {
+    int shared = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(a[i].x - b[j].x) < 1 && std::fabs(a[i].y - b[j].y) < 1) {
+                ++shared;
+                break;
+            }
+    return shared >= 2;
+}
+
+}  // namespace
+
+bool blittable(const ClipVertex* triangles, int count, int i) {
+    const ClipVertex* t = triangles + 3 * i;
+    if (!sameColour(t[0], t[1]) || !sameColour(t[0], t[2])) return false;
+    if (!rightAngled(t)) return true;
+    for (const int j : {i - 1, i + 1})
+        if (j >= 0 && j < count && rightAngled(triangles + 3 * j) &&
+            shareAnEdge(t, triangles + 3 * j))
+            return false;
+    return true;
 }
 
 void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend blend,

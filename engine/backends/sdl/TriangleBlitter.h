@@ -28,10 +28,12 @@ enum class BlitSpans { Widest, Scalar };
 /// Whether BlitSpans::Widest runs wider than the scalar loop here.
 bool wideBlitSpans();
 
-/// Whether three vertices in pixels can go through blitTriangle: one colour at every corner, and
-/// no axis-aligned right angle (such triangles SDL may pair into rectangle copies, whose pixels
-/// differ).
-bool blittable(const ClipVertex* three);
+/// Whether triangle i of count triangles (three vertices each, in pixels, as one batch would go to
+/// SDL's filler) can go through blitTriangle instead: one colour at its corners, and not a right
+/// triangle with a horizontal and a vertical edge beside another such one it shares an edge with
+/// (SDL may pair those two into a rectangle copy, whose pixels differ). A right triangle alone, a
+/// clipped sprite's corner, blits.
+bool blittable(const ClipVertex* triangles, int count, int i);
 
 /// Draws the triangle of three vertices (pixels; texture coordinates 0 to 1) into frame (an
 /// ARGB8888 surface), modulated by the first vertex's colour.

@@ -75,6 +75,10 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
         {"turned 200, half outside", 200, 5, 2.5f, 45.5f, 255, 200, 255, 255, false, true},
         {"turned 80, a solid colour", 80, 4, 24, 24, 30, 200, 90, 170, false, false},
         {"mirrored by 180 + slight turn", 181, 3.5f, 30.1f, 17.7f, 255, 255, 255, 255, false, true},
+        {"turned 20, over the top-right corner", 20, 6, 44.3f, 2.6f, 255, 255, 255, 230, false,
+         true},
+        {"turned 290, over the bottom-left corner", 290, 7, 1.2f, 46.1f, 180, 255, 255, 255, true,
+         true},
     };
     std::vector<std::uint32_t> pixels = texels();
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTexW, kTexH, 32,
@@ -91,7 +95,11 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
             SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
         fillBackground(bySdl);
         fillBackground(byBlitter);
-        const std::vector<ClipVertex> v = quad(c);
+        // Clipped to the frame as the renderer clips: a corner cut off makes a right triangle.
+        const std::vector<ClipVertex> unclipped = quad(c);
+        std::vector<ClipVertex> v;
+        clipTriangles(unclipped.data(), 6, Rect(0, 0, kSize, kSize), v);
+        const int triangles = static_cast<int>(v.size() / 3);
 
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
         ASSERT_NE(renderer, nullptr);
@@ -105,16 +113,18 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
                            {static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
                             static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)},
                            {p.u, p.v}});
-        ASSERT_EQ(SDL_RenderGeometry(renderer, texture, sdl.data(), 6, nullptr, 0), 0);
+        ASSERT_EQ(SDL_RenderGeometry(renderer, texture, sdl.data(), static_cast<int>(sdl.size()),
+                                     nullptr, 0),
+                  0);
         SDL_RenderFlush(renderer);
 
-        ASSERT_TRUE(blittable(&v[0]));
-        ASSERT_TRUE(blittable(&v[3]));
         const BlitTexture blitTexture =
             c.textured ? BlitTexture{pixels.data(), kTexW, kTexH} : BlitTexture{};
         const BlitBlend blend = c.additive ? BlitBlend::Additive : BlitBlend::Normal;
-        blitTriangle(blitTexture, &v[0], blend, byBlitter);
-        blitTriangle(blitTexture, &v[3], blend, byBlitter);
+        for (int i = 0; i < triangles; ++i) {
+            ASSERT_TRUE(blittable(v.data(), triangles, i)) << "triangle " << i;
+            blitTriangle(blitTexture, &v[static_cast<std::size_t>(3 * i)], blend, byBlitter);
+        }
 
         int differing = 0, touched = 0;
         std::vector<std::uint32_t> background(kSize * kSize);
@@ -240,18 +250,27 @@ TEST(TriangleBlitterTest, WideAndScalarSpansDrawTheSamePixels) {
 }
 
 TEST(TriangleBlitterTest, LeavesTrianglesSdlMayTurnIntoRectanglesAndMixedColoursToSdl) {
-    ClipVertex rightAngle[3];
-    rightAngle[0].x = 0, rightAngle[0].y = 10;
-    rightAngle[1].x = 10, rightAngle[1].y = 10;
-    rightAngle[2].x = 0, rightAngle[2].y = 0;
-    EXPECT_FALSE(blittable(rightAngle));
-    ClipVertex mixed[3];
-    mixed[0].x = 0, mixed[0].y = 10;
-    mixed[1].x = 10, mixed[1].y = 7;
-    mixed[2].x = 3, mixed[2].y = 0;
-    EXPECT_TRUE(blittable(mixed));
+    const auto at = [](float x, float y) {
+        ClipVertex p;
+        p.x = x;
+        p.y = y;
+        return p;
+    };
+    // An upright quad, as the render context makes it: SDL pairs its halves into a rectangle.
+    const std::vector<ClipVertex> upright = {at(0, 10), at(10, 10), at(0, 0),
+                                             at(0, 0),  at(10, 10), at(10, 0)};
+    EXPECT_FALSE(blittable(upright.data(), 2, 0));
+    EXPECT_FALSE(blittable(upright.data(), 2, 1));
+    // Either half alone, or beside a turned triangle, is only a triangle.
+    EXPECT_TRUE(blittable(upright.data(), 1, 0));
+    const std::vector<ClipVertex> beside = {at(0, 10), at(10, 10), at(0, 0),
+                                            at(0, 0),  at(10, 10), at(13, 2)};
+    EXPECT_TRUE(blittable(beside.data(), 2, 0));
+    EXPECT_TRUE(blittable(beside.data(), 2, 1));
+    std::vector<ClipVertex> mixed = {at(0, 10), at(10, 7), at(3, 0)};
+    EXPECT_TRUE(blittable(mixed.data(), 1, 0));
     mixed[2].a = 100;
-    EXPECT_FALSE(blittable(mixed));
+    EXPECT_FALSE(blittable(mixed.data(), 1, 0));
 }
 
 }  // namespace
