@@ -39,14 +39,24 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b) {
            channel(a.b) == channel(b.b) && channel(a.a) == channel(b.a);
 }
 
-// Narrows [*from, *to) to the steps x where value + step * x >= 0.
-void narrowSpan(std::int64_t value, std::int64_t step, std::int64_t* from, std::int64_t* to) {
-    if (step == 0) {
+// An edge function along a row: its value at the row's first pixel grows by step each pixel.
+struct Edge {
+    Edge(std::int64_t stepX, int biasX)
+        : step(stepX), bias(biasX), byStep(std::max(stepX, -stepX)) {}
+    std::int64_t step;
+    int bias;             // -1 where pixels on the edge are outside
+    FloorDivider byStep;  // |step|, where step is not 0
+};
+
+// Narrows [*from, *to) to the steps x where value + edge.bias + edge.step * x >= 0.
+void narrowSpan(std::int64_t value, const Edge& edge, std::int64_t* from, std::int64_t* to) {
+    value += edge.bias;
+    if (edge.step == 0) {
         if (value < 0) *to = *from;
-    } else if (step > 0) {
-        *from = std::max(*from, -floorDivide(value, step));  // ceil(-value / step)
+    } else if (edge.step > 0) {
+        *from = std::max(*from, -edge.byStep.quotient(value));  // ceil(-value / step)
     } else {
-        *to = std::min(*to, floorDivide(value, -step) + 1);
+        *to = std::min(*to, edge.byStep.quotient(value) + 1);
     }
 }
 
@@ -126,13 +136,13 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     if (x0 >= x1 || y0 >= y1) return;
 
     const std::int64_t sign = clockwise ? 1 : -1;
-    const int bias0 = isTopLeft(d[1], d[2], clockwise) ? 0 : -1;
-    const int bias1 = isTopLeft(d[2], d[0], clockwise) ? 0 : -1;
-    const int bias2 = isTopLeft(d[0], d[1], clockwise) ? 0 : -1;
-    // Steps of the edge functions per pixel across and down.
+    // Steps of the edge functions per pixel across.
     const std::int64_t step0x = sign * (d[1].y - d[2].y) * kScale;
     const std::int64_t step1x = sign * (d[2].y - d[0].y) * kScale;
     const std::int64_t step2x = sign * (d[0].y - d[1].y) * kScale;
+    const Edge edge0(step0x, isTopLeft(d[1], d[2], clockwise) ? 0 : -1);
+    const Edge edge1(step1x, isTopLeft(d[2], d[0], clockwise) ? 0 : -1);
+    const Edge edge2(step2x, isTopLeft(d[0], d[1], clockwise) ? 0 : -1);
     const std::int64_t s20x = s[0].x - s[2].x, s21x = s[1].x - s[2].x;
     const std::int64_t s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
     const std::int64_t s2xArea = s[2].x * area, s2yArea = s[2].y * area;
@@ -149,6 +159,7 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     span.additive = blend == BlitBlend::Additive;
     const bool wide = spans == BlitSpans::Widest && span.fitsWide && wideSpansAvailable();
     const auto blendSpan = wide ? blendSpanWide : blendSpanScalar;
+    const FloorDivider byArea(area);
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
     for (int y = y0; y < y1; ++y) {
         const std::int64_t cy = static_cast<std::int64_t>(y) * kScale + 1;
@@ -158,9 +169,9 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
         const std::int64_t w2 = sign * cross(d[0], d[1], cx, cy);
         // The row's span: the pixels where every edge function (plus its bias) is not negative.
         std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
-        narrowSpan(w0 + bias0, step0x, &from, &to);
-        narrowSpan(w1 + bias1, step1x, &from, &to);
-        narrowSpan(w2 + bias2, step2x, &from, &to);
+        narrowSpan(w0, edge0, &from, &to);
+        narrowSpan(w1, edge1, &from, &to);
+        narrowSpan(w2, edge2, &from, &to);
         if (from >= to) continue;
         w0 += step0x * from;
         w1 += step1x * from;
@@ -171,8 +182,8 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
             reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * frame->pitch) +
             x0 + from;
         row.count = static_cast<int>(to - from);
-        row.u = divideSpan(w0 * s20x + w1 * s21x + s2xArea, area);
-        row.v = divideSpan(w0 * s20y + w1 * s21y + s2yArea, area);
+        row.u = byArea.divide(w0 * s20x + w1 * s21x + s2xArea);
+        row.v = byArea.divide(w0 * s20y + w1 * s21y + s2yArea);
         blendSpan(span, row);
     }
 }

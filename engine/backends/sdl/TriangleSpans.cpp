@@ -75,11 +75,10 @@ void scalarSpan(const SpanTriangle& t, const SpanRow& span) {
 
 #ifdef LB_WIDE_SPANS
 
-// Sixteen 16-bit lanes, each at most 255 × 255, divided by 255 and truncated (exact there).
+// Sixteen 16-bit lanes divided by 255 and truncated: x * 0x8081 >> 23 is exact for any 16 bits.
 __attribute__((target("avx2"), always_inline)) inline __m256i div255(__m256i x) {
-    const __m256i one = _mm256_set1_epi16(1);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
-                             8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
 }
 
 // Four pixels in 16-bit channels: the modulated, alpha-multiplied colour, its alpha in the alpha
@@ -117,16 +116,16 @@ struct Lanes {
 };
 
 // Eight consecutive pixels' coordinates from the first one's.
-__attribute__((target("avx2"))) Lanes startLanes(SpanStep at, const SpanStep& step,
-                                                 std::int64_t area) {
-    alignas(32) std::int32_t q[8], r[8];
-    for (int i = 0; i < 8; ++i) {
-        q[i] = static_cast<std::int32_t>(at.quotient);
-        r[i] = static_cast<std::int32_t>(at.remainder);
-        advance(at, step, area);
-    }
-    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(q)),
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(r))};
+__attribute__((target("avx2"), always_inline)) inline Lanes startLanes(
+    const SpanStep& at, const std::int32_t (&lanes)[2][8], __m256i area, __m256i areaLess1) {
+    Lanes l{_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.quotient)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes[0]))),
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.remainder)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes[1])))};
+    const __m256i carry = _mm256_cmpgt_epi32(l.remainder, areaLess1);  // all ones or zero
+    l.quotient = _mm256_sub_epi32(l.quotient, carry);
+    l.remainder = _mm256_sub_epi32(l.remainder, _mm256_and_si256(carry, area));
+    return l;
 }
 
 __attribute__((target("avx2"), always_inline)) inline void advanceLanes(
@@ -140,13 +139,14 @@ __attribute__((target("avx2"), always_inline)) inline void advanceLanes(
 
 template <bool additive>
 __attribute__((target("avx2"))) void wideSpan(const SpanTriangle& t, const SpanRow& span) {
-    Lanes u = startLanes(span.u, t.stepU, t.area), v = startLanes(span.v, t.stepV, t.area);
     const __m256i quotientU8 = _mm256_set1_epi32(static_cast<int>(t.stepU8.quotient));
     const __m256i remainderU8 = _mm256_set1_epi32(static_cast<int>(t.stepU8.remainder));
     const __m256i quotientV8 = _mm256_set1_epi32(static_cast<int>(t.stepV8.quotient));
     const __m256i remainderV8 = _mm256_set1_epi32(static_cast<int>(t.stepV8.remainder));
     const __m256i area = _mm256_set1_epi32(static_cast<int>(t.area));
     const __m256i areaLess1 = _mm256_set1_epi32(static_cast<int>(t.area - 1));
+    Lanes u = startLanes(span.u, t.laneU, area, areaLess1);
+    Lanes v = startLanes(span.v, t.laneV, area, areaLess1);
     const __m256i width = _mm256_set1_epi32(t.width), height = _mm256_set1_epi32(t.height);
     const __m256i colour = _mm256_set1_epi64x(static_cast<long long>(
         static_cast<std::uint64_t>(t.a) << 48 | static_cast<std::uint64_t>(t.r) << 32 |
@@ -186,29 +186,26 @@ __attribute__((target("avx2"))) void wideSpan(const SpanTriangle& t, const SpanR
 
 }  // namespace
 
-std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
-    auto q = static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
-    if (q * b > a) --q;
-    if ((q + 1) * b <= a) ++q;
-    return q;
-}
-
-SpanStep divideSpan(std::int64_t numerator, std::int64_t area) {
-    const std::int64_t q = floorDivide(numerator, area);
-    return {q, numerator - q * area};
-}
-
 SpanTriangle makeSpanTriangle(std::int64_t stepUx, std::int64_t stepVx, std::int64_t area) {
     SpanTriangle t;
+    const FloorDivider byArea(area);
     t.area = area;
-    t.stepU = divideSpan(stepUx, area);
-    t.stepV = divideSpan(stepVx, area);
-    t.stepU8 = divideSpan(stepUx * 8, area);
-    t.stepV8 = divideSpan(stepVx * 8, area);
+    t.stepU = byArea.divide(stepUx);
+    t.stepV = byArea.divide(stepVx);
+    t.stepU8 = byArea.divide(stepUx * 8);
+    t.stepV8 = byArea.divide(stepVx * 8);
     // A remainder plus a step's stays below 2^31; a quotient and a step's stay 32-bit numbers.
     constexpr std::int64_t kLimit = std::int64_t{1} << 30;
     t.fitsWide = area < kLimit && std::llabs(t.stepU8.quotient) < kLimit &&
                  std::llabs(t.stepV8.quotient) < kLimit;
+    if (!t.fitsWide) return t;
+    for (int i = 0; i < 8; ++i) {
+        const SpanStep u = byArea.divide(stepUx * i), v = byArea.divide(stepVx * i);
+        t.laneU[0][i] = static_cast<std::int32_t>(u.quotient);
+        t.laneU[1][i] = static_cast<std::int32_t>(u.remainder);
+        t.laneV[0][i] = static_cast<std::int32_t>(v.quotient);
+        t.laneV[1][i] = static_cast<std::int32_t>(v.remainder);
+    }
     return t;
 }
 

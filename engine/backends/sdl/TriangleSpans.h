@@ -25,6 +25,8 @@ struct SpanTriangle {
     SpanStep stepU, stepV;    ///< from one pixel to the next
     SpanStep stepU8, stepV8;  ///< from one pixel to the eighth after it (the wide loop's step)
     bool fitsWide = false;    ///< whether the numbers fit the wide loop's 32-bit lanes
+    /// From a row's first pixel to each of the first eight (for the wide loop's lanes).
+    std::int32_t laneU[2][8] = {}, laneV[2][8] = {};  ///< quotients, remainders
 };
 
 /// One row: count pixels from pixels on, the first one's texel coordinates u and v.
@@ -34,13 +36,30 @@ struct SpanRow {
     SpanStep u, v;
 };
 
-/// Floor of a / b for b > 0, exact: a double's quotient mended by one where rounding crossed a
-/// whole number (for numbers far below 2^53; a 64-bit integer division costs several times a
-/// double one).
-std::int64_t floorDivide(std::int64_t a, std::int64_t b);
+/// Division of many numbers by one divisor (> 0), exact: a double product with its inverse, the
+/// quotient mended where rounding crossed a whole number (for numbers far below 2^53; a 64-bit
+/// integer division costs several times a double one, a double division several times a product).
+class FloorDivider {
+  public:
+    explicit FloorDivider(std::int64_t divisor = 1)
+        : divisor_(divisor), inverse_(1.0 / static_cast<double>(divisor)) {}
+    /// floor(a / divisor)
+    std::int64_t quotient(std::int64_t a) const {
+        auto q = static_cast<std::int64_t>(static_cast<double>(a) * inverse_);
+        while (q * divisor_ > a) --q;
+        while ((q + 1) * divisor_ <= a) ++q;
+        return q;
+    }
+    /// The quotient rounded down, and what remains.
+    SpanStep divide(std::int64_t a) const {
+        const std::int64_t q = quotient(a);
+        return {q, a - q * divisor_};
+    }
 
-/// numerator / area as quotient and remainder, the quotient rounded down; area > 0.
-SpanStep divideSpan(std::int64_t numerator, std::int64_t area);
+  private:
+    std::int64_t divisor_;
+    double inverse_;
+};
 
 /// The triangle's steps from the texel numerators' change per pixel (stepUx, stepVx) and the
 /// area, with fitsWide set where the wide loop can take it.
