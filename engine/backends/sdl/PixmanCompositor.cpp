@@ -15,6 +15,8 @@ namespace {
 
 std::uint32_t premultiply(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
+    if (a == 0) return 0;  // most of a glyph run's texels, and the clear ones of a sheet
+    if (a == 255) return argb;
     const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
     return a << 24 | mul(argb >> 16 & 255) << 16 | mul(argb >> 8 & 255) << 8 | mul(argb & 255);
 }
@@ -39,8 +41,13 @@ pixman_image_t* PixmanImage::image() const {
 }
 
 void PixmanImage::convert() const {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface_);
+    // A conversion to the same format without a colour key is a plain copy: not made (SDL_ttf's
+    // glyph runs are ARGB8888, and a label that changes every frame converts every frame).
+    SDL_Surface* argb = surface_;
+    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(surface_)) {
+        argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface_);
+    }
     surface_ = nullptr;
     if (argb == nullptr) return;
     const int w = argb->w, h = argb->h;
