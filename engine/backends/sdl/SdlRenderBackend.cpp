@@ -601,7 +601,8 @@ bool SdlRenderBackend::fillTriangles(SDL_Texture* texture, int first, int count,
     Scratch& scratch = *scratch_;
     scratch.vertices.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const ClipVertex& c = scratch.clipped[static_cast<std::size_t>(first + i)];
+        const ClipVertex& c =
+            scratch.clipped[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
         scratch.vertices[static_cast<std::size_t>(i)] = SDL_Vertex{
             {c.x, c.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {c.u, c.v}};
     }
@@ -635,7 +636,7 @@ bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTextu
         }
         SDL_RenderFlush(renderer_);  // what SDL has queued lands first
         for (; i < triangles && blittable(clipped.data(), triangles, i); ++i)
-            blitTriangle(texture, &clipped[static_cast<std::size_t>(3 * i)], blend, surface_);
+            blitTriangle(texture, &clipped[3 * static_cast<std::size_t>(i)], blend, surface_);
     }
     return true;
 }

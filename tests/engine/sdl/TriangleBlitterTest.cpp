@@ -123,7 +123,7 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
         const BlitBlend blend = c.additive ? BlitBlend::Additive : BlitBlend::Normal;
         for (int i = 0; i < triangles; ++i) {
             ASSERT_TRUE(blittable(v.data(), triangles, i)) << "triangle " << i;
-            blitTriangle(blitTexture, &v[static_cast<std::size_t>(3 * i)], blend, byBlitter);
+            blitTriangle(blitTexture, &v[3 * static_cast<std::size_t>(i)], blend, byBlitter);
         }
 
         int differing = 0, touched = 0;
