@@ -157,7 +157,10 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     span.b = channel(t[0].b);
     span.a = channel(t[0].a);
     span.additive = blend == BlitBlend::Additive;
-    const bool wide = spans == BlitSpans::Widest && span.fitsWide && wideSpansAvailable();
+    // The wide loop's texel indices are 32-bit numbers too.
+    const bool texelsFit = static_cast<std::int64_t>(source.width) * source.height < (1LL << 31);
+    const bool wide =
+        spans == BlitSpans::Widest && span.fitsWide && texelsFit && wideSpansAvailable();
     const auto blendSpan = wide ? blendSpanWide : blendSpanScalar;
     const FloorDivider byArea(area);
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
