@@ -39,26 +39,46 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b) {
            channel(a.b) == channel(b.b) && channel(a.a) == channel(b.a);
 }
 
-// An edge function along a row: its value at the row's first pixel grows by step each pixel.
-struct Edge {
-    Edge(std::int64_t stepX, int biasX)
-        : step(stepX), bias(biasX), byStep(std::max(stepX, -stepX)) {}
-    std::int64_t step;
-    int bias;             // -1 where pixels on the edge are outside
-    FloorDivider byStep;  // |step|, where step is not 0
-};
-
-// Narrows [*from, *to) to the steps x where value + edge.bias + edge.step * x >= 0.
-void narrowSpan(std::int64_t value, const Edge& edge, std::int64_t* from, std::int64_t* to) {
-    value += edge.bias;
-    if (edge.step == 0) {
-        if (value < 0) *to = *from;
-    } else if (edge.step > 0) {
-        *from = std::max(*from, -edge.byStep.quotient(value));  // ceil(-value / step)
-    } else {
-        *to = std::min(*to, edge.byStep.quotient(value) + 1);
+// An edge function at each row's first pixel, row after row, and where along the row it stays
+// not negative (with its bias): floor(value / |step|) is stepped row by row as quotient and
+// remainder, so no row divides.
+class Edge {
+  public:
+    // value: at the first row's first pixel; stepX, stepY: per pixel across and per row down.
+    Edge(std::int64_t value, std::int64_t stepX, std::int64_t stepY, int bias)
+        : value_(value),
+          step_(stepX),
+          stepY_(stepY),
+          bias_(bias),
+          size_(std::max<std::int64_t>(1, std::max(stepX, -stepX))) {
+        const FloorDivider bySize(size_);
+        atRow_ = bySize.divide(value + bias);
+        perRow_ = bySize.divide(stepY);
     }
-}
+    std::int64_t value() const { return value_; }
+    void nextRow() {
+        value_ += stepY_;
+        atRow_.quotient += perRow_.quotient;
+        atRow_.remainder += perRow_.remainder;
+        if (atRow_.remainder >= size_) atRow_.remainder -= size_, ++atRow_.quotient;
+    }
+    // Narrows [*from, *to) to the pixels x where value + bias + step * x >= 0.
+    void narrow(std::int64_t* from, std::int64_t* to) const {
+        if (step_ == 0) {
+            if (value_ + bias_ < 0) *to = *from;
+        } else if (step_ > 0) {
+            *from = std::max(*from, -atRow_.quotient);  // ceil(-(value + bias) / step)
+        } else {
+            *to = std::min(*to, atRow_.quotient + 1);
+        }
+    }
+
+  private:
+    std::int64_t value_, step_, stepY_;
+    int bias_;           // -1 where pixels on the edge are outside
+    std::int64_t size_;  // |step|, 1 where step is 0
+    SpanStep atRow_, perRow_;
+};
 
 // Whether the triangle has a horizontal and a vertical edge (in whole pixels).
 bool rightAngled(const ClipVertex* t) {
@@ -140,9 +160,6 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     const std::int64_t step0x = sign * (d[1].y - d[2].y) * kScale;
     const std::int64_t step1x = sign * (d[2].y - d[0].y) * kScale;
     const std::int64_t step2x = sign * (d[0].y - d[1].y) * kScale;
-    const Edge edge0(step0x, isTopLeft(d[1], d[2], clockwise) ? 0 : -1);
-    const Edge edge1(step1x, isTopLeft(d[2], d[0], clockwise) ? 0 : -1);
-    const Edge edge2(step2x, isTopLeft(d[0], d[1], clockwise) ? 0 : -1);
     const std::int64_t s20x = s[0].x - s[2].x, s21x = s[1].x - s[2].x;
     const std::int64_t s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
     const std::int64_t s2xArea = s[2].x * area, s2yArea = s[2].y * area;
@@ -164,20 +181,24 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     const auto blendSpan = wide ? blendSpanWide : blendSpanScalar;
     const FloorDivider byArea(area);
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
-    for (int y = y0; y < y1; ++y) {
-        const std::int64_t cy = static_cast<std::int64_t>(y) * kScale + 1;
-        const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
-        std::int64_t w0 = sign * cross(d[1], d[2], cx, cy);
-        std::int64_t w1 = sign * cross(d[2], d[0], cx, cy);
-        const std::int64_t w2 = sign * cross(d[0], d[1], cx, cy);
+    // Steps of the edge functions per row down, and their values at the first row's first pixel.
+    const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
+    const std::int64_t cy = static_cast<std::int64_t>(y0) * kScale + 1;
+    Edge edge0(sign * cross(d[1], d[2], cx, cy), step0x, sign * (d[2].x - d[1].x) * kScale,
+               isTopLeft(d[1], d[2], clockwise) ? 0 : -1);
+    Edge edge1(sign * cross(d[2], d[0], cx, cy), step1x, sign * (d[0].x - d[2].x) * kScale,
+               isTopLeft(d[2], d[0], clockwise) ? 0 : -1);
+    Edge edge2(sign * cross(d[0], d[1], cx, cy), step2x, sign * (d[1].x - d[0].x) * kScale,
+               isTopLeft(d[0], d[1], clockwise) ? 0 : -1);
+    for (int y = y0; y < y1; ++y, edge0.nextRow(), edge1.nextRow(), edge2.nextRow()) {
         // The row's span: the pixels where every edge function (plus its bias) is not negative.
         std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
-        narrowSpan(w0, edge0, &from, &to);
-        narrowSpan(w1, edge1, &from, &to);
-        narrowSpan(w2, edge2, &from, &to);
+        edge0.narrow(&from, &to);
+        edge1.narrow(&from, &to);
+        edge2.narrow(&from, &to);
         if (from >= to) continue;
-        w0 += step0x * from;
-        w1 += step1x * from;
+        const std::int64_t w0 = edge0.value() + step0x * from;
+        const std::int64_t w1 = edge1.value() + step1x * from;
         // Texel coordinates as quotient and remainder, stepped without dividing: the numerators
         // are not negative inside the triangle, so the quotient is the division SDL truncates.
         SpanRow row;
