@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -247,6 +248,115 @@ TEST(TriangleBlitterTest, WideAndScalarSpansDrawTheSamePixels) {
         SDL_FreeSurface(scalarFrame);
         SDL_FreeSurface(wideFrame);
     }
+}
+
+std::vector<SDL_Vertex> sdlVertices(const ClipVertex* v, int count) {
+    std::vector<SDL_Vertex> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({{v[i].x, v[i].y},
+                       {static_cast<Uint8>(v[i].r), static_cast<Uint8>(v[i].g),
+                        static_cast<Uint8>(v[i].b), static_cast<Uint8>(v[i].a)},
+                       {v[i].u, v[i].v}});
+    return out;
+}
+
+// As the renderer draws a batch: what blittable() allows through the blitter, the runs between
+// through SDL's filler in their turn. Upright quads (which SDL pairs into rectangle copies), quads
+// turned by quarter turns and by any angle, cut by clips and by the frame, in seeded batches.
+TEST(TriangleBlitterTest, ABatchSplitBetweenBlitterAndSdlDrawsSdlsPixels) {
+    constexpr int kFrameW = 64, kFrameH = 48;
+    std::mt19937 random(11);
+    const auto between = [&random](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(random() % 10000) / 10000.0f;
+    };
+    std::vector<std::uint32_t> pixels = texels();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTexW, kTexH, 32,
+                                                             kTexW * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(source, nullptr);
+    const BlitTexture texture{pixels.data(), kTexW, kTexH};
+    int failed = 0, bySdl = 0;
+    for (int batch = 0; batch < 400; ++batch) {
+        const bool additive = batch % 2 == 1;
+        std::vector<ClipVertex> quads;
+        for (int q = 1 + static_cast<int>(random() % 4); q > 0; --q) {
+            const int kind = static_cast<int>(random() % 4);
+            SpanCase c{"",
+                       between(2, 60),
+                       between(2, 40),
+                       0,
+                       between(-10, 74),
+                       between(-10, 58),
+                       0,
+                       0,
+                       1,
+                       1,
+                       255,
+                       200,
+                       255,
+                       230,
+                       additive};
+            c.degrees = kind == 0   ? 0
+                        : kind == 1 ? 90.0f * static_cast<float>(random() % 4)
+                                    : between(0, 360);
+            if (random() % 2 == 0) {  // whole pixels, as an unscaled sprite's corners are
+                c.width = std::round(c.width), c.height = std::round(c.height);
+                c.cx = std::round(c.cx), c.cy = std::round(c.cy);
+            }
+            const std::vector<ClipVertex> v = turnedQuad(c);
+            quads.insert(quads.end(), v.begin(), v.end());
+        }
+        Rect clip(0, 0, kFrameW, kFrameH);
+        if (random() % 2 == 0) clip = Rect(between(0, 10), between(0, 10), 50, 35);
+        std::vector<ClipVertex> v;
+        clipTriangles(quads.data(), static_cast<int>(quads.size()), clip, v);
+        const int triangles = static_cast<int>(v.size() / 3);
+
+        SDL_Surface* frames[2];
+        SDL_Renderer* renderers[2];
+        SDL_Texture* textures[2];
+        for (int i = 0; i < 2; ++i) {
+            frames[i] =
+                SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+            fillBackground(frames[i]);
+            renderers[i] = SDL_CreateSoftwareRenderer(frames[i]);
+            textures[i] = SDL_CreateTextureFromSurface(renderers[i], source);
+            SDL_SetTextureBlendMode(textures[i],
+                                    additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        }
+        const std::vector<SDL_Vertex> all = sdlVertices(v.data(), static_cast<int>(v.size()));
+        if (!all.empty())
+            SDL_RenderGeometry(renderers[0], textures[0], all.data(), static_cast<int>(all.size()),
+                               nullptr, 0);
+        SDL_RenderFlush(renderers[0]);
+        for (int i = 0; i < triangles;) {
+            int end = i;
+            while (end < triangles && !blittable(v.data(), triangles, end)) ++end;
+            if (end > i) {
+                const std::vector<SDL_Vertex> run =
+                    sdlVertices(&v[3 * static_cast<std::size_t>(i)], 3 * (end - i));
+                SDL_RenderGeometry(renderers[1], textures[1], run.data(),
+                                   static_cast<int>(run.size()), nullptr, 0);
+                SDL_RenderFlush(renderers[1]);
+                bySdl += end - i;
+                i = end;
+                continue;
+            }
+            blitTriangle(texture, &v[3 * static_cast<std::size_t>(i)],
+                         additive ? BlitBlend::Additive : BlitBlend::Normal, frames[1]);
+            ++i;
+        }
+        const auto* a = static_cast<const std::uint32_t*>(frames[0]->pixels);
+        const auto* b = static_cast<const std::uint32_t*>(frames[1]->pixels);
+        failed += !std::equal(a, a + kFrameW * kFrameH, b);
+        for (int i = 0; i < 2; ++i) {
+            SDL_DestroyTexture(textures[i]);
+            SDL_DestroyRenderer(renderers[i]);
+            SDL_FreeSurface(frames[i]);
+        }
+    }
+    EXPECT_EQ(failed, 0) << "batches whose pixels differ from SDL's";
+    EXPECT_GT(bySdl, 0);  // some upright quads were left to SDL
+    SDL_FreeSurface(source);
 }
 
 TEST(TriangleBlitterTest, LeavesTrianglesSdlMayTurnIntoRectanglesAndMixedColoursToSdl) {
