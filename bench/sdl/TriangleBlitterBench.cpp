@@ -2,7 +2,8 @@
 // two triangles by the triangle blitter's span loops: the scalar one and the widest this
 // processor runs (eight pixels at a time with AVX2), in the normal and the additive blend, faded.
 // The counter "pixels" is pixels drawn per second; BM_LayerPixmanOverTintedFaded is a faded layer
-// upright, through pixman.
+// upright, through pixman. And a translucent full-screen fill (a dialog's dimming) by SDL's
+// blended rectangle fill and by blitFill, whose pixels are the same.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -77,6 +78,31 @@ void BM_TurnedLayerWideAdditive(benchmark::State& state) {
     blit(state, BlitSpans::Widest, BlitBlend::Additive);
 }
 
+void fill(benchmark::State& state, bool bySdl) {
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(frame, nullptr, 0xff203040u);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 90);
+    for (auto _ : state) {
+        if (bySdl) {
+            SDL_RenderFillRect(renderer, nullptr);
+            SDL_RenderFlush(renderer);
+        } else {
+            blitFill(0x5a000000u, 0, 0, kWidth, kHeight, BlitBlend::Normal, frame);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+}
+
+void BM_FillSdl(benchmark::State& state) { fill(state, true); }
+void BM_FillBlit(benchmark::State& state) { fill(state, false); }
+
+BENCHMARK(BM_FillSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillBlit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnedLayerScalar)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnedLayerWide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnedLayerScalarAdditive)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -652,7 +652,17 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
     const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
                                quad.destination.h};
     int drawn;
-    if (record == nullptr) {
+    if (record == nullptr && surface_ != nullptr && targets_.empty() &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+        const std::uint32_t colour = static_cast<std::uint32_t>(channel(quad.a)) << 24 |
+                                     static_cast<std::uint32_t>(channel(quad.r)) << 16 |
+                                     static_cast<std::uint32_t>(channel(quad.g)) << 8 |
+                                     channel(quad.b);
+        blitFill(colour, destination.x, destination.y, destination.w, destination.h,
+                 mode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal, surface_);
+        drawn = 0;
+    } else if (record == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
                                channel(quad.a));

@@ -212,6 +212,27 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     }
 }
 
+void blitFill(std::uint32_t colour, int x, int y, int w, int h, BlitBlend blend, SDL_Surface* frame,
+              BlitSpans spans) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, frame->w), y1 = std::min(y + h, frame->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    SpanTriangle span = makeSpanTriangle(0, 0, 1);  // every pixel takes texel 0
+    span.texels = &colour;
+    span.additive = blend == BlitBlend::Additive;
+    const auto blendSpan =
+        spans == BlitSpans::Widest && wideSpansAvailable() ? blendSpanWide : blendSpanScalar;
+    auto* base = static_cast<std::uint8_t*>(frame->pixels);
+    for (int row = y0; row < y1; ++row) {
+        SpanRow pixels;
+        pixels.pixels =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) * frame->pitch) +
+            x0;
+        pixels.count = x1 - x0;
+        blendSpan(span, pixels);
+    }
+}
+
 bool wideBlitSpans() { return wideSpansAvailable(); }
 
 }  // namespace engine

@@ -40,4 +40,10 @@ bool blittable(const ClipVertex* triangles, int count, int i);
 void blitTriangle(const BlitTexture& texture, const ClipVertex* three, BlitBlend blend,
                   SDL_Surface* frame, BlitSpans spans = BlitSpans::Widest);
 
+/// Blends one straight ARGB colour over the pixels x .. x + w, y .. y + h of frame (an ARGB8888
+/// surface; the part inside it) with the arithmetic of SDL's blended rectangle fill, which is the
+/// triangle blitter's for a texel of that colour unmodulated: SDL's pixels bit for bit.
+void blitFill(std::uint32_t colour, int x, int y, int w, int h, BlitBlend blend, SDL_Surface* frame,
+              BlitSpans spans = BlitSpans::Widest);
+
 }  // namespace engine

@@ -182,6 +182,34 @@ __attribute__((target("avx2"))) void wideSpan(const SpanTriangle& t, const SpanR
     }
 }
 
+// Every pixel takes the same texel (a fill, a solid colour's triangle): no fetching.
+template <bool additive>
+__attribute__((target("avx2"))) void wideFill(const SpanTriangle& t, const SpanRow& span) {
+    const __m256i colour = _mm256_set1_epi64x(static_cast<long long>(
+        static_cast<std::uint64_t>(t.a) << 48 | static_cast<std::uint64_t>(t.r) << 32 |
+        static_cast<std::uint64_t>(t.g) << 16 | t.b));
+    const __m256i texel = _mm256_set1_epi32(static_cast<int>(t.texels[0]));
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int x = 0;
+    for (; x + 8 <= span.count; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(span.pixels + x);
+        _mm256_storeu_si256(at, blend8<additive>(texel, _mm256_loadu_si256(at), colour));
+    }
+    if (x == span.count) return;
+    auto* ints = reinterpret_cast<int*>(span.pixels + x);
+    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - x), laneIndex);
+    const __m256i dst = _mm256_maskload_epi32(ints, inSpan);
+    _mm256_maskstore_epi32(ints, inSpan, blend8<additive>(texel, dst, colour));
+}
+
+bool sameTexelThroughout(const SpanTriangle& t, const SpanRow& row) {
+    const auto still = [](const SpanStep& step) {
+        return step.quotient == 0 && step.remainder == 0;
+    };
+    return t.width == 1 && t.height == 1 && row.u.quotient == 0 && row.v.quotient == 0 &&
+           still(t.stepU) && still(t.stepV) && still(t.stepU8) && still(t.stepV8);
+}
+
 #endif
 
 }  // namespace
@@ -233,10 +261,10 @@ bool wideSpansAvailable() {
 
 void blendSpanWide(const SpanTriangle& t, const SpanRow& row) {
 #ifdef LB_WIDE_SPANS
-    if (t.additive)
-        wideSpan<true>(t, row);
+    if (sameTexelThroughout(t, row))
+        t.additive ? wideFill<true>(t, row) : wideFill<false>(t, row);
     else
-        wideSpan<false>(t, row);
+        t.additive ? wideSpan<true>(t, row) : wideSpan<false>(t, row);
 #else
     blendSpanScalar(t, row);
 #endif

@@ -359,6 +359,51 @@ TEST(TriangleBlitterTest, ABatchSplitBetweenBlitterAndSdlDrawsSdlsPixels) {
     SDL_FreeSurface(source);
 }
 
+TEST(TriangleBlitterTest, FillsRectanglesAsSdlsBlendedFill) {
+    struct Fill {
+        std::uint32_t colour;  // straight ARGB
+        int x, y, w, h;
+        bool additive;
+    };
+    const Fill fills[] = {
+        {0x5a000000u, 0, 0, kSize, 13, false},  // a translucent black bar
+        {0x80ff8020u, 5, 7, 23, 9, false},      // translucent, coloured
+        {0xffc04010u, 30, 2, 11, 40, false},    // opaque
+        {0x00ffffffu, 3, 3, 30, 30, false},     // clear: nothing changes
+        {0xc0306090u, -5, 40, 70, 20, false},   // past the frame's edges
+        {0x9060ff30u, 1, 1, 46, 5, true},       // additive, translucent
+        {0xffffffffu, 17, 20, 3, 3, true},      // additive white: saturates
+    };
+    for (const BlitSpans spans : {BlitSpans::Widest, BlitSpans::Scalar}) {
+        for (const Fill& f : fills) {
+            SCOPED_TRACE(testing::Message() << std::hex << f.colour << (f.additive ? " add" : ""));
+            SDL_Surface* bySdl =
+                SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* byBlitter =
+                SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+            fillBackground(bySdl);
+            fillBackground(byBlitter);
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+            ASSERT_NE(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       f.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, f.colour >> 16 & 255, f.colour >> 8 & 255,
+                                   f.colour & 255, f.colour >> 24);
+            const SDL_Rect rect{f.x, f.y, f.w, f.h};
+            SDL_RenderFillRect(renderer, &rect);
+            SDL_RenderFlush(renderer);
+            blitFill(f.colour, f.x, f.y, f.w, f.h,
+                     f.additive ? BlitBlend::Additive : BlitBlend::Normal, byBlitter, spans);
+            const auto* a = static_cast<const std::uint32_t*>(bySdl->pixels);
+            const auto* b = static_cast<const std::uint32_t*>(byBlitter->pixels);
+            EXPECT_TRUE(std::equal(a, a + kSize * kSize, b));
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(bySdl);
+            SDL_FreeSurface(byBlitter);
+        }
+    }
+}
+
 TEST(TriangleBlitterTest, LeavesTrianglesSdlMayTurnIntoRectanglesAndMixedColoursToSdl) {
     const auto at = [](float x, float y) {
         ClipVertex p;
