@@ -252,6 +252,7 @@ TEST(TriangleBlitterTest, WideAndScalarSpansDrawTheSamePixels) {
 
 std::vector<SDL_Vertex> sdlVertices(const ClipVertex* v, int count) {
     std::vector<SDL_Vertex> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         out.push_back({{v[i].x, v[i].y},
                        {static_cast<Uint8>(v[i].r), static_cast<Uint8>(v[i].g),
