@@ -1,9 +1,10 @@
 #pragma once
-// Rotated and skewed sprites into the offscreen software frame without SDL's generic per-pixel
-// triangle blitter: the same coverage rule (whole-pixel corners, pixel centres, top-left edges),
-// the same texel choice (nearest, the far texel edge pulled in by one) and the same 8-bit
-// arithmetic for modulation and blending, so the pixels are SDL's, only computed in a tight loop
-// over each row's span (TriangleSpans). Depends on GeometryClip's vertex and SDL's surfaces.
+// Rotated and skewed sprites, and blended solid rectangles, into the offscreen software frame
+// without SDL's generic per-pixel triangle blitter and rectangle fill: the same coverage rule
+// (whole-pixel corners, pixel centres, top-left edges), the same texel choice (nearest, the far
+// texel edge pulled in by one) and the same 8-bit arithmetic for modulation and blending, so the
+// pixels are SDL's, only computed in a tight loop over each row's span (TriangleSpans). Depends on
+// GeometryClip's vertex and SDL's surfaces.
 
 #include <cstdint>
 
