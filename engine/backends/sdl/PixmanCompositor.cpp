@@ -15,6 +15,8 @@ namespace {
 
 std::uint32_t premultiply(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
+    if (a == 0) return 0;  // most of a glyph run's texels, and the clear ones of a sheet
+    if (a == 255) return argb;
     const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
     return a << 24 | mul(argb >> 16 & 255) << 16 | mul(argb >> 8 & 255) << 8 | mul(argb & 255);
 }
@@ -39,36 +41,49 @@ pixman_image_t* PixmanImage::image() const {
 }
 
 void PixmanImage::convert() const {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface_);
+    // A conversion to the same format without a colour key is a plain copy: not made (SDL_ttf's
+    // glyph runs are ARGB8888, and a label that changes every frame converts every frame).
+    SDL_Surface* argb = surface_;
+    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(surface_)) {
+        argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface_);
+    }
     surface_ = nullptr;
     if (argb == nullptr) return;
     const int w = argb->w, h = argb->h;
-    pixels_.resize(static_cast<std::size_t>(w) * h);
-    straight_.resize(pixels_.size());
+    pixels_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(w) * h);
     width_ = w;
     height_ = h;
+    // Packed rows readable without a lock are kept as the straight pixels; others are copied.
+    const bool keep = !SDL_MUSTLOCK(argb) && argb->pitch == w * 4;
+    if (!keep) straight_.resize(static_cast<std::size_t>(w) * h);
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                    static_cast<std::size_t>(y) * argb->pitch);
-        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
-        std::copy(row, row + w, straight_.data() + static_cast<std::size_t>(y) * w);
+        std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(y) * w;
+        if (!keep) std::copy(row, row + w, straight_.data() + static_cast<std::size_t>(y) * w);
         for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
+    if (keep)
+        straightSurface_ = argb;
+    else
+        SDL_FreeSurface(argb);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.get(), w * 4);
 }
 
 const std::uint32_t* PixmanImage::straight() const {
     if (surface_ != nullptr) convert();
+    if (straightSurface_ != nullptr)
+        return static_cast<const std::uint32_t*>(straightSurface_->pixels);
     return straight_.empty() ? nullptr : straight_.data();
 }
 
 PixmanImage::~PixmanImage() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (straightSurface_ != nullptr) SDL_FreeSurface(straightSurface_);
     if (image_ != nullptr) pixman_image_unref(image_);
 }
 

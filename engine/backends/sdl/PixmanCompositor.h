@@ -39,8 +39,9 @@ class PixmanImage {
     PixmanImage() = default;
     void convert() const;
     mutable SDL_Surface* surface_ = nullptr;
-    mutable std::vector<std::uint32_t> pixels_;
-    mutable std::vector<std::uint32_t> straight_;
+    mutable std::unique_ptr<std::uint32_t[]> pixels_;  // premultiplied, for pixman
+    mutable SDL_Surface* straightSurface_ = nullptr;   // the straight pixels where packed
+    mutable std::vector<std::uint32_t> straight_;      // or a packed copy of them
     mutable int width_ = 0, height_ = 0;
     mutable pixman_image* image_ = nullptr;
 };

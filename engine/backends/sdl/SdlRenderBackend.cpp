@@ -581,41 +581,39 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
 
 void SdlRenderBackend::drawGeometry(const Record* record, SDL_Texture* texture, int first,
                                     int count, int blendMode) {
-    const auto mode = static_cast<SDL_BlendMode>(blendMode);
     if (count < 3) return;
     Scratch& scratch = *scratch_;
     scratch.clipped.clear();
     clipTriangles(scratch.pixels.data() + first, count, currentClip(), scratch.clipped);
     if (scratch.clipped.empty()) return;
-    const auto countTriangles = [this, &scratch] {
-        trianglesDrawn_ += static_cast<std::uint64_t>(scratch.clipped.size() / 3);
-        for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
-            const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
-                             &c = scratch.clipped[i + 2];
-            pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-        }
-    };
-    if (blitTriangles(record, blendMode)) {
-        countTriangles();
+    if (!blitTriangles(record, texture, blendMode) &&
+        !fillTriangles(texture, 0, static_cast<int>(scratch.clipped.size()), blendMode))
         return;
+    trianglesDrawn_ += static_cast<std::uint64_t>(scratch.clipped.size() / 3);
+    for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
+        const ClipVertex &a = scratch.clipped[i], &b = scratch.clipped[i + 1],
+                         &c = scratch.clipped[i + 2];
+        pixelsCovered_ += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
     }
+}
 
-    scratch.vertices.resize(scratch.clipped.size());
-    for (std::size_t i = 0; i < scratch.clipped.size(); ++i) {
-        const ClipVertex& c = scratch.clipped[i];
-        scratch.vertices[i] = SDL_Vertex{
+bool SdlRenderBackend::fillTriangles(SDL_Texture* texture, int first, int count, int blendMode) {
+    Scratch& scratch = *scratch_;
+    scratch.vertices.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const ClipVertex& c =
+            scratch.clipped[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
+        scratch.vertices[static_cast<std::size_t>(i)] = SDL_Vertex{
             {c.x, c.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {c.u, c.v}};
     }
     // Geometry takes its colours from the vertices alone: no modulation left by a copy.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, mode);
-    const int n = static_cast<int>(scratch.vertices.size());
-    if (SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), n, nullptr, 0) != 0) return;
-    countTriangles();
+    SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blendMode));
+    return SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), count, nullptr, 0) == 0;
 }
 
-bool SdlRenderBackend::blitTriangles(const Record* record, int blendMode) {
+bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTexture, int blendMode) {
     if (surface_ == nullptr || !targets_.empty()) return false;
     if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
     BlitTexture texture;  // white unless the record has pixels
@@ -624,13 +622,22 @@ bool SdlRenderBackend::blitTriangles(const Record* record, int blendMode) {
         texture = {record->pixels->straight(), record->pixels->width(), record->pixels->height()};
     }
     const std::vector<ClipVertex>& clipped = scratch_->clipped;
-    for (std::size_t i = 0; i + 2 < clipped.size(); i += 3)
-        if (!blittable(&clipped[i])) return false;
-    SDL_RenderFlush(renderer_);  // what SDL has queued lands first
     const BlitBlend blend =
         blendMode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal;
-    for (std::size_t i = 0; i + 2 < clipped.size(); i += 3)
-        blitTriangle(texture, &clipped[i], blend, surface_);
+    const int triangles = static_cast<int>(clipped.size() / 3);
+    // In drawing order: runs of triangles SDL's filler must draw go to it as they come.
+    for (int i = 0; i < triangles;) {
+        int end = i;
+        while (end < triangles && !blittable(clipped.data(), triangles, end)) ++end;
+        if (end > i) {
+            fillTriangles(sdlTexture, 3 * i, 3 * (end - i), blendMode);
+            i = end;
+            continue;
+        }
+        SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+        for (; i < triangles && blittable(clipped.data(), triangles, i); ++i)
+            blitTriangle(texture, &clipped[3 * static_cast<std::size_t>(i)], blend, surface_);
+    }
     return true;
 }
 
@@ -645,7 +652,17 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
     const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
                                quad.destination.h};
     int drawn;
-    if (record == nullptr) {
+    if (record == nullptr && surface_ != nullptr && targets_.empty() &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+        const std::uint32_t colour = static_cast<std::uint32_t>(channel(quad.a)) << 24 |
+                                     static_cast<std::uint32_t>(channel(quad.r)) << 16 |
+                                     static_cast<std::uint32_t>(channel(quad.g)) << 8 |
+                                     channel(quad.b);
+        blitFill(colour, destination.x, destination.y, destination.w, destination.h,
+                 mode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal, surface_);
+        drawn = 0;
+    } else if (record == nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
                                channel(quad.a));

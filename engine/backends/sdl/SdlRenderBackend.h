@@ -146,9 +146,11 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     // Triangles first .. first + count of the converted vertices, clipped on the CPU.
     void drawGeometry(const Record* record, SDL_Texture* texture, int first, int count,
                       int blendMode);
-    // Draws the clipped triangles straight into the offscreen frame; false (nothing drawn) when
-    // they need SDL's filler.
-    bool blitTriangles(const Record* record, int blendMode);
+    // Clipped triangles first .. first + count through SDL's filler; false: SDL refused them.
+    bool fillTriangles(SDL_Texture* texture, int first, int count, int blendMode);
+    // Draws the clipped triangles straight into the offscreen frame, those that need SDL's filler
+    // through it in their turn; false (nothing drawn) where the frame is not ours to draw into.
+    bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
     // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
     void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
     // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
+
+#include "engine/backends/sdl/TriangleSpans.h"
 
 namespace engine {
 
@@ -38,38 +39,49 @@ bool sameColour(const ClipVertex& a, const ClipVertex& b) {
            channel(a.b) == channel(b.b) && channel(a.a) == channel(b.a);
 }
 
-constexpr std::uint32_t kRedBlue = 0x00ff00ffu;
-
-// Two 16-bit lanes, each at most 255 × 255, divided by 255 and truncated: exact over that range.
-std::uint32_t div255Pair(std::uint32_t x) {
-    return (x + 0x00010001u + (x >> 8 & kRedBlue)) >> 8 & kRedBlue;
-}
-
-// Floor of a / b for b > 0, exact: a double's quotient mended by one where rounding crossed a
-// whole number (the numbers here are far below 2^53, and a 64-bit integer division costs several
-// times a double one; a few of them per row were a fifth of the blitter's time).
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    auto q = static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
-    if (q * b > a) --q;
-    if ((q + 1) * b <= a) ++q;
-    return q;
-}
-
-// Narrows [*from, *to) to the steps x where value + step * x >= 0.
-void narrowSpan(std::int64_t value, std::int64_t step, std::int64_t* from, std::int64_t* to) {
-    if (step == 0) {
-        if (value < 0) *to = *from;
-    } else if (step > 0) {
-        *from = std::max(*from, -floorDiv(value, step));  // ceil(-value / step)
-    } else {
-        *to = std::min(*to, floorDiv(value, -step) + 1);
+// An edge function at each row's first pixel, row after row, and where along the row it stays
+// not negative (with its bias): floor(value / |step|) is stepped row by row as quotient and
+// remainder, so no row divides.
+class Edge {
+  public:
+    // value: at the first row's first pixel; stepX, stepY: per pixel across and per row down.
+    Edge(std::int64_t value, std::int64_t stepX, std::int64_t stepY, int bias)
+        : value_(value),
+          step_(stepX),
+          stepY_(stepY),
+          bias_(bias),
+          size_(std::max<std::int64_t>(1, std::max(stepX, -stepX))) {
+        const FloorDivider bySize(size_);
+        atRow_ = bySize.divide(value + bias);
+        perRow_ = bySize.divide(stepY);
     }
-}
+    std::int64_t value() const { return value_; }
+    void nextRow() {
+        value_ += stepY_;
+        atRow_.quotient += perRow_.quotient;
+        atRow_.remainder += perRow_.remainder;
+        if (atRow_.remainder >= size_) atRow_.remainder -= size_, ++atRow_.quotient;
+    }
+    // Narrows [*from, *to) to the pixels x where value + bias + step * x >= 0.
+    void narrow(std::int64_t* from, std::int64_t* to) const {
+        if (step_ == 0) {
+            if (value_ + bias_ < 0) *to = *from;
+        } else if (step_ > 0) {
+            *from = std::max(*from, -atRow_.quotient);  // ceil(-(value + bias) / step)
+        } else {
+            *to = std::min(*to, atRow_.quotient + 1);
+        }
+    }
 
-}  // namespace
+  private:
+    std::int64_t value_, step_, stepY_;
+    int bias_;           // -1 where pixels on the edge are outside
+    std::int64_t size_;  // |step|, 1 where step is 0
+    SpanStep atRow_, perRow_;
+};
 
-bool blittable(const ClipVertex* t) {
-    if (!sameColour(t[0], t[1]) || !sameColour(t[0], t[2])) return false;
+// Whether the triangle has a horizontal and a vertical edge (in whole pixels).
+bool rightAngled(const ClipVertex* t) {
     bool horizontal = false, vertical = false;
     for (int i = 0; i < 3; ++i) {
         const ClipVertex &a = t[i], &b = t[(i + 1) % 3];
@@ -78,11 +90,36 @@ bool blittable(const ClipVertex* t) {
         horizontal = horizontal || ay == by;
         vertical = vertical || ax == bx;
     }
-    return !(horizontal && vertical);
+    return horizontal && vertical;
+}
+
+// Whether two of a's corners lie on corners of b (within a pixel).
+bool shareAnEdge(const ClipVertex* a, const ClipVertex* b) {
+    int shared = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(a[i].x - b[j].x) < 1 && std::fabs(a[i].y - b[j].y) < 1) {
+                ++shared;
+                break;
+            }
+    return shared >= 2;
+}
+
+}  // namespace
+
+bool blittable(const ClipVertex* triangles, int count, int i) {
+    const ClipVertex* t = triangles + 3 * i;
+    if (!sameColour(t[0], t[1]) || !sameColour(t[0], t[2])) return false;
+    if (!rightAngled(t)) return true;
+    for (const int j : {i - 1, i + 1})
+        if (j >= 0 && j < count && rightAngled(triangles + 3 * j) &&
+            shareAnEdge(t, triangles + 3 * j))
+            return false;
+    return true;
 }
 
 void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend blend,
-                  SDL_Surface* frame) {
+                  SDL_Surface* frame, BlitSpans spans) {
     static const std::uint32_t kWhite = 0xffffffffu;  // a solid colour's only texel
     const BlitTexture source = texture.pixels != nullptr ? texture : BlitTexture{&kWhite, 1, 1};
     FixedPoint d[3], s[3];
@@ -119,10 +156,7 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     if (x0 >= x1 || y0 >= y1) return;
 
     const std::int64_t sign = clockwise ? 1 : -1;
-    const int bias0 = isTopLeft(d[1], d[2], clockwise) ? 0 : -1;
-    const int bias1 = isTopLeft(d[2], d[0], clockwise) ? 0 : -1;
-    const int bias2 = isTopLeft(d[0], d[1], clockwise) ? 0 : -1;
-    // Steps of the edge functions per pixel across and down.
+    // Steps of the edge functions per pixel across.
     const std::int64_t step0x = sign * (d[1].y - d[2].y) * kScale;
     const std::int64_t step1x = sign * (d[2].y - d[0].y) * kScale;
     const std::int64_t step2x = sign * (d[0].y - d[1].y) * kScale;
@@ -130,93 +164,75 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     const std::int64_t s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
     const std::int64_t s2xArea = s[2].x * area, s2yArea = s[2].y * area;
 
-    const std::uint32_t mr = channel(t[0].r), mg = channel(t[0].g), mb = channel(t[0].b),
-                        ma = channel(t[0].a);
-    const bool isAdditive = blend == BlitBlend::Additive;
-    const bool isTinted = mr != 255 || mg != 255 || mb != 255;  // c * 255 / 255 is c
+    SpanTriangle span =
+        makeSpanTriangle(step0x * s20x + step1x * s21x, step0x * s20y + step1x * s21y, area);
+    span.texels = source.pixels;
+    span.width = source.width;
+    span.height = source.height;
+    span.r = channel(t[0].r);
+    span.g = channel(t[0].g);
+    span.b = channel(t[0].b);
+    span.a = channel(t[0].a);
+    span.additive = blend == BlitBlend::Additive;
+    // The wide loop's texel indices are 32-bit numbers too.
+    const bool texelsFit = static_cast<std::int64_t>(source.width) * source.height < (1LL << 31);
+    const bool wide =
+        spans == BlitSpans::Widest && span.fitsWide && texelsFit && wideSpansAvailable();
+    const auto blendSpan = wide ? blendSpanWide : blendSpanScalar;
+    const FloorDivider byArea(area);
     auto* base = static_cast<std::uint8_t*>(frame->pixels);
-
-    const std::int64_t stepUx = step0x * s20x + step1x * s21x;
-    const std::int64_t stepVx = step0x * s20y + step1x * s21y;
-    const std::int64_t stepUq = floorDiv(stepUx, area), stepUr = stepUx - stepUq * area;
-    const std::int64_t stepVq = floorDiv(stepVx, area), stepVr = stepVx - stepVq * area;
-    // One loop for each blend and tint, so that the pixel loop keeps its values in registers.
-    const auto rows = [&](auto additiveTag, auto tintedTag) {
-        constexpr bool additive = decltype(additiveTag)::value;
-        constexpr bool tinted = decltype(tintedTag)::value;
-        for (int y = y0; y < y1; ++y) {
-            const std::int64_t cy = static_cast<std::int64_t>(y) * kScale + 1;
-            const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
-            std::int64_t w0 = sign * cross(d[1], d[2], cx, cy);
-            std::int64_t w1 = sign * cross(d[2], d[0], cx, cy);
-            const std::int64_t w2 = sign * cross(d[0], d[1], cx, cy);
-            // The row's span: the pixels where every edge function (plus its bias) is not negative.
-            std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
-            narrowSpan(w0 + bias0, step0x, &from, &to);
-            narrowSpan(w1 + bias1, step1x, &from, &to);
-            narrowSpan(w2 + bias2, step2x, &from, &to);
-            if (from >= to) continue;
-            w0 += step0x * from;
-            w1 += step1x * from;
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * frame->pitch);
-            // Texel coordinates as quotient and remainder, stepped without dividing: the numerators
-            // are not negative inside the triangle, so the quotient is the division SDL truncates.
-            const std::int64_t nu = w0 * s20x + w1 * s21x + s2xArea;
-            const std::int64_t nv = w0 * s20y + w1 * s21y + s2yArea;
-            std::int64_t uq = floorDiv(nu, area), ur = nu - uq * area;
-            std::int64_t vq = floorDiv(nv, area), vr = nv - vq * area;
-            for (std::int64_t x = x0 + from; x < x0 + to; ++x) {
-                const auto tx = static_cast<int>(uq), ty = static_cast<int>(vq);
-                uq += stepUq;
-                ur += stepUr;
-                if (ur >= area) ur -= area, ++uq;
-                vq += stepVq;
-                vr += stepVr;
-                if (vr >= area) vr -= area, ++vq;
-                if (tx < 0 || ty < 0 || tx >= source.width || ty >= source.height) continue;
-                const std::uint32_t texel =
-                    source.pixels[static_cast<std::size_t>(ty) * source.width + tx];
-                // Red and blue side by side in one word, alpha and green in another (SDL's integer
-                // arithmetic, two channels per operation).
-                const std::uint32_t sa = (texel >> 24) * ma / 255;
-                if (sa == 0) continue;  // leaves the pixel as it is in both blends
-                std::uint32_t rb = texel & kRedBlue, g = texel >> 8 & 255;
-                if (tinted) {
-                    rb = ((rb >> 16) * mr / 255) << 16 | (rb & 255) * mb / 255;
-                    g = g * mg / 255;
-                }
-                if (sa < 255) {
-                    rb = div255Pair(rb * sa);
-                    g = g * sa / 255;
-                }
-                if (sa == 255 && !additive) {  // an opaque texel replaces the pixel
-                    row[x] = 0xff000000u | g << 8 | rb;
-                    continue;
-                }
-                const std::uint32_t dst = row[x];
-                if (additive) {  // alpha stays
-                    const std::uint32_t sum = rb + (dst & kRedBlue);
-                    const std::uint32_t over = sum & 0x01000100u;  // a lane past 255 saturates
-                    const std::uint32_t rbOut = (sum | (over - (over >> 8))) & kRedBlue;
-                    const std::uint32_t gOut = std::min(255u, g + (dst >> 8 & 255));
-                    row[x] = (dst & 0xff000000u) | gOut << 8 | rbOut;
-                } else {
-                    const std::uint32_t keep = 255 - sa;
-                    const std::uint32_t rbOut = rb + div255Pair((dst & kRedBlue) * keep);
-                    const std::uint32_t agOut =
-                        (sa << 16 | g) + div255Pair((dst >> 8 & kRedBlue) * keep);
-                    row[x] = agOut << 8 | rbOut;
-                }
-            }
-        }
-    };
-    using Yes = std::true_type;
-    using No = std::false_type;
-    if (isAdditive)
-        isTinted ? rows(Yes{}, Yes{}) : rows(Yes{}, No{});
-    else
-        isTinted ? rows(No{}, Yes{}) : rows(No{}, No{});
+    // Steps of the edge functions per row down, and their values at the first row's first pixel.
+    const std::int64_t cx = static_cast<std::int64_t>(x0) * kScale + 1;
+    const std::int64_t cy = static_cast<std::int64_t>(y0) * kScale + 1;
+    Edge edge0(sign * cross(d[1], d[2], cx, cy), step0x, sign * (d[2].x - d[1].x) * kScale,
+               isTopLeft(d[1], d[2], clockwise) ? 0 : -1);
+    Edge edge1(sign * cross(d[2], d[0], cx, cy), step1x, sign * (d[0].x - d[2].x) * kScale,
+               isTopLeft(d[2], d[0], clockwise) ? 0 : -1);
+    Edge edge2(sign * cross(d[0], d[1], cx, cy), step2x, sign * (d[1].x - d[0].x) * kScale,
+               isTopLeft(d[0], d[1], clockwise) ? 0 : -1);
+    for (int y = y0; y < y1; ++y, edge0.nextRow(), edge1.nextRow(), edge2.nextRow()) {
+        // The row's span: the pixels where every edge function (plus its bias) is not negative.
+        std::int64_t from = 0, to = x1 - x0;  // [from, to) from x0
+        edge0.narrow(&from, &to);
+        edge1.narrow(&from, &to);
+        edge2.narrow(&from, &to);
+        if (from >= to) continue;
+        const std::int64_t w0 = edge0.value() + step0x * from;
+        const std::int64_t w1 = edge1.value() + step1x * from;
+        // Texel coordinates as quotient and remainder, stepped without dividing: the numerators
+        // are not negative inside the triangle, so the quotient is the division SDL truncates.
+        SpanRow row;
+        row.pixels =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * frame->pitch) +
+            x0 + from;
+        row.count = static_cast<int>(to - from);
+        row.u = byArea.divide(w0 * s20x + w1 * s21x + s2xArea);
+        row.v = byArea.divide(w0 * s20y + w1 * s21y + s2yArea);
+        blendSpan(span, row);
+    }
 }
+
+void blitFill(std::uint32_t colour, int x, int y, int w, int h, BlitBlend blend, SDL_Surface* frame,
+              BlitSpans spans) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, frame->w), y1 = std::min(y + h, frame->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    SpanTriangle span = makeSpanTriangle(0, 0, 1);  // every pixel takes texel 0
+    span.texels = &colour;
+    span.additive = blend == BlitBlend::Additive;
+    const auto blendSpan =
+        spans == BlitSpans::Widest && wideSpansAvailable() ? blendSpanWide : blendSpanScalar;
+    auto* base = static_cast<std::uint8_t*>(frame->pixels);
+    for (int row = y0; row < y1; ++row) {
+        SpanRow pixels;
+        pixels.pixels =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) * frame->pitch) +
+            x0;
+        pixels.count = x1 - x0;
+        blendSpan(span, pixels);
+    }
+}
+
+bool wideBlitSpans() { return wideSpansAvailable(); }
 
 }  // namespace engine
