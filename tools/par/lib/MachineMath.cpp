@@ -15,7 +15,7 @@ bool parseInteger(const std::string& text, int* out) {
     char* end = nullptr;
     const char* begin = text.c_str();
     double value = std::strtod(begin, &end);
-    while (end && (*end == ' ' || *end == '\t' || *end == '\n')) ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\n') ++end;
     if (errno != 0 || end == begin || *end != '\0') return false;
     if (value != static_cast<double>(static_cast<long>(value)) || value < -1e6 || value > 1e6)
         return false;
