@@ -235,8 +235,19 @@ void Director::drawFrame(bool onlyWhenChanged) {
     lastVertices_ = frameContext_->vertexCount();
     // Textures made during the visit (a label's new text) count as a change too.
     frame_->setContentGeneration(backend_->contentGeneration());
-    if (onlyWhenChanged && presentedValid_ && frame_->sameAs(*presented_)) return;
-    frame_->replay(*backend_);
+    Rect damage;
+    bool partial = false;
+    if (onlyWhenChanged && presentedValid_) {
+        if (!backend_->keepsFrame()) {
+            if (frame_->sameAs(*presented_)) return;
+        } else {
+            const FrameRecording::Change change =
+                frame_->changeSince(*presented_, *backend_, &damage);
+            if (change == FrameRecording::Change::None) return;
+            partial = change == FrameRecording::Change::Part;
+        }
+    }
+    frame_->replay(*backend_, partial ? &damage : nullptr);
     if (!backend_->drawsFrames()) {
         presentedValid_ = false;
         return;

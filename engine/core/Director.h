@@ -108,7 +108,8 @@ class Director {
     /// Draws the running scene once now (between steps: e.g. before a screenshot).
     void drawScene();
     /// Steps draw and present a frame only when it differs from the last one presented (or a
-    /// texture changed); this makes the next step draw anyway (the window was exposed).
+    /// texture changed), and with a backend that keeps its frame only where it differs; this
+    /// makes the next step draw whole anyway (the window was exposed).
     void redrawNextFrame() { presentedValid_ = false; }
     /// Frames drawn and presented so far.
     unsigned long long getFramesPresented() const { return framesPresented_; }

@@ -1,7 +1,10 @@
 #pragma once
 // The rendering backend on OpenGL ES 2 (what the Android host draws with, and a desktop window
-// where a driver is present). It draws into the context current on the calling thread: the
-// window's framebuffer, or a framebuffer of its own for offscreen frames. Textures are straight
+// where a driver is present). It draws into the context current on the calling thread, each
+// frame into a framebuffer of its own that keeps it, so that the next frame may redraw only
+// where it differs (beginPartialFrame: a scissor over the damage, batches outside it skipped);
+// a window's frame is then copied to the window's framebuffer with one quad and swapped, since
+// a swap need not keep the window's buffer. Textures are straight
 // alpha; blend functions map one to one; clips are scissor rectangles; render targets are
 // framebuffer objects drawn upside down, so that their first row is their top one as in every
 // other texture. Images are decoded with SDL_image and texts rendered with SDL_ttf (SdlFonts).
@@ -24,7 +27,7 @@ class SdlFonts;
 
 class Gles2RenderBackend : public SurfaceRenderBackend {
   public:
-    /// Draws frames into the current context's default framebuffer of width × height pixels.
+    /// Shows frames in the current context's default framebuffer of width × height pixels.
     static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(int width, int height);
     /// Draws frames into a framebuffer object of its own (a context without a surface will do);
     /// nullptr (logged) when it cannot be made.
@@ -51,6 +54,9 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     bool savePng(TextureHandle texture, const std::string& path) override;
     bool saveFramePng(const std::string& path) override;
     std::uint64_t contentGeneration() const override { return contentGeneration_; }
+    bool keepsFrame() const override { return !frameUnkept_; }
+    std::uint64_t textureGeneration(TextureHandle texture) const override;
+    void beginPartialFrame(const FrameSetup& setup, const Rect& damage) override;
 
     /// The window's framebuffer changed size.
     void setOutputSize(int width, int height);
@@ -70,12 +76,15 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     std::optional<Image> readFrame();
     /// A render target's pixels (top row first); nothing for another handle.
     std::optional<Image> readTarget(TextureHandle target);
+    /// Frames drawn in part (beginPartialFrame) so far.
+    unsigned long long partialFrames() const { return partialFrames_; }
 
   private:
     struct Record {
         unsigned texture = 0;
         unsigned framebuffer = 0;  // render targets only
         int width = 0, height = 0;
+        std::uint64_t generation = 0;  // when its pixels last changed
     };
     struct TargetFrame {
         TextureHandle handle = kNoTexture;
@@ -85,6 +94,9 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
 
     Gles2RenderBackend(int width, int height);
     bool makeProgram();
+    // The framebuffer frames are drawn into, of the output's size; false when it cannot be made.
+    bool makeFrameTarget();
+    void copyFrameToWindow();
     TextureHandle storeSurface(SDL_Surface* surface, Size* pixelSize);
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
@@ -94,7 +106,13 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     std::optional<Image> readPixels(int width, int height, bool flip);
 
     int width_, height_;
-    unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // offscreen only
+    unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // the kept frame
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool frameUnkept_ = false;  // no framebuffer could be made: frames go to the window
+    bool frameKept_ = false;    // the framebuffer holds the last finished frame, drawn with:
+    FrameSetup keptSetup_;
+    bool partial_ = false;  // the frame being drawn redraws only frameClips_.front()
+    unsigned long long partialFrames_ = 0;
     unsigned program_ = 0, white_ = 0;
     int positionAttribute_ = -1, uvAttribute_ = -1, colourAttribute_ = -1;
     std::unique_ptr<SdlFonts> fonts_;
