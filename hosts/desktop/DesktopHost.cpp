@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -250,9 +251,10 @@ int DesktopHost::runWindow() {
 
 void DesktopHost::waitForNextStep(const FixedStepper& stepper) {
     // Idle frames present nothing, so vsync no longer paces the loop: sleep until the next step
-    // is due, waking at once for input or an exposed window.
+    // is due, waking at once for input or an exposed window. Rounded up to whole milliseconds,
+    // so that one wait reaches it (rounded down, most steps took a second wait of 1 ms).
     const double due = engine::Director::shared().getAnimationInterval() - stepper.pending();
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(due * 1000)));
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(due * 1000))));
 }
 
 void DesktopHost::stepOnce(bool draw) {
