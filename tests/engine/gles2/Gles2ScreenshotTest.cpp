@@ -34,6 +34,20 @@ class EglContext {
         return context;
     }
     bool ready() const { return ready_; }
+    /// Draws into a window-like surface of width × height pixels (a pbuffer) from now on, or
+    /// into none again (0 × 0); false when the driver gives none.
+    bool useSurface(int width, int height) {
+        if (surface_ != EGL_NO_SURFACE) {
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+            eglDestroySurface(display_, surface_);
+            surface_ = EGL_NO_SURFACE;
+        }
+        if (width == 0) return true;
+        const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        surface_ = eglCreatePbufferSurface(display_, config_, size);
+        return surface_ != EGL_NO_SURFACE &&
+               eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+    }
 
   private:
     EglContext() {
@@ -43,21 +57,34 @@ class EglContext {
                                                            EGL_DEFAULT_DISPLAY, nullptr)
                                       : EGL_NO_DISPLAY;
         if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return;
-        const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT, EGL_NONE};
-        EGLConfig config;
+        const EGLint attributes[] = {EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES2_BIT,
+                                     EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_NONE};
         EGLint configs = 0;
-        if (!eglChooseConfig(display_, attributes, &config, 1, &configs) || configs == 0) {
+        if (!eglChooseConfig(display_, attributes, &config_, 1, &configs) || configs == 0) {
             const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-            if (!eglChooseConfig(display_, any, &config, 1, &configs) || configs == 0) return;
+            if (!eglChooseConfig(display_, any, &config_, 1, &configs) || configs == 0) return;
         }
         eglBindAPI(EGL_OPENGL_ES_API);
         const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        EGLContext context = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
-        if (context == EGL_NO_CONTEXT) return;
-        ready_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, version);
+        if (context_ == EGL_NO_CONTEXT) return;
+        ready_ = eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
     }
     EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLConfig config_ = nullptr;
+    EGLContext context_ = EGL_NO_CONTEXT;
+    EGLSurface surface_ = EGL_NO_SURFACE;
     bool ready_ = false;
 };
 
@@ -116,10 +143,25 @@ struct PartialScene {
 
 class Gles2PartialFrameTest : public Gles2ScreenshotTest {
   protected:
-    // A frame of width × height pixels showing the scene's 320 × 192 design space.
-    PartialScene build(int width, int height) {
-        backend = Gles2RenderBackend::createOffscreen(width, height);
-        EXPECT_TRUE(backend);
+    void TearDown() override {
+        Gles2ScreenshotTest::TearDown();
+        backend.reset();
+        EglContext::shared().useSurface(0, 0);
+    }
+    // A frame of width × height pixels showing the scene's 320 × 192 design space, offscreen
+    // or in a window (a pbuffer standing in for one).
+    PartialScene build(int width, int height, bool window = false) {
+        backend.reset();
+        if (window) {
+            EXPECT_TRUE(EglContext::shared().useSurface(width, height));
+            backend = Gles2RenderBackend::createForCurrentContext(width, height);
+            EXPECT_TRUE(backend);
+            backend->setPresenter([] {});
+            backend->setKeepLastFrame(true);  // what the window shows, read before the swap
+        } else {
+            backend = Gles2RenderBackend::createOffscreen(width, height);
+            EXPECT_TRUE(backend);
+        }
         Director& director = Director::shared();
         director.setRenderBackend(backend);
         director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -180,12 +222,18 @@ TEST_F(Gles2PartialFrameTest, APartialFrameShowsWhatTheWholeFrameShows) {
          [](PartialScene& n) { n.scene->addChild(Sprite::create(sdltest::quadrantImage())); },
          false},
     };
-    // The design space at its own size, and scaled by 1.25 into a letterboxed frame.
-    const std::pair<int, int> sizes[] = {{320, 192}, {400, 300}};
-    for (const auto& [width, height] : sizes) {
+    // The design space at its own size, and scaled by 1.25 into a letterboxed frame, offscreen
+    // and in a window.
+    struct Size {
+        int width, height;
+        bool window;
+    };
+    const Size sizes[] = {{320, 192, false}, {400, 300, false}, {400, 300, true}};
+    for (const auto& [width, height, window] : sizes) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << " at " << width << " x " << height);
-            PartialScene nodes = build(width, height);
+            SCOPED_TRACE(testing::Message() << c.name << " at " << width << " x " << height
+                                            << (window ? " in a window" : ""));
+            PartialScene nodes = build(width, height, window);
             const Image before = stepFrame();
             const unsigned long long presented = Director::shared().getFramesPresented();
             stepFrame();
@@ -206,6 +254,17 @@ TEST_F(Gles2PartialFrameTest, APartialFrameShowsWhatTheWholeFrameShows) {
             Director::shared().purge();
         }
     }
+}
+
+TEST_F(Gles2PartialFrameTest, AWindowShowsItsFrameTheWayUp) {
+    build(400, 300);
+    const Image offscreen = stepFrame();
+    Director::shared().purge();
+    build(400, 300, true);
+    const Image window = stepFrame();
+    const sdltest::Difference difference = sdltest::compare(offscreen, window, 0);
+    EXPECT_FALSE(difference.sizesDiffer);
+    EXPECT_EQ(difference.pixelsOver, 0) << "largest difference " << difference.largest;
 }
 
 TEST_F(Gles2PartialFrameTest, ATextureMadeButNotDrawnPresentsNothing) {
