@@ -191,20 +191,32 @@ void Director::applyPendingScene() {
 
 // --- time --------------------------------------------------------------------------------------
 
-void Director::step(float dt) {
+void Director::step(float dt, bool hostQuiet) {
     if (!animating_ || ended_ || stepping_) return;
     stepping_ = true;
     ++totalFrames_;
     totalTime_ += dt;
+    HttpClient* http = httpClient();
+    bool quiet = hostQuiet && presentedValid_ && !next_ &&
+                 actionManager_->numberOfRunningActions() == 0 &&
+                 (http == nullptr || http->pendingCount() == 0);
     actionManager_->beginStep();
     scheduler_->update(dt);
+    quiet = quiet && scheduler_->callbacksRunInLastUpdate() == 0;
     actionManager_->update(dt);
-    if (HttpClient* http = httpClient()) http->deliverCompletions();
+    if (http != nullptr) http->deliverCompletions();
     applyPendingScene();
     actionManager_->endStep();
-    drawFrame(true);
+    // Nothing ran that could have changed a node, so the frame would be the one last recorded.
+    quiet = quiet && backend_ && backend_->contentGeneration() == recordedGeneration_;
+    lastStepQuiet_ = quiet;
+    if (!quiet) drawFrame(true);
     AutoreleasePool::current().drain();
     stepping_ = false;
+}
+
+double Director::quietSecondsAhead() const {
+    return lastStepQuiet_ && !ended_ && animating_ ? scheduler_->secondsUntilNextCallback() : 0;
 }
 
 // --- drawing -----------------------------------------------------------------------------------
@@ -232,11 +244,24 @@ void Director::drawFrame(bool onlyWhenChanged) {
     frameContext_->reset();
     running_->visit(*frameContext_, VisitState{});
     frameContext_->flush();
+    ++framesRecorded_;
     lastVertices_ = frameContext_->vertexCount();
     // Textures made during the visit (a label's new text) count as a change too.
-    frame_->setContentGeneration(backend_->contentGeneration());
-    if (onlyWhenChanged && presentedValid_ && frame_->sameAs(*presented_)) return;
-    frame_->replay(*backend_);
+    recordedGeneration_ = backend_->contentGeneration();
+    frame_->setContentGeneration(recordedGeneration_);
+    Rect damage;
+    bool partial = false;
+    if (onlyWhenChanged && presentedValid_) {
+        if (!backend_->keepsFrame()) {
+            if (frame_->sameAs(*presented_)) return;
+        } else {
+            const FrameRecording::Change change =
+                frame_->changeSince(*presented_, *backend_, &damage);
+            if (change == FrameRecording::Change::None) return;
+            partial = change == FrameRecording::Change::Part;
+        }
+    }
+    frame_->replay(*backend_, partial ? &damage : nullptr);
     if (!backend_->drawsFrames()) {
         presentedValid_ = false;
         return;
@@ -291,6 +316,8 @@ void Director::purge() {
     cleanupRunning_ = false;
     presentedValid_ = false;
     framesPresented_ = 0;
+    framesRecorded_ = 0;
+    lastStepQuiet_ = false;
 }
 
 }  // namespace engine

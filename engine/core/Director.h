@@ -89,7 +89,16 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     /// One frame of dt seconds (see the file comment).
-    void step(float dt);
+    void step(float dt) { step(dt, false); }
+    /// A host that knows nothing reached the game since the last step (no input, no window or
+    /// application event) says so with hostQuiet: when, besides, no timer or update runs in the
+    /// step, no action, no request is under way, no scene change comes and no texture changed,
+    /// the screen stays as the last step left it, and the scene is not visited.
+    void step(float dt, bool hostQuiet);
+    /// After such a quiet step: the seconds of steps that will stay as quiet, unless something
+    /// reaches the game from outside (until the next timer is due; infinity when none waits);
+    /// 0 after any other step. A host may sleep that long and run the steps afterwards.
+    double quietSecondsAhead() const;
     /// One frame of the animation interval.
     void step() { step(static_cast<float>(animationInterval_)); }
     /// Frames stepped so far; during a step, the number of the frame being stepped.
@@ -108,10 +117,13 @@ class Director {
     /// Draws the running scene once now (between steps: e.g. before a screenshot).
     void drawScene();
     /// Steps draw and present a frame only when it differs from the last one presented (or a
-    /// texture changed); this makes the next step draw anyway (the window was exposed).
+    /// texture changed), and with a backend that keeps its frame only where it differs; this
+    /// makes the next step draw whole anyway (the window was exposed).
     void redrawNextFrame() { presentedValid_ = false; }
     /// Frames drawn and presented so far.
     unsigned long long getFramesPresented() const { return framesPresented_; }
+    /// Steps that visited the scene to record its frame so far.
+    unsigned long long getFramesRecorded() const { return framesRecorded_; }
     /// Vertices drawn in the last frame.
     std::size_t lastFrameVertexCount() const { return lastVertices_; }
 
@@ -143,7 +155,9 @@ class Director {
     std::unique_ptr<RenderContext> frameContext_;  // reused by every frame
     std::unique_ptr<FrameRecording> frame_, presented_;
     bool presentedValid_ = false;
-    unsigned long long framesPresented_ = 0;
+    unsigned long long framesPresented_ = 0, framesRecorded_ = 0;
+    std::uint64_t recordedGeneration_ = 0;  // the backend's content generation at the last record
+    bool lastStepQuiet_ = false;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

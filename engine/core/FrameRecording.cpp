@@ -1,5 +1,7 @@
 #include "engine/core/FrameRecording.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -31,6 +33,14 @@ void FrameRecording::addTriangles(TextureHandle texture, const Vertex* vertices,
     command.blend = blend;
     command.first = vertices_.size();
     command.count = count;
+    float x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        x1 = std::max(x1, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    command.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
     commands_.push_back(command);
     vertices_.insert(vertices_.end(), vertices, vertices + count);
 }
@@ -63,8 +73,56 @@ bool FrameRecording::sameAs(const FrameRecording& other) const {
     return true;
 }
 
-void FrameRecording::replay(RenderBackend& backend) const {
-    backend.beginFrame(setup_);
+bool FrameRecording::sameTriangles(const Command& a, const FrameRecording& other,
+                                   const Command& b) const {
+    if (a.texture != b.texture || !(a.blend == b.blend) || a.count != b.count) return false;
+    const Vertex* va = vertices_.data() + a.first;
+    const Vertex* vb = other.vertices_.data() + b.first;
+    for (int i = 0; i < a.count; ++i)
+        if (!sameVertex(va[i], vb[i])) return false;
+    return true;
+}
+
+FrameRecording::Change FrameRecording::changeSince(const FrameRecording& presented,
+                                                   const RenderBackend& backend,
+                                                   Rect* damage) const {
+    if (!sameSetup(setup_, presented.setup_) || commands_.size() != presented.commands_.size())
+        return Change::Whole;
+    // Textures made since leave the pixels under the presented frame's handles as they were;
+    // one re-made or drawn into does not.
+    const bool texturesMoved = contentGeneration_ != presented.contentGeneration_;
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const auto add = [&](const Rect& r) {
+        x0 = any ? std::min(x0, r.minX()) : r.minX();
+        y0 = any ? std::min(y0, r.minY()) : r.minY();
+        x1 = any ? std::max(x1, r.maxX()) : r.maxX();
+        y1 = any ? std::max(y1, r.maxY()) : r.maxY();
+        any = true;
+    };
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command &a = commands_[i], &b = presented.commands_[i];
+        if (a.kind != b.kind) return Change::Whole;
+        if (a.kind == Kind::PushClip && !(a.clip == b.clip)) return Change::Whole;
+        if (a.kind != Kind::Triangles) continue;
+        if (!sameTriangles(a, presented, b)) {
+            add(a.bounds);
+            add(b.bounds);
+        } else if (texturesMoved && a.texture != kNoTexture &&
+                   backend.textureGeneration(a.texture) > presented.contentGeneration_) {
+            add(a.bounds);
+        }
+    }
+    if (!any) return Change::None;  // nothing on screen changed
+    *damage = Rect(x0, y0, x1 - x0, y1 - y0);
+    return Change::Part;
+}
+
+void FrameRecording::replay(RenderBackend& backend, const Rect* damage) const {
+    if (damage != nullptr)
+        backend.beginPartialFrame(setup_, *damage);
+    else
+        backend.beginFrame(setup_);
     for (const Command& command : commands_) {
         switch (command.kind) {
             case Kind::Triangles:

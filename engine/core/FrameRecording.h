@@ -3,7 +3,9 @@
 // The director records every frame, compares it with the last one it presented and draws and
 // presents only when something differs (or a texture changed underneath: see
 // RenderBackend::contentGeneration), so an idle screen costs a visit of its nodes and nothing
-// more. Depends on the render interface only.
+// more. For a backend that keeps its frame, a frame that differs only in some batches is redrawn
+// in part: the damage is the union of those batches' old and new bounds. Depends on the render
+// interface only.
 
 #include <cstdint>
 #include <vector>
@@ -23,8 +25,16 @@ class FrameRecording {
 
     /// Whether both frames would draw the same pixels.
     bool sameAs(const FrameRecording& other) const;
-    /// Draws the frame: beginFrame, every command, endFrame.
-    void replay(RenderBackend& backend) const;
+
+    enum class Change { None, Part, Whole };
+    /// How this frame differs from presented, the last frame backend finished: not at all; in
+    /// some batches only (the same set-up and clips, the same batches in the same order, some
+    /// with other vertices, textures or blending, or a texture whose pixels changed since), and
+    /// then damage is where they drew and now draw (design points); or as a whole.
+    Change changeSince(const FrameRecording& presented, const RenderBackend& backend,
+                       Rect* damage) const;
+    /// Draws the frame: beginFrame (beginPartialFrame with a damage), every command, endFrame.
+    void replay(RenderBackend& backend, const Rect* damage = nullptr) const;
     bool empty() const { return commands_.empty(); }
 
   private:
@@ -36,7 +46,9 @@ class FrameRecording {
         std::size_t first = 0;
         int count = 0;
         Rect clip;
+        Rect bounds;  // of the vertices, for triangles
     };
+    bool sameTriangles(const Command& a, const FrameRecording& other, const Command& b) const;
 
     FrameSetup setup_;
     std::uint64_t contentGeneration_ = 0;

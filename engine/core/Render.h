@@ -103,6 +103,21 @@ class RenderBackend {
     virtual std::uint64_t contentGeneration() const { return 0; }
     /// False while the backend draws no frames (their drawing would be lost).
     virtual bool drawsFrames() const { return true; }
+
+    /// Whether the backend keeps its last finished frame, so that beginPartialFrame can redraw
+    /// a part of it.
+    virtual bool keepsFrame() const { return false; }
+    /// The content generation at which the pixels under texture last changed (it was made,
+    /// re-made or drawn into); for a handle the backend does not know (released), the current
+    /// one.
+    virtual std::uint64_t textureGeneration(TextureHandle) const { return contentGeneration(); }
+    /// Starts a frame that redraws only damage (a rectangle in design points) over the last
+    /// finished frame, which showed the same frame set-up: what is drawn outside it is cut away,
+    /// and outside it the last frame stays. A backend that cannot draws the frame whole.
+    virtual void beginPartialFrame(const FrameSetup& setup, const Rect& damage) {
+        (void)damage;
+        beginFrame(setup);
+    }
 };
 
 /// What a host drives beyond drawing: a backend that shows frames on a surface of its own.

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/Action.h"
 
@@ -197,8 +198,24 @@ std::size_t Scheduler::timerCount() const {
     return n;
 }
 
+double Scheduler::secondsUntilNextCallback() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries_) {
+        if (entry->removed || entry->paused || !entry->alive()) continue;
+        if (entry->hasUpdate) return 0;
+        for (const auto& timer : entry->timers) {
+            if (timer->removed) continue;
+            const double wait = timer->useDelay ? timer->delay : timer->interval;
+            if (!timer->useDelay && timer->interval <= 0) return 0;
+            soonest = std::min(soonest, std::max(0.0, wait - kTimeEpsilon - timer->elapsed));
+        }
+    }
+    return soonest;
+}
+
 void Scheduler::update(float dt) {
     walking_ = true;
+    callbacksRun_ = 0;
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         Entry* entry = updates_[i];
@@ -209,6 +226,7 @@ void Scheduler::update(float dt) {
             continue;
         }
         std::shared_ptr<TimerCallback> callback = entry->update;
+        ++callbacksRun_;
         (*callback)(dt);
     }
     const std::size_t entryCount = entries_.size();
@@ -234,6 +252,7 @@ void Scheduler::advance(Entry& entry, Timer& timer, float dt) {
     timer.elapsed += dt;
     // Fires once; false when the timer, its target or the entry must not run again this frame.
     auto fire = [&](float argument) {
+        ++callbacksRun_;
         timer.callback(argument);
         ++timer.executed;
         if (timer.repeat != kRepeatForever && timer.executed > timer.repeat) {

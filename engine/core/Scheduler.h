@@ -80,6 +80,11 @@ class Scheduler {
 
     /// Advances every timer and update by dt seconds.
     void update(float dt);
+    /// Callbacks (timers and updates) the last update ran.
+    std::size_t callbacksRunInLastUpdate() const { return callbacksRun_; }
+    /// Seconds of updates until a callback is due: 0 while a per-frame update or timer runs,
+    /// infinity while none waits (paused ones do not).
+    double secondsUntilNextCallback() const;
 
     /// Number of live timers (interval timers plus updates) of target, or of all targets.
     std::size_t timerCount(Ref* target) const;
@@ -98,6 +103,7 @@ class Scheduler {
     std::vector<Entry*> updates_;                        // sorted by priority, then order
     bool walking_ = false;
     bool dirty_ = false;
+    std::size_t callbacksRun_ = 0;
     bool compacting_ = false;
     std::uint64_t nextOrder_ = 0;
 };

@@ -392,7 +392,10 @@ std::vector<MomentBanner*> PlayAids::banners() const {
     std::vector<MomentBanner*> found;
     GameLayer* layer = layer_.get();
     if (!layer) return found;
+    // Asked every frame (isCelebrating) over a layer of many children: banners stand at their
+    // own z-order (showMoment), so only those children are cast.
     for (const auto& child : layer->getChildren()) {
+        if (child->getZOrder() != MomentBanner::kZOrder) continue;
         if (auto* banner = dynamic_cast<MomentBanner*>(child.get())) found.push_back(banner);
     }
     return found;

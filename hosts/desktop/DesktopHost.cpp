@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +37,8 @@ constexpr char kTitle[] = "Luck Burrow";
 constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
 /// At most this many steps run to catch up after a stall; the rest of the time is dropped.
 constexpr int kMaxCatchUpSteps = 5;
+/// The longest sleep over quiet steps (then at most this many seconds of them run at once).
+constexpr double kMaxQuietSleep = 1.0;
 /// The touch id the Space key presses the spin button with.
 constexpr int kKeyTouchId = 2000;
 
@@ -220,23 +223,31 @@ int DesktopHost::runWindow() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter(), fpsStart = last;
     int fpsFrames = 0;
+    bool eventsSinceStep = true;
     while (!quit_ && !director.isEnded()) {
-        pumpEvents();
+        if (pumpEvents() > 0) eventsSinceStep = true;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
         if (inBackground_) {
+            eventsSinceStep = true;
             stepper.reset();
             SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw until the window is back
             continue;
         }
         const int steps = stepper.advance(elapsed);
         if (steps == 0) {
-            waitForNextStep(stepper);
+            if (!eventsSinceStep && director.quietSecondsAhead() > director.getAnimationInterval())
+                sleepWhileQuiet(stepper, last);
+            else
+                waitForNextStep(stepper);
             continue;
         }
         // Catch-up steps tick the world without drawing; the last one draws (and waits for vsync).
-        for (int i = 0; i < steps; ++i) stepOnce(i + 1 == steps);
+        for (int i = 0; i < steps; ++i) {
+            stepOnce(i + 1 == steps, !eventsSinceStep);
+            eventsSinceStep = false;
+        }
         ++fpsFrames;
         const double sinceReport = static_cast<double>(now - fpsStart) / frequency;
         if (options_.showFps && sinceReport >= 1) {
@@ -250,20 +261,43 @@ int DesktopHost::runWindow() {
 
 void DesktopHost::waitForNextStep(const FixedStepper& stepper) {
     // Idle frames present nothing, so vsync no longer paces the loop: sleep until the next step
-    // is due, waking at once for input or an exposed window.
+    // is due, waking at once for input or an exposed window. Rounded up to whole milliseconds,
+    // so that one wait reaches it (rounded down, most steps took a second wait of 1 ms).
     const double due = engine::Director::shared().getAnimationInterval() - stepper.pending();
-    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(due * 1000)));
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(due * 1000))));
 }
 
-void DesktopHost::stepOnce(bool draw) {
+void DesktopHost::sleepWhileQuiet(FixedStepper& stepper, std::uint64_t& last) {
+    // Nothing changes on screen until the step that runs the next callback: sleep until it is
+    // due. Its steps then run as they would have one by one (the events that woke the loop, if
+    // any, are read after them, as they came after them).
+    engine::Director& director = engine::Director::shared();
+    const double interval = director.getAnimationInterval();
+    const double quiet = std::min(director.quietSecondsAhead(), kMaxQuietSleep);
+    const double due = std::ceil(quiet / interval) * interval - stepper.pending();
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(due * 1000))));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed =
+        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    const int steps = stepper.advance(elapsed, static_cast<int>(kMaxQuietSleep / interval) + 2);
+    for (int i = 0; i < steps; ++i) stepOnce(i + 1 == steps, true);
+}
+
+void DesktopHost::stepOnce(bool draw, bool hostQuiet) {
     backend_->setFrameDrawingSuspended(!draw);
-    engine::Director::shared().step(static_cast<float>(frameInterval()));
+    engine::Director::shared().step(static_cast<float>(frameInterval()), hostQuiet);
 }
 
-void DesktopHost::pumpEvents() {
-    if (!translator_) return;
+int DesktopHost::pumpEvents() {
+    if (!translator_) return 0;
+    int handled = 0;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) translator_->handle(event);
+    while (SDL_PollEvent(&event) != 0) {
+        translator_->handle(event);
+        ++handled;
+    }
+    return handled;
 }
 
 void DesktopHost::reportFps(int frames, double seconds) {

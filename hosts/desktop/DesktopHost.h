@@ -5,6 +5,7 @@
 // script. Window and input events reach the game as touches, text, keys and life-cycle events.
 // Depends on the SDL backend, the game and the desktop's local host store.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -78,9 +79,14 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     int launch();
     int runWindow();
     void shutdown();
-    void pumpEvents();
-    void stepOnce(bool draw);
+    // Handles the window's events; returns how many there were.
+    int pumpEvents();
+    // hostQuiet: no event reached the game since the last step (see Director::step).
+    void stepOnce(bool draw, bool hostQuiet = false);
     void waitForNextStep(const FixedStepper& stepper);
+    // After a quiet step (Director::quietSecondsAhead): sleeps until a callback is due or an
+    // event comes, then runs the steps the time asks for before the events are read.
+    void sleepWhileQuiet(FixedStepper& stepper, std::uint64_t& last);
     // The window's backend: GLES2 when asked and it starts, else SDL's software renderer.
     bool openWindowRenderer(bool tryGles2);
     void pressSpinButton();

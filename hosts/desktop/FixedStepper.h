@@ -10,12 +10,14 @@ class FixedStepper {
     FixedStepper(double step, int maxSteps) : step_(step), maxSteps_(maxSteps) {}
 
     /// Adds elapsed seconds and returns how many steps to run now.
-    int advance(double elapsed) {
+    int advance(double elapsed) { return advance(elapsed, maxSteps_); }
+    /// The same with another limit (steps that cost next to nothing may all run).
+    int advance(double elapsed, int maxSteps) {
         if (!(elapsed > 0) || !(step_ > 0)) return 0;
         accumulated_ += elapsed;
         int steps = static_cast<int>(accumulated_ / step_);
-        if (steps > maxSteps_) {
-            steps = maxSteps_;
+        if (steps > maxSteps) {
+            steps = maxSteps;
             accumulated_ = 0;
         } else {
             accumulated_ -= steps * step_;

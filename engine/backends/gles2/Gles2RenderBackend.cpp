@@ -51,6 +51,11 @@ GLenum factor(BlendFactor f) {
     return GL_ONE;
 }
 
+bool sameSetup(const FrameSetup& a, const FrameSetup& b) {
+    return a.designSize == b.designSize && a.viewportPixels == b.viewportPixels &&
+           a.framePixels == b.framePixels && a.clearColor == b.clearColor;
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
@@ -102,8 +107,33 @@ std::shared_ptr<Gles2RenderBackend> Gles2RenderBackend::createOffscreen(
         createForCurrentContext(width, height, std::move(pixels));
     if (!backend) return nullptr;
     backend->offscreen_ = true;
-    if (!backend->makeOffscreenFrame()) return nullptr;
+    if (!backend->makeFrameTarget()) return nullptr;
     return backend;
+}
+
+bool Gles2RenderBackend::makeFrameTarget() {
+    if (frameFramebuffer_ != 0) glDeleteFramebuffers(1, &frameFramebuffer_);
+    if (frameTexture_ != 0) glDeleteTextures(1, &frameTexture_);
+    frameFramebuffer_ = frameTexture_ = 0;
+    frameKept_ = false;
+    frameTexture_ = makeTexture(width_, height_, nullptr);
+    // Copied to the window texel for pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &frameFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("gles2: cannot make a frame of %d x %d to draw into", width_, height_);
+        glDeleteFramebuffers(1, &frameFramebuffer_);
+        glDeleteTextures(1, &frameTexture_);
+        frameFramebuffer_ = frameTexture_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    frameWidth_ = width_;
+    frameHeight_ = height_;
+    return true;
 }
 
 Gles2RenderBackend::Gles2RenderBackend(int width, int height, std::unique_ptr<PixelSource> pixels)
@@ -118,18 +148,6 @@ Gles2RenderBackend::~Gles2RenderBackend() {
     if (frameTexture_ != 0) glDeleteTextures(1, &frameTexture_);
     if (white_ != 0) glDeleteTextures(1, &white_);
     if (program_ != 0) glDeleteProgram(program_);
-}
-
-bool Gles2RenderBackend::makeOffscreenFrame() {
-    frameTexture_ = makeTexture(width_, height_, nullptr);
-    glGenFramebuffers(1, &frameFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log("gles2: cannot make an offscreen frame of %d x %d", width_, height_);
-        return false;
-    }
-    return true;
 }
 
 bool Gles2RenderBackend::makeProgram() {
@@ -166,7 +184,7 @@ TextureHandle Gles2RenderBackend::store(Record record, const std::optional<Image
     record.texture = makeTexture(image->width, image->height, image->rgba.data());
     if (pixelSize != nullptr)
         *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
-    ++contentGeneration_;
+    record.generation = ++contentGeneration_;
     const TextureHandle handle = nextHandle_++;
     textures_.emplace(handle, std::move(record));
     return handle;
@@ -234,7 +252,7 @@ TextureHandle Gles2RenderBackend::createRenderTarget(int width, int height) {
         releaseTexture(handle);
         return kNoTexture;
     }
-    ++contentGeneration_;
+    textures_.at(handle).generation = ++contentGeneration_;
     return handle;
 }
 
@@ -249,15 +267,17 @@ void Gles2RenderBackend::keepTargetPixels() {
 
 void Gles2RenderBackend::recoverLostContext() {
     // The names of the lost context are forgotten, never deleted.
+    // The kept frame goes with them; the next frame makes it again and draws whole.
     program_ = white_ = 0;
     frameFramebuffer_ = frameTexture_ = 0;
+    frameKept_ = frameFinished_ = false;
     targets_.clear();
     inFrame_ = false;
     if (!makeProgram()) log("gles2: the drawing state cannot be made again; frames stay empty");
-    if (offscreen_ && !makeOffscreenFrame()) frameFramebuffer_ = 0;
     int texts = 0, targets = 0, images = 0;
     for (auto& [handle, record] : textures_) {
         record.texture = record.framebuffer = 0;
+        record.generation = ++contentGeneration_;
         switch (record.kind) {
             case Kind::File:
                 ++images;  // loaded again by the texture cache
@@ -287,6 +307,12 @@ void Gles2RenderBackend::recoverLostContext() {
         texts, targets, images);
 }
 
+std::uint64_t Gles2RenderBackend::textureGeneration(TextureHandle texture) const {
+    if (texture == kNoTexture) return 0;
+    auto it = textures_.find(texture);
+    return it != textures_.end() ? it->second.generation : contentGeneration_;
+}
+
 // --- frames --------------------------------------------------------------------------------------
 
 void Gles2RenderBackend::setOutputSize(int width, int height) {
@@ -301,11 +327,14 @@ Size Gles2RenderBackend::outputSize() const {
 void Gles2RenderBackend::recreateTextures() {
     // A GL context keeps its textures for as long as it lives; nothing to make again.
     ++contentGeneration_;
+    for (auto& [handle, record] : textures_) record.generation = contentGeneration_;
+    frameKept_ = false;
 }
 
 void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
     targets_.clear();
     frame_ = setup;
+    partial_ = false;
     inFrame_ = !framesSuspended_;
     const Rect viewport = intersect(
         Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
@@ -314,6 +343,11 @@ void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
         Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
     frameClips_.assign(1, viewport);
     if (framesSuspended_) return;
+    if (!frameUnkept_ &&
+        (frameFramebuffer_ == 0 || frameWidth_ != width_ || frameHeight_ != height_)) {
+        // The first frame, or the window changed size.
+        frameUnkept_ = !makeFrameTarget();
+    }
     bindTarget();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);  // the letterbox borders
@@ -324,18 +358,91 @@ void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Gles2RenderBackend::beginPartialFrame(const FrameSetup& setup, const Rect& damage) {
+    if (framesSuspended_ || !frameKept_ || !sameSetup(setup, keptSetup_) || frameWidth_ != width_ ||
+        frameHeight_ != height_) {
+        beginFrame(setup);
+        return;
+    }
+    targets_.clear();
+    frame_ = setup;
+    inFrame_ = true;
+    partial_ = true;
+    ++partialFrames_;
+    const Rect viewport = intersect(
+        Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
+             std::round(setup.viewportPixels.size.width),
+             std::round(setup.viewportPixels.size.height)),
+        Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
+    // Whole pixels around it, and one more on each side: vertices land on whole pixels.
+    float x0, y0, x1, y1;
+    toPixels(damage.minX(), damage.maxY(), &x0, &y0);
+    toPixels(damage.maxX(), damage.minY(), &x1, &y1);
+    const float left = std::floor(std::min(x0, x1)) - 1, top = std::floor(std::min(y0, y1)) - 1;
+    const Rect pixels(left, top, std::ceil(std::max(x0, x1)) + 1 - left,
+                      std::ceil(std::max(y0, y1)) + 1 - top);
+    frameClips_.assign(1, intersect(viewport, pixels));
+    bindTarget();
+    applyClip();
+    const Color4B c = setup.clearColor;
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void Gles2RenderBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    partial_ = false;
     targets_.clear();
     frameFinished_ = true;
+    frameKept_ = frameFramebuffer_ != 0;
+    keptSetup_ = frame_;
+    if (offscreen_) {
+        glFlush();
+        return;
+    }
+    // A window's frame: copied to the window, then swapped by the presenter, or by the host
+    // after the frame returns (a device's view swaps on its own).
+    if (frameFramebuffer_ != 0) copyFrameToWindow();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!present_) {
         glFlush();
         return;
     }
-    bindTarget();
     if (keepLastFrame_) lastFrame_ = readPixels(width_, height_, true);
     present_();
+}
+
+void Gles2RenderBackend::showKeptFrame() {
+    if (offscreen_ || !frameKept_ || frameFramebuffer_ == 0 || framesSuspended_) return;
+    copyFrameToWindow();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
+}
+
+void Gles2RenderBackend::copyFrameToWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    // A strip of two triangles over the whole window: position, texture coordinates, colour.
+    static const float kQuad[] = {
+        -1, -1, 0, 0, 1, 1, 1, 1,  // bottom left
+        1,  -1, 1, 0, 1, 1, 1, 1,  // bottom right
+        -1, 1,  0, 1, 1, 1, 1, 1,  // top left
+        1,  1,  1, 1, 1, 1, 1, 1,  // top right
+    };
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameTexture_);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(positionAttribute_);
+    glEnableVertexAttribArray(uvAttribute_);
+    glEnableVertexAttribArray(colourAttribute_);
+    glVertexAttribPointer(positionAttribute_, 2, GL_FLOAT, GL_FALSE, stride, kQuad);
+    glVertexAttribPointer(uvAttribute_, 2, GL_FLOAT, GL_FALSE, stride, kQuad + 2);
+    glVertexAttribPointer(colourAttribute_, 4, GL_FLOAT, GL_FALSE, stride, kQuad + 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 std::optional<Image> Gles2RenderBackend::readPixels(int width, int height, bool flip) {
@@ -457,6 +564,7 @@ void Gles2RenderBackend::drawTriangles(TextureHandle texture, const Vertex* vert
     const float h = static_cast<float>(targets_.empty() ? height_ : targets_.back().height);
     const int usable = count - count % 3;
     scratch_.resize(static_cast<std::size_t>(usable) * 8);
+    float x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int i = 0; i < usable; ++i) {
         const Vertex& v = vertices[i];
         float px, py;
@@ -465,6 +573,10 @@ void Gles2RenderBackend::drawTriangles(TextureHandle texture, const Vertex* vert
         // backends cover the same pixels.
         px = std::trunc(px);
         py = std::trunc(py);
+        x0 = std::min(x0, px);
+        y0 = std::min(y0, py);
+        x1 = std::max(x1, px);
+        y1 = std::max(y1, py);
         float* out = scratch_.data() + static_cast<std::size_t>(i) * 8;
         out[0] = px / w * 2 - 1;
         out[1] = 1 - py / h * 2;
@@ -474,6 +586,13 @@ void Gles2RenderBackend::drawTriangles(TextureHandle texture, const Vertex* vert
         out[5] = v.g / 255.0f;
         out[6] = v.b / 255.0f;
         out[7] = v.a / 255.0f;
+    }
+    if (partial_ && targets_.empty()) {
+        // A batch wholly outside the damage would draw nothing under its scissor.
+        const Rect& damage = frameClips_.front();
+        if (x1 <= damage.minX() || x0 >= damage.maxX() || y1 <= damage.minY() ||
+            y0 >= damage.maxY())
+            return;
     }
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
@@ -527,6 +646,7 @@ void Gles2RenderBackend::beginTarget(TextureHandle target, bool clear, Color4B c
     }
     targets_.push_back(frame);
     ++contentGeneration_;
+    if (frame.handle != kNoTexture) it->second.generation = contentGeneration_;
     bindTarget();
     if (frame.handle == kNoTexture) return;
     applyClip();

@@ -1,7 +1,10 @@
 #pragma once
 // The rendering backend on OpenGL ES 2 (what the Android host draws with, and a desktop window
-// where a driver is present). It draws into the context current on the calling thread: the
-// window's framebuffer, or a framebuffer of its own for offscreen frames. Textures are straight
+// where a driver is present). It draws into the context current on the calling thread, each
+// frame into a framebuffer of its own that keeps it, so that the next frame may redraw only
+// where it differs (beginPartialFrame: a scissor over the damage, batches outside it skipped);
+// a window's frame is then copied to the window's framebuffer with one quad and swapped, since
+// a swap need not keep the window's buffer. Textures are straight
 // alpha; blend functions map one to one; clips are scissor rectangles; render targets are
 // framebuffer objects drawn upside down, so that their first row is their top one as in every
 // other texture. Images, texts and PNG files come from the PixelSource it is given (SDL's on the
@@ -24,7 +27,7 @@ namespace engine {
 
 class Gles2RenderBackend : public SurfaceRenderBackend {
   public:
-    /// Draws frames into the current context's default framebuffer of width × height pixels;
+    /// Shows frames in the current context's default framebuffer of width × height pixels;
     /// nullptr (logged) when its shaders cannot be made.
     static std::shared_ptr<Gles2RenderBackend> createForCurrentContext(
         int width, int height, std::unique_ptr<PixelSource> pixels);
@@ -54,6 +57,9 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     bool savePng(TextureHandle texture, const std::string& path) override;
     bool saveFramePng(const std::string& path) override;
     std::uint64_t contentGeneration() const override { return contentGeneration_; }
+    bool keepsFrame() const override { return !frameUnkept_; }
+    std::uint64_t textureGeneration(TextureHandle texture) const override;
+    void beginPartialFrame(const FrameSetup& setup, const Rect& damage) override;
 
     /// The window's framebuffer changed size.
     void setOutputSize(int width, int height);
@@ -69,6 +75,9 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     bool drawsFrames() const override { return !framesSuspended_; }
     void recreateTextures() override;
     const char* rendererName() const override { return "gles2"; }
+    /// Copies the kept frame to the window again, for a host that swaps after every frame while
+    /// the director drew none (nothing changed); nothing offscreen or before the first frame.
+    void showKeptFrame();
     /// Reads every render target's pixels back, to be put back by recoverLostContext: called
     /// when the context may be lost next (the app goes to the background). Drawing into a target
     /// again drops its copy.
@@ -83,6 +92,8 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     std::optional<Image> readFrame();
     /// A render target's pixels (top row first); nothing for another handle.
     std::optional<Image> readTarget(TextureHandle target);
+    /// Frames drawn in part (beginPartialFrame) so far.
+    unsigned long long partialFrames() const { return partialFrames_; }
 
   private:
     enum class Kind { File, Text, Target };
@@ -91,7 +102,8 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
         unsigned texture = 0;      // 0: lost with a context, not made again yet
         unsigned framebuffer = 0;  // render targets only
         int width = 0, height = 0;
-        std::string text;  // texts only: what to render again after a lost context
+        std::uint64_t generation = 0;  // when its pixels last changed
+        std::string text;              // texts only: what to render again after a lost context
         TextStyle style;
         std::optional<Image> keptPixels;  // render targets only: see keepTargetPixels
     };
@@ -103,7 +115,9 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
 
     Gles2RenderBackend(int width, int height, std::unique_ptr<PixelSource> pixels);
     bool makeProgram();
-    bool makeOffscreenFrame();
+    // The framebuffer frames are drawn into, of the output's size; false when it cannot be made.
+    bool makeFrameTarget();
+    void copyFrameToWindow();
     bool makeTargetFramebuffer(Record* record, const Image* pixels);
     TextureHandle store(Record record, const std::optional<Image>& image, Size* pixelSize);
     void toPixels(float x, float y, float* px, float* py) const;
@@ -114,10 +128,16 @@ class Gles2RenderBackend : public SurfaceRenderBackend {
     std::optional<Image> readPixels(int width, int height, bool flip);
 
     int width_, height_;
-    unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // offscreen only
+    unsigned frameFramebuffer_ = 0, frameTexture_ = 0;  // the kept frame
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool frameUnkept_ = false;  // no framebuffer could be made: frames go to the window
+    bool frameKept_ = false;    // the framebuffer holds the last finished frame, drawn with:
+    FrameSetup keptSetup_;
+    bool partial_ = false;  // the frame being drawn redraws only frameClips_.front()
+    unsigned long long partialFrames_ = 0;
+    bool offscreen_ = false;  // frames stay in the kept frame; else they are copied to the window
     unsigned program_ = 0, white_ = 0;
     int positionAttribute_ = -1, uvAttribute_ = -1, colourAttribute_ = -1;
-    bool offscreen_ = false;
     std::unique_ptr<PixelSource> pixels_;
     std::unordered_map<TextureHandle, Record> textures_;
     TextureHandle nextHandle_ = 1;

@@ -10,6 +10,8 @@ std::shared_ptr<engine::RenderBackend> createRenderBackend(int, int) {
     return std::make_shared<engine::HeadlessRenderBackend>();
 }
 
+void showUnchangedFrame(engine::RenderBackend&) {}
+
 void keepRenderBackendContent(engine::RenderBackend&) {}
 
 void resetRenderBackend(engine::RenderBackend&, int, int) {}

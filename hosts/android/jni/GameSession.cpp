@@ -82,7 +82,11 @@ void GameSession::reloadSurface(int width, int height) {
 
 void GameSession::step(const std::vector<StoreEvent>& events) {
     for (const StoreEvent& event : events) deliver(event);
-    engine::Director::shared().step();
+    engine::Director& director = engine::Director::shared();
+    const unsigned long long presented = director.getFramesPresented();
+    director.step();
+    if (renderer_ && director.getFramesPresented() == presented)
+        platform::showUnchangedFrame(*renderer_);
 }
 
 void GameSession::deliver(const StoreEvent& event) {

@@ -24,6 +24,10 @@ std::shared_ptr<engine::RenderBackend> createRenderBackend(int width, int height
         width, height, std::make_unique<engine::StbPixelSource>());
 }
 
+void showUnchangedFrame(engine::RenderBackend& backend) {
+    if (engine::Gles2RenderBackend* renderer = gles2(backend)) renderer->showKeptFrame();
+}
+
 void keepRenderBackendContent(engine::RenderBackend& backend) {
     if (engine::Gles2RenderBackend* renderer = gles2(backend)) renderer->keepTargetPixels();
 }

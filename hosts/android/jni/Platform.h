@@ -16,6 +16,9 @@ namespace platform {
 /// The drawing backend for the surface the host has just created, width × height pixels (its
 /// context is current).
 std::shared_ptr<engine::RenderBackend> createRenderBackend(int width, int height);
+/// After a step that drew no new frame (nothing changed): a device's view swaps after every
+/// step and keeps nothing of the last frame, so the backend shows its kept frame again.
+void showUnchangedFrame(engine::RenderBackend& backend);
 /// The app goes to the background, after which the host may lose the drawing context: the
 /// backend keeps a copy of what only it holds (the pixels drawn into render targets).
 void keepRenderBackendContent(engine::RenderBackend& backend);

@@ -141,9 +141,16 @@ TEST(Gles2Session, TheLobbyLooksTheSameAfterTheDrawingContextWasLost) {
     director.drawScene();
     EXPECT_EQ(differingPixels(before, device.pixels()), 0u);
 
-    session.step({});  // and it goes on drawing
-    EXPECT_GT(differingPixels(device.pixels(), std::vector<unsigned char>(before.size(), 0)),
-              10000u);
+    // A device's view swaps after every frame and keeps nothing of it: a step that changes
+    // nothing still leaves the whole lobby in the window.
+    const unsigned long long presented = director.getFramesPresented();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // what a swap may leave behind
+    session.step({});
+    EXPECT_EQ(director.getFramesPresented(), presented) << "nothing changed, nothing drawn";
+    EXPECT_EQ(differingPixels(before, device.pixels()), 0u);
     session.shutdown();
     engine::setWallClock({});
     std::filesystem::remove_all(data);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,33 @@ TEST(Scheduler, APausedTargetNeitherFiresNorAccruesTime) {
     stepFrames(scheduler, 600);
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(scheduler.isTargetPaused(target.get()));
+}
+
+TEST(Scheduler, TheTimeToTheNextCallbackSaysInWhichFrameOneRuns) {
+    Scheduler scheduler;
+    RefPtr<Target> target = makeRef<Target>(), paused = makeRef<Target>();
+    EXPECT_EQ(scheduler.secondsUntilNextCallback(), std::numeric_limits<double>::infinity());
+    scheduler.schedule([](float) {}, paused.get(), 0.1f, /*paused=*/true, "held");
+    EXPECT_EQ(scheduler.secondsUntilNextCallback(), std::numeric_limits<double>::infinity());
+    scheduler.schedule([](float) {}, target.get(), 0.5f, 2, 1.0f, false, "burst");
+    scheduler.schedule([](float) {}, target.get(), 0, 0, 0.25f, false, "once");
+    const float dt = 1.0f / 60;
+    int framesWithCallbacks = 0;
+    for (int frame = 1; frame <= 180; ++frame) {
+        SCOPED_TRACE(frame);
+        const double ahead = scheduler.secondsUntilNextCallback();
+        scheduler.update(dt);
+        const bool ran = scheduler.callbacksRunInLastUpdate() > 0;
+        framesWithCallbacks += ran;
+        if (ahead > dt + 1e-3) {
+            EXPECT_FALSE(ran) << "due in " << ahead;
+        } else if (ahead < dt - 1e-3) {
+            EXPECT_TRUE(ran) << "due in " << ahead;
+        }
+    }
+    EXPECT_EQ(framesWithCallbacks, 4);
+    scheduler.scheduleUpdate([](float) {}, target.get(), 0, false);
+    EXPECT_EQ(scheduler.secondsUntilNextCallback(), 0);
 }
 
 TEST(Scheduler, ATimerUnscheduledDuringTheWalkNeverFiresAgain) {

@@ -4,13 +4,16 @@
 // SDL's pixel source (the desktop's) and from stb's (a device's). Rotated quads are the one
 // place the two differ beyond it: the software triangle filler takes the nearest texel, GL
 // filters, so the one-pixel lines along a rotated image's edges and texel boundaries are
-// outliers (a wrong tint, fade or orientation changes thousands of pixels more).
+// outliers (a wrong tint, fade or orientation changes thousands of pixels more). A frame that
+// differs from the last one in some batches is redrawn only there, and shows the same pixels as
+// the same frame drawn whole.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlPixelSource.h"
@@ -47,6 +50,20 @@ class EglContext {
                  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
         return ready_;
     }
+    /// Draws into a window-like surface of width × height pixels (a pbuffer) from now on, or
+    /// into none again (0 × 0); false when the driver gives none.
+    bool useSurface(int width, int height) {
+        if (surface_ != EGL_NO_SURFACE) {
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+            eglDestroySurface(display_, surface_);
+            surface_ = EGL_NO_SURFACE;
+        }
+        if (width == 0) return true;
+        const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        surface_ = eglCreatePbufferSurface(display_, config_, size);
+        return surface_ != EGL_NO_SURFACE &&
+               eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+    }
 
   private:
     EglContext() {
@@ -56,8 +73,19 @@ class EglContext {
                                                            EGL_DEFAULT_DISPLAY, nullptr)
                                       : EGL_NO_DISPLAY;
         if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return;
-        const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT, EGL_NONE};
+        const EGLint attributes[] = {EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES2_BIT,
+                                     EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_NONE};
         EGLint configs = 0;
         if (!eglChooseConfig(display_, attributes, &config_, 1, &configs) || configs == 0) {
             const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
@@ -72,6 +100,7 @@ class EglContext {
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLContext context_ = EGL_NO_CONTEXT;
+    EGLSurface surface_ = EGL_NO_SURFACE;
     bool ready_ = false;
 };
 
@@ -172,5 +201,155 @@ INSTANTIATE_TEST_SUITE_P(PixelSources, Gles2ScreenshotTest,
                          [](const testing::TestParamInfo<Pixels>& info) {
                              return info.param == Pixels::Sdl ? "Sdl" : "Stb";
                          });
+
+// The nodes a partial frame's changes touch, over the unrotated sprites' scene.
+struct PartialScene {
+    Label* clock = nullptr;
+    Sprite* mover = nullptr;
+    Sprite* clipped = nullptr;
+    RenderTexture* canvas = nullptr;
+    Scene* scene = nullptr;
+};
+
+class Gles2PartialFrameTest : public Gles2ScreenshotTest {
+  protected:
+    void TearDown() override {
+        Gles2ScreenshotTest::TearDown();
+        backend.reset();
+        EglContext::shared().useSurface(0, 0);
+    }
+    // A frame of width × height pixels showing the scene's 320 × 192 design space, offscreen
+    // or in a window (a pbuffer standing in for one).
+    PartialScene build(int width, int height, bool window = false) {
+        backend.reset();
+        if (window) {
+            EXPECT_TRUE(EglContext::shared().useSurface(width, height));
+            backend = Gles2RenderBackend::createForCurrentContext(
+                width, height, std::make_unique<SdlPixelSource>());
+            EXPECT_TRUE(backend);
+            backend->setPresenter([] {});
+            backend->setKeepLastFrame(true);  // what the window shows, read before the swap
+        } else {
+            backend = Gles2RenderBackend::createOffscreen(width, height,
+                                                          std::make_unique<SdlPixelSource>());
+            EXPECT_TRUE(backend);
+        }
+        Director& director = Director::shared();
+        director.setRenderBackend(backend);
+        director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        director.setDesignResolution(320, 192, ResolutionPolicy::ShowAll);
+        PartialScene nodes;
+        nodes.scene = sdltest::showScene({40, 48, 72, 255});
+        sdltest::addUnrotatedSprites(nodes.scene);
+        nodes.canvas = RenderTexture::create(48, 24);
+        nodes.canvas->setPosition(40.5f, 100.3f);
+        nodes.canvas->clear(0, 0.5f, 1, 0.7f);
+        nodes.scene->addChild(nodes.canvas);
+        nodes.mover = Sprite::create(sdltest::quadrantImage());
+        nodes.mover->setPosition(95.3f, 120.7f);
+        nodes.mover->setOpacity(170);
+        nodes.scene->addChild(nodes.mover);
+        sdltest::ClipBox* clip = sdltest::ClipBox::create(Rect(150, 90, 40, 30));
+        nodes.scene->addChild(clip);
+        nodes.clipped = Sprite::create(sdltest::quadrantImage());
+        nodes.clipped->setPosition(160, 100);
+        clip->addChild(nodes.clipped);
+        nodes.clock = Label::create("12:00:05", "Arial", 18);
+        nodes.clock->setPosition(120.4f, 140.6f);  // over the mover and the sprites' row
+        nodes.scene->addChild(nodes.clock);
+        return nodes;
+    }
+    Image stepFrame() {
+        Director::shared().step(1.0f / 60);
+        std::optional<Image> image = backend->readFrame();
+        return image ? *image : Image{};
+    }
+};
+
+TEST_F(Gles2PartialFrameTest, APartialFrameShowsWhatTheWholeFrameShows) {
+    struct Case {
+        const char* name;
+        std::function<void(PartialScene&)> change;
+        bool partial;
+    };
+    const Case cases[] = {
+        {"a label's new text", [](PartialScene& n) { n.clock->setString("12:00:06"); }, true},
+        {"a sprite moved under a label",
+         [](PartialScene& n) { n.mover->setPosition(101.6f, 117.2f); }, true},
+        {"a sprite faded and tinted",
+         [](PartialScene& n) {
+             n.mover->setOpacity(90);
+             n.mover->setColor({255, 120, 60});
+         },
+         true},
+        {"a clipped sprite moved", [](PartialScene& n) { n.clipped->setPosition(175, 112); }, true},
+        {"a render texture drawn into", [](PartialScene& n) { n.canvas->clear(1, 1, 0, 1); }, true},
+        {"a label's text and a sprite's place",
+         [](PartialScene& n) {
+             n.clock->setString("9:59:59");
+             n.mover->setPosition(20, 20);
+         },
+         true},
+        {"a sprite added",
+         [](PartialScene& n) { n.scene->addChild(Sprite::create(sdltest::quadrantImage())); },
+         false},
+    };
+    // The design space at its own size, and scaled by 1.25 into a letterboxed frame, offscreen
+    // and in a window.
+    struct Size {
+        int width, height;
+        bool window;
+    };
+    const Size sizes[] = {{320, 192, false}, {400, 300, false}, {400, 300, true}};
+    for (const auto& [width, height, window] : sizes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << width << " x " << height
+                                            << (window ? " in a window" : ""));
+            PartialScene nodes = build(width, height, window);
+            const Image before = stepFrame();
+            const unsigned long long presented = Director::shared().getFramesPresented();
+            stepFrame();
+            EXPECT_EQ(Director::shared().getFramesPresented(), presented) << "an idle frame";
+
+            c.change(nodes);
+            const unsigned long long partials = backend->partialFrames();
+            const Image part = stepFrame();
+            EXPECT_EQ(backend->partialFrames(), partials + (c.partial ? 1 : 0));
+            EXPECT_GT(sdltest::compare(before, part, 0).pixelsOver, 0) << "the change shows";
+
+            Director::shared().redrawNextFrame();
+            const Image whole = stepFrame();
+            EXPECT_EQ(backend->partialFrames(), partials + (c.partial ? 1 : 0));
+            const sdltest::Difference difference = sdltest::compare(part, whole, 0);
+            EXPECT_FALSE(difference.sizesDiffer);
+            EXPECT_EQ(difference.pixelsOver, 0) << "largest difference " << difference.largest;
+            Director::shared().purge();
+        }
+    }
+}
+
+TEST_F(Gles2PartialFrameTest, AWindowShowsItsFrameTheWayUp) {
+    build(400, 300);
+    const Image offscreen = stepFrame();
+    Director::shared().purge();
+    build(400, 300, true);
+    const Image window = stepFrame();
+    const sdltest::Difference difference = sdltest::compare(offscreen, window, 0);
+    EXPECT_FALSE(difference.sizesDiffer);
+    EXPECT_EQ(difference.pixelsOver, 0) << "largest difference " << difference.largest;
+}
+
+TEST_F(Gles2PartialFrameTest, ATextureMadeButNotDrawnPresentsNothing) {
+    PartialScene nodes = build(320, 192);
+    stepFrame();
+    const unsigned long long presented = Director::shared().getFramesPresented();
+    Sprite* unseen = Sprite::create(sdltest::quadrantImage());
+    unseen->setVisible(false);
+    nodes.scene->addChild(unseen);
+    Size size;
+    backend->releaseTexture(backend->renderText("gone", TextStyle{}, &size));
+    stepFrame();
+    EXPECT_EQ(Director::shared().getFramesPresented(), presented);
+}
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Idle frames: a screen where nothing changes presents no frame, and whatever changes it (a tap,
 // an action, a new texture, an exposed window) is drawn in the very next step; a reset engine
-// starts with no frame to compare with.
+// starts with no frame to compare with. Steps a host calls quiet, in which nothing runs either,
+// do not even visit the scene, and say how long they will stay so.
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <utility>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -89,6 +93,54 @@ TEST_F(IdleFrameTest, ActionsNewTexturesAndExposureDrawAgain) {
     backend->setFrameDrawingSuspended(false);
     button->setPosition(0, 0);  // ...so the frame it skipped is no reference
     EXPECT_TRUE(stepPresents());
+}
+
+TEST_F(IdleFrameTest, QuietStepsVisitNothingUntilSomethingRuns) {
+    Director& director = Director::shared();
+    const auto quietStep = [&] {
+        const std::uint64_t presented = backend->framesPresented();
+        const unsigned long long recorded = director.getFramesRecorded();
+        director.step(1.0f / 60, /*hostQuiet=*/true);
+        return std::make_pair(director.getFramesRecorded() > recorded,
+                              backend->framesPresented() > presented);
+    };
+    using Outcome = std::pair<bool, bool>;  // visited, presented
+    const Outcome still{false, false}, drawn{true, true};
+    EXPECT_EQ(quietStep(), drawn);  // the first frame
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(quietStep(), still) << "quiet step " << i;
+    EXPECT_EQ(director.quietSecondsAhead(), std::numeric_limits<double>::infinity());
+
+    // A timer: quiet until the step that runs it, which draws what it changed.
+    director.getScheduler().schedule([this](float) { button->setPosition(20, 0); }, scene, 0, 0,
+                                     0.1f, false, "move");
+    EXPECT_EQ(quietStep(), still);
+    EXPECT_NEAR(director.quietSecondsAhead(), 0.1 - 1.0 / 60, 1e-3);
+    int steps = 2;
+    while (quietStep() == still && steps < 60) ++steps;
+    EXPECT_EQ(steps, 6);  // 0.1 s
+    EXPECT_EQ(director.quietSecondsAhead(), 0);
+
+    // An action runs every step.
+    button->runAction(MoveBy::create(0.05f, {10, 0}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(quietStep(), drawn) << "moving " << i;
+    // Its last step draws where it ends; then all is still.
+    while (director.getActionManager().numberOfRunningActions() > 0) quietStep();
+    EXPECT_EQ(quietStep(), still);
+
+    // A tap reaches the game from outside: its step is not quiet, and draws at once.
+    director.getTouchDispatcher().touchBegan(1, {140, 80});
+    EXPECT_TRUE(stepPresents());
+    EXPECT_EQ(buttonPixel(), (Color4B{250, 200, 40, 255}));
+    EXPECT_EQ(quietStep(), still);
+
+    // A texture made between steps, and an exposed window, are looked at again.
+    Sprite* added = Sprite::create(sdltest::quadrantImage());
+    added->setVisible(false);
+    scene->addChild(added);
+    EXPECT_EQ(quietStep(), drawn);
+    director.redrawNextFrame();
+    EXPECT_EQ(quietStep(), drawn);
+    EXPECT_EQ(quietStep(), still);
 }
 
 TEST_F(IdleFrameTest, AnEngineResetForgetsTheFramesItPresented) {
