@@ -1,5 +1,5 @@
-// Fuzzes the device's image decoder (stb_image, PNG only): any bytes either decode to an image within the
-// side limit whose pixels fill it exactly, or give nothing; never a crash.
+// Fuzzes the device's image decoder (stb_image, PNG only): any bytes either decode to an image
+// within the side limit whose pixels fill it exactly, or give nothing; never a crash.
 
 #include <cstddef>
 #include <cstdint>

@@ -118,13 +118,12 @@ TEST(Gles2Session, TheLobbyLooksTheSameAfterTheDrawingContextWasLost) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("lb-gles2-session-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
-    engine::setWallClock([] { return 1.8e9; });
-
     GameSession session;
     HostServices services;  // recorded sound, no HTTP
     services.host = std::make_shared<testhost::RecordingHost>();
     services.audio = std::make_shared<engine::RecordingAudioEngine>();
-    session.begin(std::move(services));
+    session.begin(std::move(services));  // resets the process, its clock too
+    engine::setWallClock([] { return 1.8e9; });
     session.setDirectories(data.string(), std::string(LB_SOURCE_DIR) + "/assets");
     ASSERT_TRUE(session.start(kWidth, kHeight));
     for (int i = 0; i < 8; ++i) session.step({});  // the lobby, settled

@@ -17,6 +17,7 @@
 #include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transition.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
@@ -182,6 +183,11 @@ PROBE(jobjectArray, hostMethods)(JNIEnv* env, jclass) {
     const jninames::HostMethod& http = jninames::kHostHttpSend;
     texts.push_back(entryText(http.className, http.name, http.signature));
     return toJavaArray(env, texts);
+}
+
+PROBE(void, seedRandom)(JNIEnv*, jclass, jlong seed) {
+    engine::setRandomSource(
+        std::make_shared<engine::SeededRandomSource>(static_cast<uint64_t>(seed)));
 }
 
 PROBE(jboolean, awaitRequests)(JNIEnv*, jclass, jdouble seconds) {

@@ -232,6 +232,7 @@ public final class JniScenarios {
     private static void start(String dataDir, String assetRoot) {
         GameNatives.nativeSetDirectories(dataDir, assetRoot);
         GameNatives.nativeInit(WIDTH, HEIGHT);
+        TestProbe.seedRandom(7);  // the same spins every run
         drainLog();
         check(!log.contains("android: the game did not launch"), "the game launched");
     }

@@ -28,6 +28,9 @@ public final class TestProbe {
     /** Requests the library's HTTP client holds (queued, running, awaiting delivery); -1: none. */
     public static native int pendingRequests();
 
+    /** The game's random source from now on: a seeded one, so that every run plays the same. */
+    public static native void seedRandom(long seed);
+
     /** Waits up to seconds for the HTTP client's requests, delivering them; true when none is left. */
     public static native boolean awaitRequests(double seconds);
 
