@@ -11,7 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
-#include "tests/engine/TextInk.h"
+#include "tests/engine/TextTestSupport.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 using namespace engine;
@@ -21,16 +21,7 @@ namespace {
 using texttest::Ink;
 using texttest::inkOf;
 
-TextStyle style(float size, Size box = {}, HAlign h = HAlign::Center, VAlign v = VAlign::Top,
-                std::string font = "Arial") {
-    TextStyle s;
-    s.fontName = std::move(font);
-    s.fontSize = size;
-    s.box = box;
-    s.hAlign = h;
-    s.vAlign = v;
-    return s;
-}
+using texttest::style;
 
 class TextTest : public testing::Test {
   protected:

@@ -44,10 +44,16 @@ void fillBackground(SDL_Surface* s) {
             (i % 5 == 0 ? 0x80u : 0xffu) << 24 | static_cast<std::uint32_t>(i * 7919) % 0xffffffu;
 }
 
-// Two triangles as the render context makes a quad: bottom-left, bottom-right, top-left and
-// top-left, bottom-right, top-right.
-std::vector<ClipVertex> quad(const Case& c) {
-    const float hw = kTexW * c.scale / 2, hh = kTexH * c.scale / 2;
+struct SpanCase {
+    const char* name;
+    float width, height, degrees, cx, cy;  // the quad's size, turned about its centre at (cx, cy)
+    float u0, v0, u1, v1;                  // texture coordinates of its top-left and bottom-right
+    float r, g, b, a;
+    bool additive;
+};
+
+// A quad as the render context makes it, from its centre, size, turn and texture coordinates.
+std::vector<ClipVertex> turnedQuad(const SpanCase& c) {
     const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
     const auto at = [&](float x, float y, float u, float v) {
         ClipVertex p;
@@ -61,9 +67,17 @@ std::vector<ClipVertex> quad(const Case& c) {
         p.a = c.a;
         return p;
     };
-    const ClipVertex bl = at(-hw, hh, 0, 1), br = at(hw, hh, 1, 1), tl = at(-hw, -hh, 0, 0),
-                     tr = at(hw, -hh, 1, 0);
+    const float hw = c.width / 2, hh = c.height / 2;
+    const ClipVertex bl = at(-hw, hh, c.u0, c.v1), br = at(hw, hh, c.u1, c.v1),
+                     tl = at(-hw, -hh, c.u0, c.v0), tr = at(hw, -hh, c.u1, c.v0);
     return {bl, br, tl, tl, br, tr};
+}
+
+// Two triangles as the render context makes a quad: bottom-left, bottom-right, top-left and
+// top-left, bottom-right, top-right.
+std::vector<ClipVertex> quad(const Case& c) {
+    return turnedQuad({c.name, kTexW * c.scale, kTexH * c.scale, c.degrees, c.cx, c.cy, 0, 0, 1, 1,
+                       c.r, c.g, c.b, c.a, c.additive});
 }
 
 TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
@@ -148,35 +162,6 @@ TEST(TriangleBlitterTest, DrawsTheSamePixelsAsSdlsFiller) {
     }
     SDL_FreeSurface(whiteSurface);
     SDL_FreeSurface(source);
-}
-
-struct SpanCase {
-    const char* name;
-    float width, height, degrees, cx, cy;  // the quad's size, turned about its centre at (cx, cy)
-    float u0, v0, u1, v1;                  // texture coordinates of its top-left and bottom-right
-    float r, g, b, a;
-    bool additive;
-};
-
-// A quad as the render context makes it, from its centre, size, turn and texture coordinates.
-std::vector<ClipVertex> turnedQuad(const SpanCase& c) {
-    const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
-    const auto at = [&](float x, float y, float u, float v) {
-        ClipVertex p;
-        p.x = c.cx + x * cs - y * sn;
-        p.y = c.cy + x * sn + y * cs;
-        p.u = u;
-        p.v = v;
-        p.r = c.r;
-        p.g = c.g;
-        p.b = c.b;
-        p.a = c.a;
-        return p;
-    };
-    const float hw = c.width / 2, hh = c.height / 2;
-    const ClipVertex bl = at(-hw, hh, c.u0, c.v1), br = at(hw, hh, c.u1, c.v1),
-                     tl = at(-hw, -hh, c.u0, c.v0), tr = at(hw, -hh, c.u1, c.v0);
-    return {bl, br, tl, tl, br, tr};
 }
 
 TEST(TriangleBlitterTest, WideAndScalarSpansDrawTheSamePixels) {

@@ -18,7 +18,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
-#include "tests/engine/TextInk.h"
+#include "tests/engine/TextTestSupport.h"
 
 using namespace engine;
 
@@ -39,16 +39,7 @@ std::string bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TextStyle style(float size, Size box = {}, HAlign h = HAlign::Center, VAlign v = VAlign::Top,
-                std::string font = "Arial") {
-    TextStyle s;
-    s.fontName = std::move(font);
-    s.fontSize = size;
-    s.box = box;
-    s.hAlign = h;
-    s.vAlign = v;
-    return s;
-}
+using texttest::style;
 
 const char* const kTexts[] = {
     "Coins",

@@ -1,13 +1,28 @@
 #pragma once
-// Where a rendered text's ink is: the bounding box of its pixels of alpha 128 or more. For the
-// text tests of both font backends.
+// For the text tests of both font backends: a text style in one call, and where a rendered
+// text's ink is (the bounding box of its pixels of alpha 128 or more).
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 
 #include "engine/core/Image.h"
+#include "engine/core/Render.h"
 
 namespace texttest {
+
+inline engine::TextStyle style(float size, engine::Size box = {},
+                               engine::HAlign h = engine::HAlign::Center,
+                               engine::VAlign v = engine::VAlign::Top, std::string font = "Arial") {
+    engine::TextStyle s;
+    s.fontName = std::move(font);
+    s.fontSize = size;
+    s.box = box;
+    s.hAlign = h;
+    s.vAlign = v;
+    return s;
+}
 
 struct Ink {
     int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
