@@ -77,8 +77,8 @@ Scene* busyScene() {
 
 class BusyScreen {
   public:
-    BusyScreen() {
-        backend_ = startOffscreenDirector();
+    explicit BusyScreen(int drawThreads) {
+        backend_ = startOffscreenDirector(drawThreads);
         Director& director = Director::shared();
         director.runWithScene(busyScene());
         for (int i = 0; i < 10; ++i) director.step(1.0f / 60);  // textures and labels made
@@ -94,7 +94,8 @@ class BusyScreen {
 };
 
 void run(benchmark::State& state, bool draw) {
-    BusyScreen screen;
+    BusyScreen screen(static_cast<int>(state.range(0)));
+    state.counters["threads"] = screen.backend().drawThreads();
     screen.backend().setFrameDrawingSuspended(!draw);
     runFrames(state, screen.backend(), [] { Director::shared().step(1.0f / 60); });
 }
@@ -102,7 +103,13 @@ void run(benchmark::State& state, bool draw) {
 void BM_BusyScreenSoftwareRenderer(benchmark::State& state) { run(state, true); }
 void BM_BusyScreenStepWithoutDrawing(benchmark::State& state) { run(state, false); }
 
-BENCHMARK(BM_BusyScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BusyScreenStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The argument: the threads the frame is drawn on.
+BENCHMARK(BM_BusyScreenSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4);
+BENCHMARK(BM_BusyScreenStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->Arg(1);
 
 }  // namespace
