@@ -65,13 +65,26 @@ void BandedFrame::composite(const PixmanImage& image, const RectQuad& quad, Pixm
         compositeRect(image, quad, blend, frame, scratch_[0]);
         return;
     }
-    if (image.premultiplied() == nullptr) return;  // converted here, read by the bands
+    // A label that changes every frame is converted every frame: on the threads, before the bands.
+    if (!image.converted() &&
+        std::find(unconverted_.begin(), unconverted_.end(), &image) == unconverted_.end())
+        unconverted_.push_back(&image);
     operations_.push_back({{quad.destination.y, quad.destination.y + quad.destination.h},
                            Composite{&image, quad, blend}});
 }
 
 void BandedFrame::flush() {
     if (operations_.empty()) return;
+    if (!unconverted_.empty()) {
+        const int threads = workers_->threads();
+        const std::function<void(int)> convert = [this, threads](int i) {
+            for (std::size_t j = static_cast<std::size_t>(i); j < unconverted_.size();
+                 j += static_cast<std::size_t>(threads))
+                (void)unconverted_[j]->premultiplied();
+        };
+        workers_->run(threads, convert);
+        unconverted_.clear();
+    }
     const std::function<void(int)> band = [this](int i) { drawBand(i); };
     workers_->run(bands_, band);
     operations_.clear();

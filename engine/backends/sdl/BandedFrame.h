@@ -46,7 +46,8 @@ class BandedFrame {
                   SDL_Surface* frame);
     /// blitFill.
     void fill(std::uint32_t colour, const PixelRect& rect, BlitBlend blend, SDL_Surface* frame);
-    /// compositeRect (image must stay until the next flush).
+    /// compositeRect (image must stay until the next flush; one not converted yet is converted by
+    /// the flush, on the threads, an image to each).
     void composite(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
                    SDL_Surface* frame);
     /// Draws what was recorded, band by band, and returns when every band is done.
@@ -82,6 +83,7 @@ class BandedFrame {
     SDL_Surface* frame_ = nullptr;  // what the recorded operations draw into
     int bands_ = 1;
     std::vector<Operation> operations_;
+    std::vector<const PixmanImage*> unconverted_;      // converted first by the next flush
     std::vector<std::vector<std::uint32_t>> scratch_;  // pixman's tinted copies, one per band
 };
 

@@ -31,6 +31,8 @@ class PixmanImage {
     /// The premultiplied pixels (width() × height(), rows packed); nullptr when the surface cannot
     /// be converted. The first call converts; later ones only read, from any thread.
     const std::uint32_t* premultiplied() const;
+    /// Whether the pixels are converted (or cannot be): premultiplied() and straight() only read.
+    bool converted() const { return surface_ == nullptr; }
     /// The same pixels as ARGB8888 without premultiplying (width() × height(), rows packed), for
     /// the triangle blitter; nullptr when the surface cannot be converted.
     const std::uint32_t* straight() const;

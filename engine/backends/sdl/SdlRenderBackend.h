@@ -5,7 +5,9 @@
 // multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
 // (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
 // copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
-// the rest through SDL_RenderCopy. Blend functions map
+// the rest through SDL_RenderCopy; one-coloured triangles and blended fills through our own
+// blitter (TriangleBlitter); what pixman and the blitter draw is drawn in horizontal bands on
+// several threads (BandedFrame), with the pixels of one. Blend functions map
 // to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
 // serves a window's renderer and an offscreen software renderer on a surface, which gives the
 // same pixels without a display.
