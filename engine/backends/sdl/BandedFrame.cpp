@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -24,7 +25,8 @@ BandedFrame::~BandedFrame() { flush(); }
 int BandedFrame::threads() const { return workers_->threads(); }
 
 int BandedFrame::bands(int rows) const {
-    return std::max(1, std::min(threads(), rows / kMinBandRows));
+    if (threads() == 1) return 1;
+    return std::max(1, std::min(kBandsPerThread * threads(), rows / kMinBandRows));
 }
 
 bool BandedFrame::recording(SDL_Surface* frame) {
@@ -66,34 +68,43 @@ void BandedFrame::composite(const PixmanImage& image, const RectQuad& quad, Pixm
         return;
     }
     // A label that changes every frame is converted every frame: on the threads, before the bands.
-    if (!image.converted() &&
-        std::find(unconverted_.begin(), unconverted_.end(), &image) == unconverted_.end())
-        unconverted_.push_back(&image);
+    // What SDL must convert (its format lists are not for threads) is converted here.
+    if (image.convertsAlone()) {
+        if (std::find(unconverted_.begin(), unconverted_.end(), &image) == unconverted_.end())
+            unconverted_.push_back(&image);
+    } else if (image.premultiplied() == nullptr) {
+        return;
+    }
     operations_.push_back({{quad.destination.y, quad.destination.y + quad.destination.h},
                            Composite{&image, quad, blend}});
 }
 
 void BandedFrame::flush() {
     if (operations_.empty()) return;
+    // The threads take images to convert, then bands to draw, as they come: the bands' costs
+    // differ, the threads' stay close.
+    const int threads = std::min(workers_->threads(), bands_);
     if (!unconverted_.empty()) {
-        const int threads = workers_->threads();
-        const std::function<void(int)> convert = [this, threads](int i) {
-            for (std::size_t j = static_cast<std::size_t>(i); j < unconverted_.size();
-                 j += static_cast<std::size_t>(threads))
-                (void)unconverted_[j]->premultiplied();
+        std::atomic<std::size_t> next{0};
+        const std::function<void(int)> convert = [&](int) {
+            for (std::size_t i = next++; i < unconverted_.size(); i = next++)
+                (void)unconverted_[i]->premultiplied();
         };
-        workers_->run(threads, convert);
+        workers_->run(std::min(threads, static_cast<int>(unconverted_.size())), convert);
         unconverted_.clear();
     }
-    const std::function<void(int)> band = [this](int i) { drawBand(i); };
-    workers_->run(bands_, band);
+    std::atomic<int> next{0};
+    const std::function<void(int)> draw = [&](int thread) {
+        std::vector<std::uint32_t>& scratch = scratch_[static_cast<std::size_t>(thread)];
+        for (int band = next++; band < bands_; band = next++) drawBand(band, scratch);
+    };
+    workers_->run(threads, draw);
     operations_.clear();
 }
 
-void BandedFrame::drawBand(int band) {
+void BandedFrame::drawBand(int band, std::vector<std::uint32_t>& scratch) {
     const int rows = frame_->h;
     const PixelRows mine{rows * band / bands_, rows * (band + 1) / bands_};
-    std::vector<std::uint32_t>& scratch = scratch_[static_cast<std::size_t>(band)];
     for (const Operation& operation : operations_) {
         if (operation.rows.to <= mine.from || operation.rows.from >= mine.to) continue;
         if (const auto* t = std::get_if<Triangle>(&operation.what)) {

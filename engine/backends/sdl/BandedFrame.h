@@ -27,6 +27,9 @@ class BandedFrame {
   public:
     /// Bands are at least this many rows high.
     static constexpr int kMinBandRows = 64;
+    /// Bands a thread draws, where the frame is high enough: the threads take them as they come,
+    /// which evens out bands of different costs.
+    static constexpr int kBandsPerThread = 2;
     /// The hardware's threads, at most 4: more gain little on a frame bound by memory.
     static int defaultThreads();
 
@@ -37,8 +40,8 @@ class BandedFrame {
     BandedFrame& operator=(const BandedFrame&) = delete;
 
     int threads() const;
-    /// The bands a frame of that many rows is drawn in: min(threads, rows / kMinBandRows), at
-    /// least 1.
+    /// The bands a frame of that many rows is drawn in: min(kBandsPerThread × threads, rows /
+    /// kMinBandRows), at least 1; 1 on one thread.
     int bands(int rows) const;
 
     /// blitTriangle (texture's pixels must stay until the next flush).
@@ -77,14 +80,14 @@ class BandedFrame {
     };
     // Records an operation, or draws it now where the frame is drawn in one band.
     bool recording(SDL_Surface* frame);
-    void drawBand(int band);
+    void drawBand(int band, std::vector<std::uint32_t>& scratch);
 
     std::unique_ptr<BandWorkers> workers_;
     SDL_Surface* frame_ = nullptr;  // what the recorded operations draw into
     int bands_ = 1;
     std::vector<Operation> operations_;
     std::vector<const PixmanImage*> unconverted_;      // converted first by the next flush
-    std::vector<std::vector<std::uint32_t>> scratch_;  // pixman's tinted copies, one per band
+    std::vector<std::vector<std::uint32_t>> scratch_;  // pixman's tinted copies, one per thread
 };
 
 }  // namespace engine

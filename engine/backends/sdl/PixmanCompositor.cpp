@@ -73,6 +73,12 @@ void PixmanImage::convert() const {
         SDL_FreeSurface(argb);
 }
 
+bool PixmanImage::convertsAlone() const {
+    return surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_HasColorKey(surface_) && !SDL_MUSTLOCK(surface_) &&
+           surface_->pitch == surface_->w * 4;
+}
+
 const std::uint32_t* PixmanImage::straight() const {
     if (surface_ != nullptr) convert();
     if (straightSurface_ != nullptr)

@@ -31,8 +31,10 @@ class PixmanImage {
     /// The premultiplied pixels (width() × height(), rows packed); nullptr when the surface cannot
     /// be converted. The first call converts; later ones only read, from any thread.
     const std::uint32_t* premultiplied() const;
-    /// Whether the pixels are converted (or cannot be): premultiplied() and straight() only read.
-    bool converted() const { return surface_ == nullptr; }
+    /// Whether it is still to be converted and converting touches nothing but this image (ARGB8888
+    /// rows packed, no colour key, as a label's glyph run comes): then any one thread may convert
+    /// it. Once converted, premultiplied() and straight() only read.
+    bool convertsAlone() const;
     /// The same pixels as ARGB8888 without premultiplying (width() × height(), rows packed), for
     /// the triangle blitter; nullptr when the surface cannot be converted.
     const std::uint32_t* straight() const;

@@ -169,10 +169,11 @@ TEST(BandedFrameTest, AnyThreadCountGivesTheOneThreadPixels) {
     }
 }
 
-TEST(BandedFrameTest, BandsAreAtLeast64RowsAndAtMostOnePerThread) {
+TEST(BandedFrameTest, BandsAreAtLeast64RowsAndAtMostTwoPerThread) {
     const BandedFrame frames(4);
     EXPECT_EQ(frames.threads(), 4);
-    EXPECT_EQ(frames.bands(640), 4);
+    EXPECT_EQ(frames.bands(640), 8);
+    EXPECT_EQ(frames.bands(1080), 8);
     EXPECT_EQ(frames.bands(200), 3);
     EXPECT_EQ(frames.bands(127), 1);
     EXPECT_EQ(frames.bands(10), 1);
