@@ -50,6 +50,10 @@ BENCHMARK(BM_BusyScreenSoftwareRenderer)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(4);
-BENCHMARK(BM_BusyScreenStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime()->Arg(1);
+BENCHMARK(BM_BusyScreenStepWithoutDrawing)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ArgName("threads")
+    ->Arg(1);
 
 }  // namespace
