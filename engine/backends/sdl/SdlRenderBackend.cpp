@@ -497,6 +497,7 @@ void SdlRenderBackend::captureFrame() {
 std::optional<Image> SdlRenderBackend::readFrame() const {
     if (!frameFinished_) return std::nullopt;
     if (surface_ != nullptr) {
+        if (bands_->pending()) bands_->flush();  // read in the middle of a frame
         SDL_RenderFlush(renderer_);
         return imageFromSurface(surface_);
     }
