@@ -19,10 +19,11 @@
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 
-/// Points the director at a 960 x 640 offscreen software renderer over the shipped assets.
-inline std::shared_ptr<engine::SdlRenderBackend> startOffscreenDirector() {
+/// Points the director at a 960 x 640 offscreen software renderer over the shipped assets, drawing
+/// on drawThreads threads (0: the renderer's default).
+inline std::shared_ptr<engine::SdlRenderBackend> startOffscreenDirector(int drawThreads = 0) {
     engine::FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
-    auto backend = engine::SdlRenderBackend::createOffscreen(960, 640);
+    auto backend = engine::SdlRenderBackend::createOffscreen(960, 640, drawThreads);
     engine::Director& director = engine::Director::shared();
     director.setRenderBackend(backend);
     director.setFrameSize(960, 640);

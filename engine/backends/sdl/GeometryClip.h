@@ -4,6 +4,7 @@
 // gives it a triangle that leaves the clip. Positions are pixels; texture coordinates and colours
 // are interpolated along the cut edges.
 
+#include <climits>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -14,6 +15,12 @@ struct ClipVertex {
     float x = 0, y = 0;
     float u = 0, v = 0;
     float r = 255, g = 255, b = 255, a = 255;
+};
+
+/// Rows from <= y < to of a frame, in pixels; by default every row. What a band of a frame drawn
+/// on several threads may touch.
+struct PixelRows {
+    int from = 0, to = INT_MAX;
 };
 
 /// Appends to out the parts of the triangles in (count / 3 triangles of three vertices) that lie

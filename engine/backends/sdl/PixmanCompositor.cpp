@@ -35,9 +35,9 @@ std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
     return result;
 }
 
-pixman_image_t* PixmanImage::image() const {
+const std::uint32_t* PixmanImage::premultiplied() const {
     if (surface_ != nullptr) convert();
-    return image_;
+    return pixels_.get();
 }
 
 void PixmanImage::convert() const {
@@ -71,7 +71,12 @@ void PixmanImage::convert() const {
         straightSurface_ = argb;
     else
         SDL_FreeSurface(argb);
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.get(), w * 4);
+}
+
+bool PixmanImage::convertsAlone() const {
+    return surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_HasColorKey(surface_) && !SDL_MUSTLOCK(surface_) &&
+           surface_->pitch == surface_->w * 4;
 }
 
 const std::uint32_t* PixmanImage::straight() const {
@@ -84,23 +89,40 @@ const std::uint32_t* PixmanImage::straight() const {
 PixmanImage::~PixmanImage() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (straightSurface_ != nullptr) SDL_FreeSurface(straightSurface_);
-    if (image_ != nullptr) pixman_image_unref(image_);
 }
 
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
-                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch) {
+                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch, PixelRows rows) {
+    // Rows cut off move the source's top with the destination's: every pixel left takes the
+    // texel it takes whole.
+    PixelRect target = quad.destination, from = quad.source;
+    const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
+    if (bottom <= top) return;
+    from.y += top - target.y;
+    target.y = top;
+    target.h = from.h = bottom - top;
+    const std::uint32_t* texels = image.premultiplied();
+    if (texels == nullptr) return;
+    // An image of its own on every call: pixman notes what it learns about an image in it, which
+    // threads drawing at once must not share.
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(),
+                                 const_cast<std::uint32_t*>(texels), image.width() * 4);
     pixman_image_t* destination =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, frame->w, frame->h,
                                  static_cast<std::uint32_t*>(frame->pixels), frame->pitch);
-    if (destination == nullptr) return;
+    if (destination == nullptr || source == nullptr) {
+        if (destination != nullptr) pixman_image_unref(destination);
+        if (source != nullptr) pixman_image_unref(source);
+        return;
+    }
     // Additive is (source alpha, one): the premultiplied source added.
     const pixman_op_t op = blend == PixmanBlend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-    const int w = quad.destination.w, h = quad.destination.h;
+    const int w = target.w, h = target.h;
     const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
     const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
-    pixman_image_t* source = image.image();
-    if (source == nullptr) return;
-    int sourceX = quad.source.x, sourceY = quad.source.y;
+    pixman_image_t* const texture = source;
+    int sourceX = from.x, sourceY = from.y;
     pixman_image_t* mask = nullptr;
     pixman_image_t* tinted = nullptr;
     if (!white) {
@@ -121,10 +143,11 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
         const pixman_color_t fade{0, 0, 0, colour16(quad.a)};
         mask = pixman_image_create_solid_fill(&fade);
     }
-    pixman_image_composite32(op, source, mask, destination, sourceX, sourceY, 0, 0,
-                             quad.destination.x, quad.destination.y, w, h);
+    pixman_image_composite32(op, source, mask, destination, sourceX, sourceY, 0, 0, target.x,
+                             target.y, w, h);
     if (mask != nullptr) pixman_image_unref(mask);
     if (tinted != nullptr) pixman_image_unref(tinted);
+    pixman_image_unref(texture);
     pixman_image_unref(destination);
 }
 

@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backends/sdl/GeometryClip.h"
+
 struct SDL_Surface;
-union pixman_image;
 
 namespace engine {
 
@@ -27,8 +28,13 @@ class PixmanImage {
     ~PixmanImage();
     PixmanImage(const PixmanImage&) = delete;
     PixmanImage& operator=(const PixmanImage&) = delete;
-    /// nullptr when the surface cannot be converted.
-    pixman_image* image() const;
+    /// The premultiplied pixels (width() × height(), rows packed); nullptr when the surface cannot
+    /// be converted. The first call converts; later ones only read, from any thread.
+    const std::uint32_t* premultiplied() const;
+    /// Whether it is still to be converted and converting touches nothing but this image (ARGB8888
+    /// rows packed, no colour key, as a label's glyph run comes): then any one thread may convert
+    /// it. Once converted, premultiplied() and straight() only read.
+    bool convertsAlone() const;
     /// The same pixels as ARGB8888 without premultiplying (width() × height(), rows packed), for
     /// the triangle blitter; nullptr when the surface cannot be converted.
     const std::uint32_t* straight() const;
@@ -43,16 +49,16 @@ class PixmanImage {
     mutable SDL_Surface* straightSurface_ = nullptr;   // the straight pixels where packed
     mutable std::vector<std::uint32_t> straight_;      // or a packed copy of them
     mutable int width_ = 0, height_ = 0;
-    mutable pixman_image* image_ = nullptr;
 };
 
 enum class PixmanBlend { Normal, Additive };
 
 /// Composites quad.source of image over quad.destination of frame (an ARGB8888 surface), the
-/// source multiplied by the quad's colour. quad.source and quad.destination are the same size.
-/// A tinted quad is tinted into scratch first (the caller keeps it between calls, so it is
-/// allocated once).
+/// source multiplied by the quad's colour; only the pixels in rows. quad.source and
+/// quad.destination are the same size. A tinted quad is tinted into scratch first (the caller keeps
+/// it between calls, so it is allocated once). Calls on different threads, each with its own
+/// scratch and rows, may draw into one frame at once once image.premultiplied() has been called.
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
-                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch);
+                   SDL_Surface* frame, std::vector<std::uint32_t>& scratch, PixelRows rows = {});
 
 }  // namespace engine

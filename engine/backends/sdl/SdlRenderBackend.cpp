@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/backends/sdl/BandedFrame.h"
 #include "engine/backends/sdl/GeometryClip.h"
 #include "engine/backends/sdl/PixmanCompositor.h"
 #include "engine/backends/sdl/RectQuad.h"
@@ -152,7 +153,8 @@ bool saveImagePng(const Image& image, const std::string& path) {
 // --- making
 // ----------------------------------------------------------------------------------------
 
-std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
+std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height,
+                                                                    int drawThreads) {
     if (!startSdl(SdlPart::Core)) return nullptr;
     if (width <= 0 || height <= 0 || width > kMaxTargetPixels || height > kMaxTargetPixels) {
         log("sdl: an offscreen surface of %d x %d pixels cannot be made", width, height);
@@ -166,7 +168,9 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, i
         if (surface != nullptr) SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::shared_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+    std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend(renderer, surface));
+    backend->bands_ = std::make_unique<BandedFrame>(drawThreads);
+    return backend;
 }
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
@@ -194,6 +198,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
       scratch_(std::make_unique<Scratch>()) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
+    bands_.reset();  // what is recorded lands before the textures go
     for (auto& [handle, record] : textures_)
         if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
     textures_.clear();
@@ -202,6 +207,15 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (lastFrame_ != nullptr) SDL_FreeSurface(lastFrame_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderBackend::drawThreads() const { return bands_ != nullptr ? bands_->threads() : 1; }
+
+void SdlRenderBackend::flushBands() {
+    if (bands_ == nullptr || !bands_->pending()) return;
+    SDL_LockSurface(surface_);
+    bands_->flush();
+    SDL_UnlockSurface(surface_);
 }
 
 const char* SdlRenderBackend::rendererName() const {
@@ -222,6 +236,7 @@ bool SdlRenderBackend::resizeOffscreen(int width, int height) {
         return false;
     }
     if (surface_->w == width && surface_->h == height) return true;
+    flushBands();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -351,6 +366,7 @@ bool SdlRenderBackend::decode(Record& record) {
 void SdlRenderBackend::releaseTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    flushBands();  // the bands may still read its pixels
     ++contentGeneration_;
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
@@ -402,6 +418,7 @@ void SdlRenderBackend::dropWhiteTexture() {
 }
 
 void SdlRenderBackend::recreateTextures() {
+    flushBands();
     ++contentGeneration_;
     dropWhiteTexture();
     for (auto& [handle, record] : textures_) {
@@ -424,6 +441,7 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
         log("sdl: a frame began inside a render target; the target is ended");
         targets_.clear();
     }
+    flushBands();
     frame_ = setup;
     inFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -450,6 +468,7 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
 void SdlRenderBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    flushBands();
     if (!targets_.empty()) {
         log("sdl: a frame ended inside a render target; the target is ended");
         targets_.clear();
@@ -478,6 +497,7 @@ void SdlRenderBackend::captureFrame() {
 std::optional<Image> SdlRenderBackend::readFrame() const {
     if (!frameFinished_) return std::nullopt;
     if (surface_ != nullptr) {
+        if (bands_->pending()) bands_->flush();  // read in the middle of a frame
         SDL_RenderFlush(renderer_);
         return imageFromSurface(surface_);
     }
@@ -598,6 +618,7 @@ void SdlRenderBackend::drawGeometry(const Record* record, SDL_Texture* texture, 
 }
 
 bool SdlRenderBackend::fillTriangles(SDL_Texture* texture, int first, int count, int blendMode) {
+    flushBands();  // what the bands hold lands first
     Scratch& scratch = *scratch_;
     scratch.vertices.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -636,7 +657,7 @@ bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTextu
         }
         SDL_RenderFlush(renderer_);  // what SDL has queued lands first
         for (; i < triangles && blittable(clipped.data(), triangles, i); ++i)
-            blitTriangle(texture, &clipped[3 * static_cast<std::size_t>(i)], blend, surface_);
+            bands_->triangle(texture, &clipped[3 * static_cast<std::size_t>(i)], blend, surface_);
     }
     return true;
 }
@@ -659,15 +680,17 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
                                      static_cast<std::uint32_t>(channel(quad.r)) << 16 |
                                      static_cast<std::uint32_t>(channel(quad.g)) << 8 |
                                      channel(quad.b);
-        blitFill(colour, destination.x, destination.y, destination.w, destination.h,
-                 mode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal, surface_);
+        bands_->fill(colour, quad.destination,
+                     mode == SDL_BLENDMODE_ADD ? BlitBlend::Additive : BlitBlend::Normal, surface_);
         drawn = 0;
     } else if (record == nullptr) {
+        flushBands();
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
                                channel(quad.a));
         drawn = SDL_RenderFillRect(renderer_, &destination);
     } else {
+        flushBands();
         const SDL_Rect source{quad.source.x, quad.source.y, quad.source.w, quad.source.h};
         SDL_SetTextureColorMod(texture, channel(quad.r), channel(quad.g), channel(quad.b));
         SDL_SetTextureAlphaMod(texture, channel(quad.a));
@@ -684,9 +707,9 @@ bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad&
     if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
     SDL_LockSurface(surface_);
-    compositeRect(*record.pixels, quad,
-                  blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
-                  surface_, tintScratch_);
+    bands_->composite(*record.pixels, quad,
+                      blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
+                      surface_);
     SDL_UnlockSurface(surface_);
     return true;
 }
@@ -725,6 +748,7 @@ void SdlRenderBackend::beginTarget(TextureHandle target, bool clear, Color4B cle
         frame.handle = target;
         frame.height = record->height;
     }
+    flushBands();  // SDL draws into the target
     targets_.push_back(frame);
     ++contentGeneration_;
     bindTarget(frame.handle);
@@ -742,6 +766,7 @@ void SdlRenderBackend::endTarget() {
 }
 
 std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
+    flushBands();
     Record* record = find(texture);
     if (record == nullptr || (record->texture == nullptr && !record->undecoded))
         return std::nullopt;

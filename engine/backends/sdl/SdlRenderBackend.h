@@ -5,7 +5,9 @@
 // multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
 // (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
 // copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
-// the rest through SDL_RenderCopy. Blend functions map
+// the rest through SDL_RenderCopy; one-coloured triangles and blended fills through our own
+// blitter (TriangleBlitter); what pixman and the blitter draw is drawn in horizontal bands on
+// several threads (BandedFrame), with the pixels of one. Blend functions map
 // to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
 // serves a window's renderer and an offscreen software renderer on a surface, which gives the
 // same pixels without a display.
@@ -31,6 +33,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class BandedFrame;
 class PixmanImage;
 class SdlFonts;
 struct RectQuad;
@@ -45,8 +48,11 @@ bool saveImagePng(const Image& image, const std::string& path);
 class SdlRenderBackend : public SurfaceRenderBackend {
   public:
     /// A software renderer drawing into a surface of width × height pixels; no display needed.
+    /// Its frames are drawn in horizontal bands on that many threads (below 1: the hardware's
+    /// threads, at most 4; 1: all on the calling thread), with the same pixels whatever the count.
     /// nullptr (logged) when SDL cannot make it.
-    static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height);
+    static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height,
+                                                             int drawThreads = 0);
     /// The renderer of a window (accelerated when possible, else software), with vsync when
     /// asked. nullptr (logged) when SDL cannot make it.
     static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync);
@@ -79,6 +85,8 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     /// Offscreen only: a new surface of width × height (the next frame draws into it).
     bool resizeOffscreen(int width, int height);
     bool isOffscreen() const { return surface_ != nullptr; }
+    /// Offscreen only: the threads frames are drawn on (see createOffscreen); 1 for a window.
+    int drawThreads() const;
 
     /// Re-creates every texture from what made it, under the same handles: images are read
     /// again, texts rendered again, render targets made anew (cleared). For a reset device.
@@ -143,6 +151,9 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool drawingNow() const;
     void bindTarget(TextureHandle target);
     void captureFrame();
+    // Draws the offscreen frame's recorded bands: before anything SDL draws or reads, and before
+    // texture pixels they read may go.
+    void flushBands();
     // Triangles first .. first + count of the converted vertices, clipped on the CPU.
     void drawGeometry(const Record* record, SDL_Texture* texture, int first, int count,
                       int blendMode);
@@ -159,9 +170,10 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     void dropWhiteTexture();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;    // offscreen only
-    SDL_Surface* lastFrame_ = nullptr;  // window renderers with keepLastFrame_
-    SDL_Texture* white_ = nullptr;      // one white texel: what solid colours are drawn with
+    SDL_Surface* surface_ = nullptr;      // offscreen only
+    std::unique_ptr<BandedFrame> bands_;  // offscreen only
+    SDL_Surface* lastFrame_ = nullptr;    // window renderers with keepLastFrame_
+    SDL_Texture* white_ = nullptr;        // one white texel: what solid colours are drawn with
     std::unique_ptr<SdlFonts> fonts_;
     std::unordered_map<TextureHandle, Record> textures_;
     TextureHandle nextHandle_ = 1;
@@ -174,8 +186,7 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool framesSuspended_ = false;
     bool keepLastFrame_ = false;
     struct Scratch;
-    std::unique_ptr<Scratch> scratch_;        // vertices converted for SDL
-    std::vector<std::uint32_t> tintScratch_;  // pixman's tinted copies of a source
+    std::unique_ptr<Scratch> scratch_;  // vertices converted for SDL
     std::uint64_t trianglesDrawn_ = 0;
     std::uint64_t framesPresented_ = 0;
     std::uint64_t rectsDrawn_ = 0;

@@ -119,7 +119,7 @@ bool blittable(const ClipVertex* triangles, int count, int i) {
 }
 
 void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend blend,
-                  SDL_Surface* frame, BlitSpans spans) {
+                  SDL_Surface* frame, BlitSpans spans, PixelRows rows) {
     static const std::uint32_t kWhite = 0xffffffffu;  // a solid colour's only texel
     const BlitTexture source = texture.pixels != nullptr ? texture : BlitTexture{&kWhite, 1, 1};
     FixedPoint d[3], s[3];
@@ -149,10 +149,11 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
     const int minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
     int x0 = minX >> 1, y0 = minY >> 1;
     int x1 = x0 + ((maxX - minX) >> 1), y1 = y0 + ((maxY - minY) >> 1);
+    // The edge functions start at the first row drawn, exactly, so rows cut off change nothing.
     x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
+    y0 = std::max({y0, 0, rows.from});
     x1 = std::min(x1, frame->w);
-    y1 = std::min(y1, frame->h);
+    y1 = std::min({y1, frame->h, rows.to});
     if (x0 >= x1 || y0 >= y1) return;
 
     const std::int64_t sign = clockwise ? 1 : -1;
@@ -213,9 +214,9 @@ void blitTriangle(const BlitTexture& texture, const ClipVertex* t, BlitBlend ble
 }
 
 void blitFill(std::uint32_t colour, int x, int y, int w, int h, BlitBlend blend, SDL_Surface* frame,
-              BlitSpans spans) {
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, frame->w), y1 = std::min(y + h, frame->h);
+              BlitSpans spans, PixelRows rows) {
+    const int x0 = std::max(x, 0), y0 = std::max({y, 0, rows.from});
+    const int x1 = std::min(x + w, frame->w), y1 = std::min({y + h, frame->h, rows.to});
     if (x0 >= x1 || y0 >= y1) return;
     SpanTriangle span = makeSpanTriangle(0, 0, 1);  // every pixel takes texel 0
     span.texels = &colour;

@@ -37,14 +37,16 @@ bool wideBlitSpans();
 bool blittable(const ClipVertex* triangles, int count, int i);
 
 /// Draws the triangle of three vertices (pixels; texture coordinates 0 to 1) into frame (an
-/// ARGB8888 surface), modulated by the first vertex's colour.
+/// ARGB8888 surface), modulated by the first vertex's colour; only its pixels in rows. A triangle
+/// drawn in parts by rows gives the pixels it gives whole.
 void blitTriangle(const BlitTexture& texture, const ClipVertex* three, BlitBlend blend,
-                  SDL_Surface* frame, BlitSpans spans = BlitSpans::Widest);
+                  SDL_Surface* frame, BlitSpans spans = BlitSpans::Widest, PixelRows rows = {});
 
 /// Blends one straight ARGB colour over the pixels x .. x + w, y .. y + h of frame (an ARGB8888
 /// surface; the part inside it) with the arithmetic of SDL's blended rectangle fill, which is the
-/// triangle blitter's for a texel of that colour unmodulated: SDL's pixels bit for bit.
+/// triangle blitter's for a texel of that colour unmodulated: SDL's pixels bit for bit. Only the
+/// pixels in rows.
 void blitFill(std::uint32_t colour, int x, int y, int w, int h, BlitBlend blend, SDL_Surface* frame,
-              BlitSpans spans = BlitSpans::Widest);
+              BlitSpans spans = BlitSpans::Widest, PixelRows rows = {});
 
 }  // namespace engine
