@@ -146,12 +146,17 @@ std::string findProgram(const std::string& name) {
 RedisServer::RedisServer() {
     std::string program = findProgram("redis-server");
     if (program.empty()) return;
-    port_ = testnet::closedLoopbackPort();
-    child_ = std::make_unique<Child>(
-        std::vector<std::string>{program, "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                 "--save", "", "--appendonly", "no", "--loglevel", "notice"},
-        std::map<std::string, std::string>{}, true);
-    if (child_->waitForLine("Ready to accept connections", 10).empty()) child_.reset();
+    // A free port is picked before redis binds it, so a test running beside this one may take it
+    // first: then redis exits at once and another port is tried.
+    for (int attempt = 0; attempt < 5 && !child_; ++attempt) {
+        port_ = testnet::closedLoopbackPort();
+        child_ = std::make_unique<Child>(
+            std::vector<std::string>{program, "--port", std::to_string(port_), "--bind",
+                                     "127.0.0.1", "--save", "", "--appendonly", "no", "--loglevel",
+                                     "notice"},
+            std::map<std::string, std::string>{}, true);
+        if (child_->waitForLine("Ready to accept connections", 10).empty()) child_.reset();
+    }
 }
 
 std::string serviceBinary() { return LB_SCORES_BINARY; }
