@@ -43,6 +43,14 @@ struct Rect {
     constexpr bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
+    /// The part both rectangles cover; an empty rectangle (size 0) where they do not meet.
+    constexpr Rect intersection(const Rect& o) const {
+        const float x0 = minX() > o.minX() ? minX() : o.minX();
+        const float y0 = minY() > o.minY() ? minY() : o.minY();
+        const float x1 = maxX() < o.maxX() ? maxX() : o.maxX();
+        const float y1 = maxY() < o.maxY() ? maxY() : o.maxY();
+        return Rect(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

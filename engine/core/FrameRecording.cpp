@@ -11,11 +11,6 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
            a.b == b.b && a.a == b.a;
 }
 
-bool sameSetup(const FrameSetup& a, const FrameSetup& b) {
-    return a.designSize == b.designSize && a.viewportPixels == b.viewportPixels &&
-           a.framePixels == b.framePixels && a.clearColor == b.clearColor;
-}
-
 }  // namespace
 
 void FrameRecording::clear(const FrameSetup& setup) {
@@ -59,7 +54,7 @@ void FrameRecording::addPopClip() {
 }
 
 bool FrameRecording::sameAs(const FrameRecording& other) const {
-    if (contentGeneration_ != other.contentGeneration_ || !sameSetup(setup_, other.setup_) ||
+    if (contentGeneration_ != other.contentGeneration_ || setup_ != other.setup_ ||
         commands_.size() != other.commands_.size() || vertices_.size() != other.vertices_.size())
         return false;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
@@ -86,7 +81,7 @@ bool FrameRecording::sameTriangles(const Command& a, const FrameRecording& other
 FrameRecording::Change FrameRecording::changeSince(const FrameRecording& presented,
                                                    const RenderBackend& backend,
                                                    Rect* damage) const {
-    if (!sameSetup(setup_, presented.setup_) || commands_.size() != presented.commands_.size())
+    if (setup_ != presented.setup_ || commands_.size() != presented.commands_.size())
         return Change::Whole;
     // Textures made since leave the pixels under the presented frame's handles as they were;
     // one re-made or drawn into does not.

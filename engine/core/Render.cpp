@@ -1,10 +1,25 @@
 #include "engine/core/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FrameRecording.h"
 
 namespace engine {
+
+Point FrameSetup::designToPixels(float x, float y) const {
+    const Rect& vp = viewportPixels;
+    const float sx = designSize.width > 0 ? vp.size.width / designSize.width : 1;
+    const float sy = designSize.height > 0 ? vp.size.height / designSize.height : 1;
+    return {vp.minX() + x * sx, vp.minY() + (designSize.height - y) * sy};
+}
+
+Rect FrameSetup::viewportIn(Size output) const {
+    const Rect rounded(std::round(viewportPixels.minX()), std::round(viewportPixels.minY()),
+                       std::round(viewportPixels.size.width),
+                       std::round(viewportPixels.size.height));
+    return rounded.intersection(Rect(0, 0, output.width, output.height));
+}
 
 Size estimateTextSize(const std::string& text, float fontSize) {
     std::size_t lines = 1, longest = 0, current = 0;

@@ -55,6 +55,13 @@ struct FrameSetup {
                           ///< origin)
     Size framePixels;     ///< the whole surface in pixels
     Color4B clearColor{0, 0, 0, 255};
+
+    /// Where a design-space point (origin bottom left) lands on the surface, in pixels (origin
+    /// top left).
+    Point designToPixels(float x, float y) const;
+    /// The viewport in whole pixels, cut to a surface of output's size.
+    Rect viewportIn(Size output) const;
+    bool operator==(const FrameSetup&) const = default;
 };
 
 /// The services a rendering backend offers. Every call comes from the main thread.

@@ -51,17 +51,6 @@ GLenum factor(BlendFactor f) {
     return GL_ONE;
 }
 
-bool sameSetup(const FrameSetup& a, const FrameSetup& b) {
-    return a.designSize == b.designSize && a.viewportPixels == b.viewportPixels &&
-           a.framePixels == b.framePixels && a.clearColor == b.clearColor;
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -336,11 +325,7 @@ void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
     partial_ = false;
     inFrame_ = !framesSuspended_;
-    const Rect viewport = intersect(
-        Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
-             std::round(setup.viewportPixels.size.width),
-             std::round(setup.viewportPixels.size.height)),
-        Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
+    const Rect viewport = setup.viewportIn(outputSize());
     frameClips_.assign(1, viewport);
     if (framesSuspended_) return;
     if (!frameUnkept_ &&
@@ -359,7 +344,7 @@ void Gles2RenderBackend::beginFrame(const FrameSetup& setup) {
 }
 
 void Gles2RenderBackend::beginPartialFrame(const FrameSetup& setup, const Rect& damage) {
-    if (framesSuspended_ || !frameKept_ || !sameSetup(setup, keptSetup_) || frameWidth_ != width_ ||
+    if (framesSuspended_ || !frameKept_ || setup != keptSetup_ || frameWidth_ != width_ ||
         frameHeight_ != height_) {
         beginFrame(setup);
         return;
@@ -369,11 +354,7 @@ void Gles2RenderBackend::beginPartialFrame(const FrameSetup& setup, const Rect& 
     inFrame_ = true;
     partial_ = true;
     ++partialFrames_;
-    const Rect viewport = intersect(
-        Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
-             std::round(setup.viewportPixels.size.width),
-             std::round(setup.viewportPixels.size.height)),
-        Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)));
+    const Rect viewport = setup.viewportIn(outputSize());
     // Whole pixels around it, and one more on each side: vertices land on whole pixels.
     float x0, y0, x1, y1;
     toPixels(damage.minX(), damage.maxY(), &x0, &y0);
@@ -381,7 +362,7 @@ void Gles2RenderBackend::beginPartialFrame(const FrameSetup& setup, const Rect& 
     const float left = std::floor(std::min(x0, x1)) - 1, top = std::floor(std::min(y0, y1)) - 1;
     const Rect pixels(left, top, std::ceil(std::max(x0, x1)) + 1 - left,
                       std::ceil(std::max(y0, y1)) + 1 - top);
-    frameClips_.assign(1, intersect(viewport, pixels));
+    frameClips_.assign(1, viewport.intersection(pixels));
     bindTarget();
     applyClip();
     const Color4B c = setup.clearColor;
@@ -511,11 +492,9 @@ void Gles2RenderBackend::toPixels(float x, float y, float* px, float* py) const 
         *py = y;
         return;
     }
-    const Rect& vp = frame_.viewportPixels;
-    const float sx = frame_.designSize.width > 0 ? vp.size.width / frame_.designSize.width : 1;
-    const float sy = frame_.designSize.height > 0 ? vp.size.height / frame_.designSize.height : 1;
-    *px = vp.minX() + x * sx;
-    *py = vp.minY() + (frame_.designSize.height - y) * sy;
+    const Point pixels = frame_.designToPixels(x, y);
+    *px = pixels.x;
+    *py = pixels.y;
 }
 
 std::vector<Rect>& Gles2RenderBackend::currentClips() {
@@ -621,7 +600,7 @@ void Gles2RenderBackend::pushClip(const Rect& rect) {
     Rect pixels(std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), 0, 0);
     pixels.size = Size(std::max(0.0f, std::round(std::max(x0, x1)) - pixels.minX()),
                        std::max(0.0f, std::round(std::max(y0, y1)) - pixels.minY()));
-    clips.push_back(intersect(currentClip(), pixels));
+    clips.push_back(currentClip().intersection(pixels));
     applyClip();
 }
 

@@ -40,12 +40,6 @@ SDL_BlendMode blendModeFor(BlendFunc blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
 // The size a PNG file's header gives; false for anything that is not a PNG with a header.
 bool readPngSize(const std::string& path, int* width, int* height) {
     std::ifstream file(path, std::ios::binary);
@@ -446,11 +440,7 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
     inFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
     const Size output = outputSize();
-    const Rect viewport = intersect(
-        Rect(std::round(setup.viewportPixels.minX()), std::round(setup.viewportPixels.minY()),
-             std::round(setup.viewportPixels.size.width),
-             std::round(setup.viewportPixels.size.height)),
-        Rect(0, 0, output.width, output.height));
+    const Rect viewport = setup.viewportIn(output);
     frameClips_.assign(1, viewport);
     if (framesSuspended_) return;
 
@@ -527,11 +517,9 @@ void SdlRenderBackend::toPixels(float x, float y, float* px, float* py) const {
         *py = static_cast<float>(targets_.back().height) - y;
         return;
     }
-    const Rect& vp = frame_.viewportPixels;
-    const float sx = frame_.designSize.width > 0 ? vp.size.width / frame_.designSize.width : 1;
-    const float sy = frame_.designSize.height > 0 ? vp.size.height / frame_.designSize.height : 1;
-    *px = vp.minX() + x * sx;
-    *py = vp.minY() + (frame_.designSize.height - y) * sy;
+    const Point pixels = frame_.designToPixels(x, y);
+    *px = pixels.x;
+    *py = pixels.y;
 }
 
 std::vector<Rect>& SdlRenderBackend::currentClips() {
@@ -722,7 +710,7 @@ void SdlRenderBackend::pushClip(const Rect& rect) {
     Rect pixels(std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), 0, 0);
     pixels.size = Size(std::max(0.0f, std::round(std::max(x0, x1)) - pixels.minX()),
                        std::max(0.0f, std::round(std::max(y0, y1)) - pixels.minY()));
-    clips.push_back(intersect(currentClip(), pixels));
+    clips.push_back(currentClip().intersection(pixels));
 }
 
 void SdlRenderBackend::popClip() {
