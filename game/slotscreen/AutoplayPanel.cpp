@@ -8,6 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/ui/ScreenParts.h"
 
 using engine::Point;
 
@@ -45,8 +46,7 @@ bool AutoplayPanel::init(const PlayChoices& choices, Started onStart) {
     const engine::Size win = engine::Director::shared().getWinSize();
     if (!initWithColor({0, 0, 0, 150}, win.width, win.height)) return false;
     setName("autoplayPanel");
-    setTouchMode(engine::TouchMode::OneByOne);
-    setTouchEnabled(true);
+    ScreenParts::setUpDialog(this);
     choices_ = choices;
     onStart_ = std::move(onStart);
 

@@ -59,8 +59,7 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
     if (!controls || !initWithColor({0, 0, 0, 150}, win.width, win.height)) return false;
     layer_ = controls->getGameLayer();
     setName("coinsNotice");
-    setTouchMode(engine::TouchMode::OneByOne);
-    setTouchEnabled(true);
+    ScreenParts::setUpDialog(this);
 
     GameLayer* layer = controls->getGameLayer();
     Reelvane* model = layer ? layer->getReelvane() : nullptr;

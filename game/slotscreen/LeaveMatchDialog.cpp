@@ -31,8 +31,7 @@ bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
     if (!controls || !initWithColor({0, 0, 0, 150}, win.width, win.height)) return false;
     layer_ = controls->getGameLayer();
     setName("leaveMatchDialog");
-    setTouchMode(engine::TouchMode::OneByOne);
-    setTouchEnabled(true);
+    ScreenParts::setUpDialog(this);
     engine::Sprite* panel = engine::Sprite::create("LeaveMatchPanel@2x.png");
     panel->setPosition(480, 330);
     addChild(panel, -1);
