@@ -77,6 +77,16 @@ engine::Node* findNode(const std::function<bool(engine::Node*)>& visit) {
     return walk(scene);
 }
 
+// Delivers the client's completions until done() or seconds have passed; done()'s last answer.
+bool deliverUntil(engine::HttpClient& client, double seconds, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        client.waitForCompletions(0.05);
+        client.deliverCompletions();
+    }
+    return done();
+}
+
 std::string entryText(const char* className, const char* name, const char* signature) {
     const char* slash = std::strrchr(className, '/');
     return std::string(slash ? slash + 1 : className) + "." + name + " " + signature;
@@ -193,21 +203,19 @@ PROBE(void, seedRandom)(JNIEnv*, jclass, jlong seed) {
 PROBE(jboolean, awaitRequests)(JNIEnv*, jclass, jdouble seconds) {
     engine::HttpClient* client = engine::httpClient();
     if (client == nullptr) return JNI_FALSE;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-        client->waitForCompletions(0.05);
-        client->deliverCompletions();
-    }
-    return client->pendingCount() == 0 ? JNI_TRUE : JNI_FALSE;
+    return deliverUntil(*client, seconds, [client] { return client->pendingCount() == 0; })
+               ? JNI_TRUE
+               : JNI_FALSE;
 }
 
-PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url) {
+PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url, jint maxBytes) {
     engine::HttpClient* client = engine::httpClient();
     if (client == nullptr) return toJava(env, "no client");
     engine::HttpRequest request;
     request.method = fromJava(env, method);
     request.url = fromJava(env, url);
     request.body = request.method == "POST" ? "a=1" : "";
+    if (maxBytes > 0) request.maxResponseBytes = static_cast<size_t>(maxBytes);
     request.tag = "probe";
     std::string answer;
     bool answered = false;
@@ -216,12 +224,7 @@ PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url) {
                  (response.succeeded ? response.body : response.error);
         answered = true;
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!answered && std::chrono::steady_clock::now() < until) {
-        client->waitForCompletions(0.05);
-        client->deliverCompletions();
-    }
-    return toJava(env, answered ? answer : "no answer");
+    return toJava(env, deliverUntil(*client, 30, [&] { return answered; }) ? answer : "no answer");
 }
 
 PROBE(jobjectArray, registeredNatives)(JNIEnv* env, jclass) {

@@ -179,17 +179,18 @@ public final class JniScenarios {
     private static void httpRequests() {
         String service = System.getenv("LUCKBURROW_SCORE_URL");
         check(service != null && service.startsWith("https://"), "a score service runs");
-        String[][] cases = {
-            {"GET", service + "/healthz", "200 "},
-            {"GET", service + "/no-such-page", "404 HTTP status 404"},
-            {"get", service + "/healthz", "0 invalid method"},
-            {"GET", "ftp://127.0.0.1/file", "0 unsupported protocol ftp"},
-            {"GET", service.replace("127.0.0.1", "localhost.invalid") + "/healthz", "0 java."},
-            {"GET", service.replace("https://", "http://") + "/healthz", "0 java."},
+        String[][] cases = {  // method, address, reply cap ("0": the client's), answer
+            {"GET", service + "/healthz", "0", "200 ok"},
+            {"GET", service + "/healthz", "2", "0 reply larger than 2 bytes"},
+            {"GET", service + "/no-such-page", "0", "404 HTTP status 404"},
+            {"get", service + "/healthz", "0", "0 invalid method"},
+            {"GET", "ftp://127.0.0.1/file", "0", "0 unsupported protocol ftp"},
+            {"GET", service.replace("127.0.0.1", "localhost.invalid") + "/healthz", "0", "0 java."},
+            {"GET", service.replace("https://", "http://") + "/healthz", "0", "0 java."},
         };
         for (String[] c : cases) {
-            String answer = TestProbe.request(c[0], c[1]);
-            check(answer.startsWith(c[2]), c[0] + " " + c[1] + " gives " + c[2] + ": " + answer);
+            String answer = TestProbe.request(c[0], c[1], Integer.parseInt(c[2]));
+            check(answer.startsWith(c[3]), c[0] + " " + c[1] + " gives " + c[3] + ": " + answer);
         }
     }
 

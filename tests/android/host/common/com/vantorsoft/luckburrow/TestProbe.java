@@ -35,10 +35,11 @@ public final class TestProbe {
     public static native boolean awaitRequests(double seconds);
 
     /**
-     * One request through the library's HTTP client (a POST sends a small form), waited for:
-     * "STATUS BODY" on success, "STATUS ERROR" otherwise.
+     * One request through the library's HTTP client (a POST sends a small form; a reply over
+     * maxBytes fails, 0 for the client's own cap), waited for: "STATUS BODY" on success,
+     * "STATUS ERROR" otherwise.
      */
-    public static native String request(String method, String url);
+    public static native String request(String method, String url, int maxBytes);
 
     /** A text value of the game's key-value store ("" when absent). */
     public static native String storedText(String key);
