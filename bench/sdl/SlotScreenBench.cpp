@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "bench/sdl/EglContext.h"
 #include "bench/sdl/OffscreenBench.h"
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlPixelSource.h"
@@ -20,6 +19,7 @@
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/AnimationBigWin.h"
+#include "tests/engine/gles2/EglTestContext.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, t
 
 void BM_SlotScreenBigWinGles2(benchmark::State& state) {
     std::shared_ptr<Gles2RenderBackend> gles2;
-    if (makeSurfacelessGles2Context())
+    if (EglContext::shared().ready())
         gles2 = Gles2RenderBackend::createOffscreen(960, 640, std::make_unique<SdlPixelSource>());
     if (!gles2) {
         state.SkipWithError("no GLES2 context here");
