@@ -1,7 +1,7 @@
 #pragma once
-// One EGL display and GLES2 context for a test or benchmark program, current on the main thread, on Mesa's
-// surfaceless platform (no display needed): drawing into framebuffers of the backend's own, or
-// into a window-like pbuffer surface; and a lost context, as a device loses it.
+// One EGL display and GLES2 context for a test or benchmark program, current on the main thread, on
+// Mesa's surfaceless platform (no display needed): drawing into framebuffers of the backend's own,
+// or into a window-like pbuffer surface; and a lost context, as a device loses it.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
