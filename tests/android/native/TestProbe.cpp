@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -193,6 +194,10 @@ PROBE(jobjectArray, hostMethods)(JNIEnv* env, jclass) {
     const jninames::HostMethod& http = jninames::kHostHttpSend;
     texts.push_back(entryText(http.className, http.name, http.signature));
     return toJavaArray(env, texts);
+}
+
+PROBE(jint, playEffect)(JNIEnv* env, jclass, jstring name) {
+    return static_cast<jint>(engine::audioEngine().playEffect(fromJava(env, name), false));
 }
 
 PROBE(void, seedRandom)(JNIEnv*, jclass, jlong seed) {

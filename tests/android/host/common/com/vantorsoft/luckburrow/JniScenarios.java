@@ -70,6 +70,13 @@ public final class JniScenarios {
         // Sound goes to the host's HostAudio with full paths (the recording host checks the file).
         check(HostRecord.sounds().contains("playMusic(GameHallMusic.mp3, true)"),
                 "the lobby's music plays: " + HostRecord.sounds());
+        // A sound whose file is not there is logged once and never reaches the host.
+        int heard = HostRecord.sounds().size();
+        check(TestProbe.playEffect("NoSuchSound.wav") == 0, "no id for a missing sound");
+        check(TestProbe.playEffect("NoSuchSound.wav") == 0, "nor the second time");
+        check(HostRecord.sounds().size() == heard, "the host was not asked");
+        expectLog("audio: cannot load sound \"NoSuchSound.wav\": no such file");
+        check(countContaining(log, "NoSuchSound.wav") == 1, "logged once: " + log);
 
         // Text across the bridge, both ways, outside the BMP included.
         check(DEVICE_ID.equals(TestProbe.deviceId()), "the device id survives the bridge");
@@ -314,6 +321,12 @@ public final class JniScenarios {
             if (texts.get(i).startsWith(start)) return i;
         }
         return -1;
+    }
+
+    private static int countContaining(List<String> texts, String part) {
+        int count = 0;
+        for (String text : texts) count += text.contains(part) ? 1 : 0;
+        return count;
     }
 
     private static int countStartingWith(List<String> texts, String start) {

@@ -28,6 +28,9 @@ public final class TestProbe {
     /** Requests the library's HTTP client holds (queued, running, awaiting delivery); -1: none. */
     public static native int pendingRequests();
 
+    /** Plays a sound effect through the game's audio engine; its id, 0 when nothing plays. */
+    public static native int playEffect(String name);
+
     /** The game's random source from now on: a seeded one, so that every run plays the same. */
     public static native void seedRandom(long seed);
 
