@@ -4,12 +4,11 @@ namespace spin {
 
 uint32_t uniformBelow(engine::RandomSource& source, uint32_t bound) {
     if (bound == 0) return 0;
-    // The values below 2^32 mod bound would make the low results more likely: they are drawn
-    // again.
-    const uint32_t floor = static_cast<uint32_t>(-bound) % bound;
+    // The top 2^32 mod bound values would make the low results more likely: they are drawn again.
+    const uint64_t limit = (uint64_t{1} << 32) / bound * bound;
     for (;;) {
         const uint32_t r = source.next();
-        if (r >= floor) return r % bound;
+        if (r < limit) return r % bound;
     }
 }
 

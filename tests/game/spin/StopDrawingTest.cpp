@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "game/spin/OutcomeStream.h"
 #include "game/spin/StopDrawing.h"
 
 namespace {
@@ -14,7 +16,7 @@ class QueuedSource : public engine::RandomSource {
     uint32_t next() override {
         if (values_.empty()) {
             ADD_FAILURE() << "the source ran dry";
-            return UINT32_MAX - 1;  // accepted for any bound, so a dry source ends the draw
+            return 0;  // accepted for any bound, so a dry source ends the draw
         }
         uint32_t value = values_.front();
         values_.pop_front();
@@ -27,7 +29,6 @@ class QueuedSource : public engine::RandomSource {
 };
 
 TEST(StopDrawing, DrawsOneValuePerReelInReelOrder) {
-    // 2^32 mod 10 = 6 and 2^32 mod 40 = 16: these values are all accepted.
     QueuedSource source{7, 11, 22, 30, 14};
     spin::Stops stops = spin::drawStops({10, 10, 10, 40, 10}, source);
     EXPECT_EQ(stops, (spin::Stops{7, 1, 2, 30, 4}));
@@ -35,11 +36,21 @@ TEST(StopDrawing, DrawsOneValuePerReelInReelOrder) {
 }
 
 TEST(StopDrawing, RejectsTheValuesThatWouldBiasTheLowStops) {
-    // For 48 stops, 2^32 mod 48 = 16: the raw values 0 ... 15 are drawn again, 16 is stop 16.
-    QueuedSource source{0, 15, 16, 4294967295u};
-    EXPECT_EQ(spin::uniformBelow(source, 48), 16u);
-    EXPECT_EQ(spin::uniformBelow(source, 48), 4294967295u % 48);
+    // For 48 stops, 2^32 mod 48 = 16: the top 16 raw values are drawn again.
+    QueuedSource source{4294967295u, 4294967280u, 4294967279u, 17};
+    EXPECT_EQ(spin::uniformBelow(source, 48), 4294967279u % 48);
+    EXPECT_EQ(spin::uniformBelow(source, 48), 17u);
     EXPECT_EQ(source.remaining(), 0u);
+}
+
+TEST(OutcomeStream, StopsSetAheadComeFirstWrappedIntoTheirStrips) {
+    spin::OutcomeStream stream;
+    stream.setSource(
+        std::make_shared<QueuedSource>(std::initializer_list<uint32_t>{1, 2, 3, 4, 5}));
+    stream.setNextStops({0, 11, 12, -1, 3});
+    EXPECT_EQ(stream.drawStops({12, 12, 12, 12, 16}), (spin::Stops{0, 11, 0, 11, 3}));
+    EXPECT_EQ(stream.queuedStops(), 0u);
+    EXPECT_EQ(stream.drawStops({12, 12, 12, 12, 16}), (spin::Stops{1, 2, 3, 4, 5}));
 }
 
 TEST(StopDrawing, EveryStopOfAStripIsReachedEquallyOften) {
