@@ -1,8 +1,8 @@
 #include "engine/backends/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
 
@@ -63,11 +63,8 @@ Size SdlWindow::windowSize() const {
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 bool SdlWindow::setIcon(const std::string& pngPath) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
-    if (!icon) {
-        log("window: no icon from \"%s\" (%s)", pngPath.c_str(), IMG_GetError());
-        return false;
-    }
+    SDL_Surface* icon = loadPngSurface(pngPath);
+    if (!icon) return false;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
     return true;
