@@ -21,7 +21,8 @@ SDL_Surface* loadPngSurface(const std::string& path) {
     if (memory == nullptr) return nullptr;
     SDL_Surface* surface = IMG_LoadPNG_RW(memory);
     SDL_RWclose(memory);
-    if (surface == nullptr) log("image: \"%s\" cannot be decoded: %s", path.c_str(), IMG_GetError());
+    if (surface == nullptr)
+        log("image: \"%s\" cannot be decoded: %s", path.c_str(), IMG_GetError());
     return surface;
 }
 

@@ -10,10 +10,10 @@
 
 #include "engine/backends/sdl/BandedFrame.h"
 #include "engine/backends/sdl/GeometryClip.h"
-#include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/PixmanCompositor.h"
 #include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/backends/sdl/TriangleBlitter.h"
 #include "engine/base/Log.h"
