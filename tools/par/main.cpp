@@ -48,6 +48,17 @@ const CLI::Validator kCount(
     },
     "");
 
+// 1 to a few times the cores: more threads only wait and take memory.
+const CLI::Validator kThreads(
+    [](std::string& text) {
+        unsigned long long value = 0;
+        if (parseCount(text, &value) && value >= 1 && value <= par::maxThreads())
+            return std::string();
+        return "takes 1 to " + std::to_string(par::maxThreads()) + " (4 x the machine's " +
+               std::to_string(par::defaultThreads()) + " cores), not \"" + text + "\"";
+    },
+    "");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +88,7 @@ int main(int argc, char** argv) {
                    "threads for the simulation and the exact report (default: the machine's "
                    "cores); the figures are the same for any number")
         ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->check(kThreads);
     app.set_version_flag("--version", lb::versionLine("luckburrow-par"),
                          "print the version and the commit, then stop");
     try {

@@ -98,6 +98,8 @@ TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
         {tiny + " --seed x", "whole number"},
         {tiny + " --threads 0", "--threads"},
         {tiny + " --threads many", "--threads"},
+        // A few times the cores at most (CI has 2, a developer's machine a few dozen).
+        {tiny + " --threads 1024", "cores"},
         {tiny + " --free-spins 5,10", "three counts"},
         {"'" LB_SOURCE_DIR "/no-such-machine.plist'", "no-such-machine.plist"},
     };
