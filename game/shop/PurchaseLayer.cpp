@@ -88,6 +88,12 @@ constexpr BoosterPack kBoosterPacks[] = {
     {200, {632, 364}, {738, 362}, {506, 414}, {616, 502}, "200\nBOOSTERS"},
 };
 
+// A coin row's BUY button as the background draws it: 120 x 50, centred at x 790, its centre
+// 38 below the row's top.
+constexpr engine::Rect kBuyArea{0, 0, 120, 50};
+constexpr float kBuyCentreX = 790;
+constexpr float kBuyBelowRowTop = 38;
+
 Point fromTop(Point p) { return {p.x, kTopY - p.y}; }
 
 Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Size box,
@@ -201,9 +207,12 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
     addBackground(page, "buycoinbackground.png");
     for (int row = 0; row < 6; ++row) {
         const CoinPack& pack = kCoinPacks[row];
+        // Only the row's BUY (drawn on the background) buys: the rest of the row takes no tap.
         Menu* buy = ScreenParts::spriteButton(
-            Sprite::create("transparentBt.png"), Sprite::create("transparentBt.png"), nullptr,
-            engine::weakCallback(this, &PurchaseLayer::buyCoins), {90, kTopY - pack.buttonY});
+            Sprite::create("transparentBt.png", kBuyArea),
+            Sprite::create("transparentBt.png", kBuyArea), nullptr,
+            engine::weakCallback(this, &PurchaseLayer::buyCoins),
+            {kBuyCentreX, kTopY - pack.buttonY - kBuyBelowRowTop}, {0.5f, 0.5f});
         buy->setTag(kFirstCoinPackTag + row);
         page->addChild(buy, 3);
 
@@ -322,7 +331,13 @@ void PurchaseLayer::getTapjoyFreeCoins() {
 
 void PurchaseLayer::showTapjoyOffer() { HostStore::getTapjoyFreeCash(); }
 
+bool PurchaseLayer::takesPurchases() const {
+    return engine::Director::shared().getTotalTime() - shownAt_ + engine::kTimeEpsilon >=
+           kPurchaseArmDelay;
+}
+
 void PurchaseLayer::buyCoins(engine::Ref* sender) {
+    if (!takesPurchases()) return;
     clickSound();
     const int row = menuTagOf(sender) - kFirstCoinPackTag;
     if (row < 0 || row >= 6) return;
@@ -337,6 +352,7 @@ void PurchaseLayer::boosterButtonClicked(engine::Ref* sender) {
 }
 
 void PurchaseLayer::buyBoosters(engine::Ref* sender) {
+    if (!takesPurchases()) return;
     clickSound();
     const int kind = getCurBoosterType();
     const int multiplier = kind >= 0 && kind < 4 ? kBoosterKinds[kind].multiplier : 2;
@@ -390,6 +406,7 @@ std::string PurchaseLayer::productIdWithPrefix(const std::string& suffix) {
 
 void PurchaseLayer::onBecameVisible() {
     Layer::onBecameVisible();
+    shownAt_ = engine::Director::shared().getTotalTime();
     if (isStoreOpened) return;
     isStoreOpened = true;
     HostStore::storeOpening();
