@@ -35,6 +35,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
 
+    if (hooks().settleInterrupted) hooks().settleInterrupted();
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {
         engine::log("launch: the first scene could not be built");

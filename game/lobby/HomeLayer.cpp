@@ -1,5 +1,6 @@
 #include "game/lobby/HomeLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,18 +83,26 @@ int64_t nowSeconds() { return static_cast<int64_t>(std::floor(engine::wallClockS
 
 // The bonus is taken (its time stored) in one commit with the coins held before it, then paid,
 // then the record goes: a process stopped between any two commits pays it exactly once, when the
-// next lobby settles what is missing.
+// next start settles what is missing.
 constexpr char kPendingBonusKey[] = "pendingHourBonus";
 
-void settlePendingBonus() {
+constexpr int64_t kMostCoins = static_cast<int64_t>(User::kMaxCoins);
+
+}  // namespace
+
+void HomeLayer::settlePendingBonus() {
     engine::KeyValueStore& store = engine::userDefaults();
     const std::string pending = store.getString(kPendingBonusKey);
     if (pending.empty()) return;
     char* end = nullptr;
     const long long before = std::strtoll(pending.c_str(), &end, 10);
-    if (end != pending.c_str() && *end == '\0' && before >= 0) {
-        const int64_t owed = before + static_cast<int64_t>(HomeLayer::kHourBonusCoins) -
-                             HostInventory::getCurrencyBalance(HostItem::kCoins);
+    if (end != pending.c_str() && *end == '\0' && before >= 0 && before <= kMostCoins) {
+        // What is missing of the bonus, and never more than the bonus: coins spent since the
+        // record was made are not given back.
+        const int64_t held =
+            std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMostCoins);
+        const int64_t owed =
+            std::clamp<int64_t>(before + kHourBonusCoins - held, 0, kHourBonusCoins);
         if (owed > 0) player()->winCoins(static_cast<double>(owed));
     } else {
         engine::log("lobby: the pending bonus record \"%s\" is unreadable; dropped",
@@ -102,8 +111,6 @@ void settlePendingBonus() {
     store.remove(kPendingBonusKey);
     if (!store.flush()) Game::storeNotWritten("the saved values");
 }
-
-}  // namespace
 
 engine::Scene* HomeLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -124,7 +131,6 @@ bool HomeLayer::init() {
     addStatusBar();
     addBonusCorner();
 
-    settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
     clock_->setCallback(engine::CallFunc::create(
