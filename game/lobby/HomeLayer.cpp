@@ -34,6 +34,7 @@
 #include "game/ui/Click.h"
 #include "game/ui/DesignSize.h"
 #include "game/ui/Navigation.h"
+#include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -46,6 +47,8 @@ namespace {
 
 constexpr float kEnterSlotSeconds = 0.8f;
 constexpr int kDialogZ = 4;
+// Beside the free-coins button, over the top of the first machine buttons.
+constexpr engine::Point kOfferWallNotePosition{330, 556};
 constexpr const char* kLobbyMusic = "GameHallMusic.mp3";
 
 // A machine button: its tag, top-left corner, and the overlay images with their top-left corners.
@@ -301,7 +304,15 @@ void HomeLayer::buyButton(engine::Ref*) {
     navigation().openShop(0);
 }
 
-void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { navigation().openFreeCoins(); }
+void HomeLayer::freeCoinsBtnClicked(engine::Ref*) {
+    // An offer wall that has paid as often as it pays says when it pays again.
+    if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
+        ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+        OfferWallNote::show(this, seconds, kOfferWallNotePosition, kDialogZ);
+        return;
+    }
+    navigation().openFreeCoins();
+}
 
 void HomeLayer::settingButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");

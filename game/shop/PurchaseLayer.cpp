@@ -18,6 +18,7 @@
 #include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/shop/PurchaseConfirmation.h"
+#include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -292,36 +293,11 @@ void PurchaseLayer::closeView(engine::Ref*) {
 void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
     // A store whose offer wall pays only so often says when it pays again.
-    const std::string wait = HostStore::easyJavaStringCall(HostAction::kOfferWallWait);
-    const long long seconds = wait.empty() ? 0 : std::atoll(wait.c_str());
-    if (seconds > 0) {
-        showOfferWallWait(seconds);
+    if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
+        OfferWallNote::show(this, seconds, {700, kTopY - 84}, 4);
         return;
     }
     HostStore::getTapjoyFreeCash();
-}
-
-std::string PurchaseLayer::offerWallWaitText(long long seconds) {
-    const long long minutes = (seconds + 59) / 60;
-    char text[96];
-    if (minutes >= 60) {
-        std::snprintf(text, sizeof text, "Free coins again in %lld h %02lld min", minutes / 60,
-                      minutes % 60);
-    } else {
-        std::snprintf(text, sizeof text, "Free coins again in %lld min", minutes);
-    }
-    return text;
-}
-
-void PurchaseLayer::showOfferWallWait(long long seconds) {
-    if (engine::Node* old = getChildByName("offerWallWait")) old->removeFromParentAndCleanup(true);
-    Label* note = ScreenParts::label(offerWallWaitText(seconds), 26, {420, 40});
-    note->setName("offerWallWait");
-    note->setColor(engine::colors::kYellow);
-    note->setPosition(700, kTopY - 84);
-    addChild(note, 4);
-    note->runAction(
-        engine::Sequence::create(engine::DelayTime::create(3), engine::RemoveSelf::create()));
 }
 
 void PurchaseLayer::getTapjoyFreeCoins() {

@@ -88,15 +88,12 @@ class PurchaseLayer : public engine::Layer {
 
     int getCurrentView() const { return currentView_; }
     engine::Label* getPriceLabel(int index) const;
-    /// "Free coins again in 5 h 12 min" (minutes rounded up).
-    static std::string offerWallWaitText(long long seconds);
 
   private:
     void showPage(int page);
     void fillCoinPage(engine::Layer* page);
     void fillBoosterPage(engine::Layer* page);
     void markTabs();
-    void showOfferWallWait(long long seconds);
     bool takesPurchases() const;
 
     bool closing_ = false;
