@@ -226,8 +226,12 @@ TEST(LuckburrowRunTest, ASecondGameOnTheSameDataFolderIsRefusedWithOneLine) {
         ASSERT_NE(first, nullptr) << error;
         const RunResult second = luckburrow("--offscreen --script " + quoted(script), "", data);
         EXPECT_EQ(second.status, 1);
-        EXPECT_EQ(second.errors, "luckburrow: the data folder \"" + data +
-                                     "\" is in use by another game; close that one first\n");
+        // The run's last words, after the version and the assets it would have played.
+        const std::string refusal = "luckburrow: the data folder \"" + data +
+                                    "\" is in use by another game; close that one first\n";
+        ASSERT_GE(second.errors.size(), refusal.size());
+        EXPECT_EQ(second.errors.substr(second.errors.size() - refusal.size()), refusal);
+        EXPECT_EQ(second.errors.find("in use"), second.errors.rfind("in use")) << "one line";
         EXPECT_NE(access((data + "/user_defaults.sqlite").c_str(), F_OK), 0)
             << "the refused game opened nothing there";
     }
