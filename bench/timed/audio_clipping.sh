@@ -34,13 +34,16 @@ cycles=$(((seconds - 4) / 20))
     echo "quit"
 } >"$work/autoplay.txt"
 
+start=$(date +%s)
 (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix.raw" "$game" --offscreen \
     --real-time --seed "$seed" --data-dir "$work/data" --start machine:0 \
     --script autoplay.txt >"$work/log.txt" 2>&1) || { cat "$work/log.txt" >&2; exit 1; }
 
-# The engine names its mixing format when it opens the device; older builds mixed 16-bit.
+# The mix is 44.1 kHz stereo, in float samples (4 bytes) or, in older builds, 16-bit ones: the
+# recording's bytes a second of wall-clock time tell which.
+rate=$(($(stat -c %s "$work/mix.raw") / ($(date +%s) - start)))
 encoding=(-e signed-integer -b 16)
-grep -q "audio: mixing .* float" "$work/log.txt" && encoding=(-e floating-point -b 32)
+[ "$rate" -gt 264600 ] && encoding=(-e floating-point -b 32)
 raw=(-t raw -r 44100 -c 2 "${encoding[@]}")
 echo "recorded $(sox "${raw[@]}" "$work/mix.raw" -n stat 2>&1 | awk '/^Length/ { print $3 }') s"
 sox "${raw[@]}" "$work/mix.raw" -n stats 2>&1 | grep -E "Pk lev dB|RMS lev dB|Pk count|Flat factor"
