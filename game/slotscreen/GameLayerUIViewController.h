@@ -93,6 +93,8 @@ class GameLayerUIViewController : public SlotController {
     void changeMenuBtnState(engine::Menu* menu, bool enabled);
     void updateUserCoinLabel() override;
     void updateWinCoinLabel(int coins) override;
+    /// The coins label shows a given number of coins (a win still counting up on its banner).
+    void showCoinCount(double coins);
     void setLevel(int level, float levelExp, float levelTotalExp) override;
     void viewEnterForeground() override;
     /// The experience stars that fly from the spin button to the experience bar.
