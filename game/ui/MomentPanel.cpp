@@ -69,11 +69,19 @@ bool MomentPanel::init(Content content, std::function<void()> onAnswer) {
     }
     if (!content.caption.empty())
         addText(card, "caption", content.caption, 26, kCaptionColour, kCaptionAt);
-    engine::Menu* button = ScreenParts::imageButton(
-        content.button, "", "", engine::weakCallback(this, [this](engine::Ref*) { press(); }),
-        kButtonAt, {0.5f, 0.5f});
-    button->setName("momentButton");
-    card->addChild(button, 1);
+    passThrough_ = content.passThrough;
+    if (passThrough_) {
+        engine::Sprite* button = engine::Sprite::create(content.button);
+        button->setName("momentButton");
+        button->setPosition(kButtonAt);
+        card->addChild(button, 1);
+    } else {
+        engine::Menu* button = ScreenParts::imageButton(
+            content.button, "", "", engine::weakCallback(this, [this](engine::Ref*) { press(); }),
+            kButtonAt, {0.5f, 0.5f});
+        button->setName("momentButton");
+        card->addChild(button, 1);
+    }
 
     if (!content.reducedMotion) {
         card->setScale(kPopFrom);
@@ -84,6 +92,13 @@ bool MomentPanel::init(Content content, std::function<void()> onAnswer) {
         scheduleOnce(engine::weakCallback(this, [this](float) { answer(); }), after, "answer");
     }
     return true;
+}
+
+bool MomentPanel::onTouchBegan(engine::Touch*) {
+    if (!passThrough_) return true;
+    // Answered at once; the touch goes on to the screen below.
+    answer();
+    return false;
 }
 
 void MomentPanel::press() {

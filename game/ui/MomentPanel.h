@@ -31,13 +31,16 @@ class MomentPanel : public engine::LayerColor {
         CountingLabel::Format format;
         float answerAfter = 0;  ///< seconds until it answers itself; 0 waits for the player
         bool reducedMotion = false;
+        /// A greeting rather than a question: its button is only a picture, and a touch anywhere
+        /// answers it and goes on to what lies below.
+        bool passThrough = false;
     };
 
     /// A panel for content whose answer runs onAnswer (autoreleased).
     static MomentPanel* create(Content content, std::function<void()> onAnswer);
     bool init(Content content, std::function<void()> onAnswer);
     const char* typeName() const override { return "MomentPanel"; }
-    bool onTouchBegan(engine::Touch*) override { return true; }
+    bool onTouchBegan(engine::Touch*) override;
     void onTouchEnded(engine::Touch*) override { press(); }
 
     /// A tap: shows the whole number while it counts, else answers.
@@ -52,4 +55,5 @@ class MomentPanel : public engine::LayerColor {
     CountingLabel* number_ = nullptr;
     std::function<void()> onAnswer_;
     bool answered_ = false;
+    bool passThrough_ = false;
 };
