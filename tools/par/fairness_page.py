@@ -204,12 +204,20 @@ with a sound source each test fails once in 100 runs.</p>{tests_table(fairness)}
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as f:
-        report = json.load(f)
+    try:
+        with open(sys.argv[1], encoding="utf-8") as f:
+            report = json.load(f)
+    except (OSError, ValueError) as error:
+        sys.exit(f"fairness_page.py: {sys.argv[1]}: {error}")
     if "fairness" not in report:
-        sys.exit(f"{sys.argv[1]} holds no fairness run (luckburrow-par --fairness N --json)")
-    with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write(page(report))
+        sys.exit(f"fairness_page.py: {sys.argv[1]} holds no fairness run "
+                 "(luckburrow-par --fairness N --json)")
+    text = page(report)
+    try:
+        with open(sys.argv[2], "w", encoding="utf-8") as f:
+            f.write(text)
+    except OSError as error:
+        sys.exit(f"fairness_page.py: {error.strerror}: {sys.argv[2]}")
 
 
 if __name__ == "__main__":

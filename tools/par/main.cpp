@@ -125,6 +125,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "luckburrow-par: %s: %s\n", file.c_str(), error.c_str());
         return kExitUsage;
     }
+    unsigned long long fairnessSpins = 0;
+    if (!fairnessText.empty() &&
+        (!parseCount(fairnessText, &fairnessSpins) || fairnessSpins == 0)) {
+        std::fprintf(stderr, "luckburrow-par: --fairness wants 1 paid spin or more\n");
+        return kExitUsage;
+    }
     if (htmlOption->count() > 0 && fairnessText.empty()) {
         std::fprintf(stderr, "luckburrow-par: --html draws the fairness run: give --fairness N\n");
         return kExitUsage;
@@ -145,8 +151,7 @@ int main(int argc, char** argv) {
         simulation = par::simulate(machine, spins, seed, threads);
 
     std::optional<par::FairnessRun> fairness;
-    unsigned long long fairnessSpins = 0;
-    if (!fairnessText.empty() && parseCount(fairnessText, &fairnessSpins)) {
+    if (fairnessSpins > 0) {
         std::optional<uint64_t> fairnessSeed;
         if (seedOption->count() > 0 && parseCount(seedText, &seed)) fairnessSeed = seed;
         fairness.emplace();

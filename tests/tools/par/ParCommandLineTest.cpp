@@ -78,6 +78,7 @@ TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
         {tiny + " --free-spins 5,10", "three counts"},
         {tiny + " --html page.html", "--fairness"},
         {tiny + " --fairness lots", "whole number"},
+        {tiny + " --fairness 0", "1 paid spin or more"},
         {"'" LB_SOURCE_DIR "/no-such-machine.plist'", "no-such-machine.plist"},
     };
     for (const Case& c : cases) {

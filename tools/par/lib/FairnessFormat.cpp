@@ -18,10 +18,12 @@ std::string format(const char* pattern, double a = 0, double b = 0, double c = 0
     return buffer;
 }
 
-nlohmann::ordered_json testJson(const TestResult& test) {
+enum class Statistic { ChiSquare, Z };
+
+nlohmann::ordered_json testJson(const TestResult& test, Statistic kind) {
     nlohmann::ordered_json out;
     out["statistic"] = test.statistic;
-    if (test.degreesOfFreedom > 0) out["degrees_of_freedom"] = test.degreesOfFreedom;
+    if (kind == Statistic::ChiSquare) out["degrees_of_freedom"] = test.degreesOfFreedom;
     out["p_value"] = test.pValue;
     out["pass"] = test.passes(kLevel);
     return out;
@@ -87,10 +89,10 @@ nlohmann::ordered_json fairnessJson(const FairnessRun& run, const ParReport& exa
         item["reel"] = reel + 1;
         item["stops"] = each.counts.size();
         item["counts"] = each.counts;
-        item["chi_square"] = testJson(each.uniformity);
-        item["serial_correlation"] = testJson(each.serial);
+        item["chi_square"] = testJson(each.uniformity, Statistic::ChiSquare);
+        item["serial_correlation"] = testJson(each.serial, Statistic::Z);
         item["serial_correlation"]["r"] = each.serialR;
-        item["runs"] = testJson(each.runsTest);
+        item["runs"] = testJson(each.runsTest, Statistic::Z);
         item["runs"]["runs"] = each.runs;
         item["runs"]["expected"] = each.expectedRuns;
         reels.push_back(item);
@@ -99,7 +101,7 @@ nlohmann::ordered_json fairnessJson(const FairnessRun& run, const ParReport& exa
     for (const PairFairness& pair : r.pairs) {
         nlohmann::ordered_json item;
         item["reels"] = {pair.first + 1, pair.second + 1};
-        item["independence"] = testJson(pair.independence);
+        item["independence"] = testJson(pair.independence, Statistic::ChiSquare);
         pairs.push_back(item);
     }
     const std::vector<double> pValues = r.pValues();
