@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     std::string freeSpins;
     unsigned threads = par::defaultThreads();
 
-    CLI::App app("The exact par report of a machine data file, optionally checked by simulation.",
-                 "luckburrow-par");
+    CLI::App app(
+        "The exact par report of a machine data file, optionally checked by simulation "
+        "and by a fairness run of the game's outcome stream.",
+        "luckburrow-par");
     app.add_option("FILE", file,
                    "a slot data file (root \"LEVEL\") or the tournament data file (\"MatchMode\")")
         ->required();
@@ -100,8 +102,9 @@ int main(int argc, char** argv) {
                    "free spins for 3, 4 and 5 scatters, in place of the file's FreeSpin3/4/5")
         ->type_name("A,B,C");
     app.add_option("--threads", threads,
-                   "threads for the simulation and the exact report (default: the machine's "
-                   "cores); the figures are the same for any number")
+                   "threads for the simulation, the fairness run and the exact report (default: "
+                   "the machine's cores, at most 4 x as many); the figures are the same for any "
+                   "number")
         ->type_name("N")
         ->check(kThreads);
     app.set_version_flag("--version", lb::versionLine("luckburrow-par"),
