@@ -1,13 +1,17 @@
 // The fairness run: its p-values, its verdict on the game's own outcome stream, and what it says
-// of sources that are biased in the three ways a lab looks for.
+// of sources that are biased in the three ways a lab looks for; and the outcome stream's raw words
+// as the dieharder script reads them.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Random.h"
+#include "tests/tools/par/ParRun.h"
 #include "tools/par/lib/Fairness.h"
 #include "tools/par/lib/FairnessFormat.h"
 #include "tools/par/lib/ParCalculator.h"
@@ -191,6 +195,29 @@ TEST(Fairness, WinSizesFollowTheGamesTiers) {
           Case{5, "5-15x"}, Case{15, "15-40x"}, Case{39.9, "15-40x"}, Case{40, "40x and over"},
           Case{350, "40x and over"}})
         EXPECT_STREQ(par::kWinSizeNames[par::winSizeOf(c.totalBets)], c.size) << c.totalBets;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomStream, WritesTheSeededGeneratorsWordsAndStopsWhenAsked) {
+    // The words dieharder reads are the seeded generator's own, in native byte order.
+    const partest::ParRun run =
+        partest::runCommand(std::string("'") + LB_RANDOM_STREAM + "' --seed 5 --words 1000");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.out.size(), 4000u);
+    engine::SeededRandomSource expected(5);
+    for (size_t i = 0; i < 1000; ++i) {
+        uint32_t word = 0;
+        std::memcpy(&word, run.out.data() + 4 * i, 4);
+        ASSERT_EQ(word, expected.next()) << "word " << i;
+    }
+    // The system's generator: as many words, and not all alike.
+    const partest::ParRun system =
+        partest::runCommand(std::string("'") + LB_RANDOM_STREAM + "' --words 16");
+    ASSERT_EQ(system.out.size(), 64u);
+    EXPECT_NE(system.out.substr(0, 4), system.out.substr(4, 4));
 }
 
 }  // namespace
