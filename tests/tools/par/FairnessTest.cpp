@@ -64,8 +64,8 @@ TEST(FairnessStatistics, TestsOfSmallSequencesAgreeWithTheirDefinitions) {
     // Serial sums of 1 2 3 1 2 3 ...: each value followed by the next; r from the sums equals r
     // computed directly.
     par::SerialSums sums;
-    std::vector<double> values;
-    for (int i = 0; i < 300; ++i) values.push_back(1 + i % 3);
+    std::vector<double> values(300);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = 1 + i % 3;
     for (size_t i = 0; i < values.size(); ++i) {
         sums.sum += values[i];
         sums.square += values[i] * values[i];

@@ -173,7 +173,9 @@ FairnessReport runFairness(const MachineMath& machine, uint64_t spins,
             int pair = 0;
             for (int a = 0; a < kReelCount; ++a)
                 for (int b = a + 1; b < kReelCount; ++b)
-                    ++t.joint[pair++][static_cast<size_t>(stops[a] * length[b] + stops[b])];
+                    ++t.joint[pair++]
+                             [static_cast<size_t>(stops[a]) * static_cast<size_t>(length[b]) +
+                              static_cast<size_t>(stops[b])];
             if (!record.drawn) record.first = stops;
             record.drawn = true;
             previous = stops;

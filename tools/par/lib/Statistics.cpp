@@ -37,13 +37,16 @@ TestResult uniformChiSquare(const std::vector<uint64_t>& counts) {
 
 TestResult independenceChiSquare(const std::vector<uint64_t>& joint, int rows, int columns) {
     TestResult result;
+    const auto cell = [&](int row, int column) {
+        return static_cast<double>(joint[static_cast<size_t>(row) * static_cast<size_t>(columns) +
+                                         static_cast<size_t>(column)]);
+    };
     std::vector<double> rowSums(static_cast<size_t>(rows)),
         columnSums(static_cast<size_t>(columns));
     double total = 0;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            const double count =
-                static_cast<double>(joint[static_cast<size_t>(row * columns + column)]);
+            const double count = cell(row, column);
             rowSums[static_cast<size_t>(row)] += count;
             columnSums[static_cast<size_t>(column)] += count;
             total += count;
@@ -57,8 +60,7 @@ TestResult independenceChiSquare(const std::vector<uint64_t>& joint, int rows, i
         for (int column = 0; column < columns; ++column) {
             const double columnSum = columnSums[static_cast<size_t>(column)];
             if (columnSum == 0) continue;
-            const double count =
-                static_cast<double>(joint[static_cast<size_t>(row * columns + column)]);
+            const double count = cell(row, column);
             sum += count * count * total / (rowSum * columnSum);
         }
     }
