@@ -17,6 +17,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402 (the back end is chosen first)
+import matplotlib.ticker  # noqa: E402
 
 STYLE = """
 body { font-family: sans-serif; margin: 2em auto; max-width: 980px; color: #222; }
@@ -52,7 +53,8 @@ def win_sizes_plot(fairness):
     shares = [100 * size["share"] for size in sizes]
     bars = axes.bar(names, shares, color="#3a6ea5")
     axes.set_yscale("log")
-    axes.set_ylabel("share of paid spins (%)")
+    axes.yaxis.set_major_formatter(matplotlib.ticker.FuncFormatter(lambda value, _: f"{value:g} %"))
+    axes.set_ylabel("share of paid spins")
     axes.set_xlabel("win of a paid spin with its features, in total bets")
     for bar, share in zip(bars, shares):
         if share > 0:
@@ -92,8 +94,9 @@ def stop_frequencies_plot(fairness):
     for axes, reel in zip(all_axes, reels):
         counts = reel["counts"]
         expected = drawn / len(counts) if counts else 0
-        axes.bar(range(len(counts)), [c / expected if expected else 0 for c in counts],
-                 color="#5b8c5a", width=0.8)
+        # Bars stand on the expected count, up or down by each stop's deviation from it.
+        axes.bar(range(len(counts)), [c / expected - 1 if expected else 0 for c in counts],
+                 bottom=1, color="#5b8c5a", width=0.8)
         axes.axhline(1, color="#333", linewidth=0.8)
         if expected:
             # Where one stop's count falls 99 times in 100 (normal approximation).
