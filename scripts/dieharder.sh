@@ -4,21 +4,45 @@
 # dieharder process fed by its own stream, a few at a time. Not part of the tests: it takes hours
 # (see tools/par/README.md). Writes one log per test and a summary to the output folder.
 #   scripts/dieharder.sh [--seed S] [--jobs J] [--out DIR] [--build DIR]
+#   scripts/dieharder.sh --summary [--out DIR]   only the summary of the logs there (a run stopped
+#                                                 early: the runs without a verdict are listed)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seed=""
 jobs=4
 out=/tmp/luckburrow-dieharder
 build="$here/build/release"
+summary_only=""
 while (($#)); do
   case "$1" in
+    --summary) summary_only=1; shift ;;
     --seed) seed="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
-    *) echo "usage: $0 [--seed S] [--jobs J] [--out DIR] [--build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seed S] [--jobs J] [--out DIR] [--build DIR] [--summary]" >&2; exit 2 ;;
   esac
 done
+summarize() {
+  local unfinished=()
+  for log in "$out"/*.log; do
+    grep -qE "\| *(PASSED|WEAK|FAILED)" "$log" || unfinished+=("$(basename "$log" .log)")
+  done
+  {
+    [[ -n "${1:-}" ]] && echo "$1"
+    for verdict in PASSED WEAK FAILED; do
+      echo "$verdict: $(cat "$out"/*.log | grep -c "|  *$verdict" || true)"
+    done
+    ((${#unfinished[@]})) && echo "without a verdict: ${unfinished[*]}"
+    echo
+    cat "$out"/*.log | grep -E "\| *(WEAK|FAILED)" || true
+  } | tee "$out/summary.txt"
+}
+if [[ -n "$summary_only" ]]; then
+  summarize
+  exit 0
+fi
+
 stream="$build/tools/luckburrow-random-stream"
 command -v dieharder >/dev/null || { echo "dieharder is not installed (scripts/setup.sh)" >&2; exit 2; }
 [[ -x "$stream" ]] || { echo "no $stream: build the release preset first" >&2; exit 2; }
@@ -43,6 +67,7 @@ run_one() {
   # stream stops at its next write.
   "$stream" "${stream_args[@]}" | dieharder -g 200 $options > "$out/$name.log" 2>&1 || true
 }
+
 started=$(date +%s)
 running=0
 for options in "${runs[@]}"; do
@@ -55,14 +80,7 @@ for options in "${runs[@]}"; do
 done
 wait
 seconds=$(($(date +%s) - started))
-
-{
-  if [[ -n "$seed" ]]; then echo "source: the seeded generator, seed $seed"
-  else echo "source: the system's arc4random"; fi
-  echo "runs: ${#runs[@]}, $jobs at a time, $seconds s"
-  for verdict in PASSED WEAK FAILED; do
-    echo "$verdict: $(cat "$out"/*.log | grep -c "|  *$verdict" || true)"
-  done
-  echo
-  cat "$out"/*.log | grep -E "\| *(WEAK|FAILED)" || true
-} | tee "$out/summary.txt"
+if [[ -n "$seed" ]]; then source_name="the seeded generator, seed $seed"
+else source_name="the system's arc4random"; fi
+summarize "source: $source_name
+runs: ${#runs[@]}, $jobs at a time, $seconds s"
