@@ -1,7 +1,8 @@
 // The SDL_mixer audio engine on SDL's dummy audio driver (nothing is heard, nothing waits): ids,
-// stopping, pausing, music state, preloading, and missing files. Tests of game code record audio
-// calls instead: SDL_mixer plays in real time.
+// stopping, pausing, music state, preloading, missing files, the limited mix and the volumes.
+// Tests of game code record audio calls instead: SDL_mixer plays in real time.
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,6 @@
 #include <fstream>
 
 #include "engine/backends/sdl/SdlAudioEngine.h"
-
-#include <SDL_mixer.h>
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/io/FileUtils.h"
