@@ -36,6 +36,7 @@ bool GameApp::applicationDidFinishLaunching() {
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
     ResourcesManager::sharedResourcesManager()->applySoundVolumes();
 
+    if (hooks().settleInterrupted) hooks().settleInterrupted();
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {
         engine::log("launch: the first scene could not be built");

@@ -222,8 +222,7 @@ void Reelvane::spinEndUpdateData() {
     } else {
         ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
     }
-    float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
-    player->setTotalWinCoins(User::wholeCoins(total));
+    player->addToTotalWinCoins(User::wholeCoins(winCoins_));
 
     if (winCoins_ > 0) {
         int totalBet = curBetLinesCount_ * bet_;

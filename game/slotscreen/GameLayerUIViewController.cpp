@@ -555,6 +555,10 @@ void GameLayerUIViewController::updateUserCoinLabel() {
     setLabelNumber(coinsLabel_, static_cast<long long>(player()->getUserCoins()));
 }
 
+void GameLayerUIViewController::showCoinCount(double coins) {
+    setLabelNumber(coinsLabel_, static_cast<long long>(std::max(0.0, coins)));
+}
+
 void GameLayerUIViewController::updateWinCoinLabel(int coins) {
     NumberFormat::setFitted(winLabel_, coins);
 }

@@ -95,6 +95,8 @@ class GameLayerUIViewController : public SlotController {
     void changeMenuBtnState(engine::Menu* menu, bool enabled);
     void updateUserCoinLabel() override;
     void updateWinCoinLabel(int coins) override;
+    /// The coins label shows a given number of coins (a win still counting up on its banner).
+    void showCoinCount(double coins);
     void setLevel(int level, float levelExp, float levelTotalExp) override;
     void viewEnterForeground() override;
     void startScreenMusic() override;

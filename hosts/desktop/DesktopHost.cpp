@@ -24,6 +24,7 @@
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
+#include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/InstalledPaths.h"
 #include "hosts/desktop/OutputFile.h"
@@ -115,6 +116,13 @@ int DesktopHost::prepareData() {
     engine::log("assets: %s", settings.assetRoot.c_str());
     if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
         say("cannot make the data folder \"" + settings.dataDir + "\"");
+        return kExitFailure;
+    }
+    // Before any file of the folder is opened, and kept until the host goes.
+    std::string refused;
+    dataLock_ = DataFolderLock::take(settings.dataDir, &refused);
+    if (!dataLock_) {
+        say(refused);
         return kExitFailure;
     }
     engine::FileUtils::shared().setAssetRoot(settings.assetRoot);

@@ -22,6 +22,7 @@ class SdlRenderBackend;
 class SdlWindow;
 }  // namespace engine
 
+class DataFolderLock;
 class GameApp;
 
 /// The exit statuses of `luckburrow`.
@@ -97,6 +98,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
 
     DesktopOptions options_;
     StartScenes scenes_;
+    std::unique_ptr<DataFolderLock> dataLock_;  // held for the whole run: one game per folder
     std::unique_ptr<engine::SdlWindow> window_;
     std::shared_ptr<engine::SurfaceRenderBackend> backend_;
     std::unique_ptr<engine::Gles2Window> gles2_;  // the window's GLES2 context, when it draws

@@ -57,6 +57,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     Reelvane* machine = model();
     ASSERT_EQ(machine->getTotalBet(), 3);
     ui().calls.clear();
+    user()->setTotalWinCoins(100000000);  // where single precision loses single coins
 
     queueStops(kLosing);
     machine->spin();
@@ -89,7 +90,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(machine->getWinCoins(), 4);
     EXPECT_EQ(ui().winLabel, 4);
     EXPECT_EQ(coins(), 1001);
-    EXPECT_EQ(user()->getTotalWinCoins(), 4);
+    EXPECT_EQ(user()->getTotalWinCoins(), 100000004);
     // r = 4 / 3: ten coins fly, with the small-win sound.
     EXPECT_EQ(screen.coins->runs, std::vector<int>{10});
     EXPECT_EQ(effects("SmallWin.wav"), 1u);
