@@ -75,9 +75,9 @@ TEST_F(PurchaseLayerTest, TheCoinRowsSendTheirPacksTopToBottom) {
 TEST_F(PurchaseLayerTest, OnlyARowsBuyButtonBuys) {
     ASSERT_NE(openShop(kCoinView), nullptr);
     struct Case {
-        const char* where;
+        const char* where{};
         engine::Point at;
-        const char* bought;  // nullptr: nothing
+        const char* bought{};  // nullptr: nothing
     };
     const Case cases[] = {
         {"the top row's coin picture", {95, 495}, nullptr},
