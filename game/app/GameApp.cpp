@@ -34,6 +34,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+    ResourcesManager::sharedResourcesManager()->applySoundVolumes();
 
     if (hooks().settleInterrupted) hooks().settleInterrupted();
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;

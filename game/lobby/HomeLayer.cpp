@@ -33,6 +33,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/ui/Click.h"
 #include "game/ui/DesignSize.h"
+#include "game/ui/MomentPanel.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
@@ -50,6 +51,10 @@ constexpr int kDialogZ = 4;
 // Beside the free-coins button, over the top of the first machine buttons.
 constexpr engine::Point kOfferWallNotePosition{330, 556};
 constexpr const char* kLobbyMusic = "GameHallMusic.mp3";
+// Set once the first launch's welcome has been shown.
+constexpr char kWelcomeShownKey[] = "welcomeShown";
+// The welcome greets and goes: it answers itself after this long, or at the first touch.
+constexpr float kWelcomeSeconds = 3.0f;
 
 // A machine button: its tag, top-left corner, and the overlay images with their top-left corners.
 struct MachineButton {
@@ -143,6 +148,7 @@ bool HomeLayer::init() {
     clock_->setCallback(engine::CallFunc::create(
         engine::weakCallback(this, [this] { updateHourBonusState(nullptr); })));
     updateHourBonusState(nullptr);
+    showWelcomeOnFirstLaunch();
     return true;
 }
 
@@ -383,28 +389,56 @@ void HomeLayer::storeBonusTime() {
 }
 
 void HomeLayer::addCoinAnimation() {
-    // One press pays once: further presses wait for the label to finish.
+    // One press pays once: further presses wait for the panel to be answered.
     if (collecting_) return;
     collecting_ = true;
 
-    Label* bonus =
-        ScreenParts::label("+300", 42, {225, 48.4f}, HAlign::Left, engine::VAlign::Center);
-    ScreenParts::placeTopLeft(bonus, {810, 48});
-    addChild(bonus, kDialogZ);
     ResourcesManager::sharedResourcesManager()->playEffect("SmallWin.wav");
-    // Stored now as well: leaving the lobby (or the process ending) before the label has
-    // finished must not leave the bonus ready to be paid again.
+    // Stored now as well: leaving the lobby (or the process ending) before the panel has been
+    // answered must not leave the bonus ready to be paid again.
     engine::userDefaults().setString(kPendingBonusKey, std::to_string(coinsInRange()));
     storeBonusTime();
     settlePendingBonus();
     refreshStatusLabels();
-    bonus->runAction(engine::Sequence::create(
-        engine::MoveBy::create(1.0f, {0, 100}), engine::FadeOut::create(0.5f),
-        engine::CallFuncN::create(this, &HomeLayer::addCoinAnimationFinished)));
+    MomentPanel::Content bonus;
+    bonus.name = "hourBonus";
+    bonus.title = "3-HOUR BONUS";
+    bonus.number = kHourBonusCoins;
+    bonus.counts = true;
+    bonus.prefix = "+";
+    bonus.caption = "Come back in 3 hours for the next one";
+    showMoment(bonus, engine::weakCallback(this, [this] { addCoinAnimationFinished(nullptr); }));
+}
+
+void HomeLayer::showMoment(MomentPanel::Content content, std::function<void()> onAnswer) {
+    content.format = [](double value) { return NumberFormat::grouped(value); };
+    if (MomentPanel* panel = MomentPanel::create(std::move(content), std::move(onAnswer)))
+        addChild(panel, MomentPanel::kZOrder);
+}
+
+void HomeLayer::showWelcomeOnFirstLaunch() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    if (VantorConfig::sharedConfig()->getLaunchedBefore() || store.getBool(kWelcomeShownKey))
+        return;
+    store.setBool(kWelcomeShownKey, true);
+    store.flush();
+    MomentPanel::Content welcome;
+    welcome.name = "welcome";
+    welcome.title = "WELCOME TO THE BURROW!";
+    welcome.number = User::kStartCoins;
+    // Still, so that it reads at a glance before it goes.
+    welcome.reducedMotion = true;
+    welcome.passThrough = true;
+    welcome.answerAfter = kWelcomeSeconds;
+    welcome.caption =
+        "coins and " + std::to_string(User::kStartBoosters) + " of every booster to start with";
+    ResourcesManager::sharedResourcesManager()->playEffect("FeatureAnnounce.wav");
+    showMoment(welcome, nullptr);
 }
 
 void HomeLayer::addCoinAnimationFinished(engine::Node* label) {
     if (label) label->removeFromParent();
+    ResourcesManager::sharedResourcesManager()->playEffect("getcoin.wav");
     storeBonusTime();
     collecting_ = false;
     updateHourBonusState(nullptr);

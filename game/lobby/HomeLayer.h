@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "game/player/Game.h"
+#include "game/ui/MomentPanel.h"
 #include "game/ui/Navigation.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
     void addCoinAnimation();
     /// The "+300" label is gone: the bonus time is stored and the countdown starts again.
     void addCoinAnimationFinished(engine::Node* label);
+    /// The first launch's welcome with the starting grant, once per installation.
+    void showWelcomeOnFirstLaunch();
 
     /// Coins, level, experience and the bar from the player's profile.
     void refreshStatusLabels();
@@ -83,6 +86,7 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
     Click* getClock() const { return clock_.get(); }
 
   private:
+    void showMoment(MomentPanel::Content content, std::function<void()> onAnswer);
     void addBackground();
     void addStatusBar();
     void addMachineButtons();

@@ -453,8 +453,19 @@ double DesktopHost::frameInterval() const {
 
 bool DesktopHost::hasEnded() const { return quit_ || engine::Director::shared().isEnded(); }
 
+void DesktopHost::waitForScriptFrame() {
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (pacedFrames_ == 0) scriptClockStart_ = SDL_GetPerformanceCounter();
+    const double due = static_cast<double>(pacedFrames_) * frameInterval();
+    pacedFrames_ += 1;
+    const double now =
+        static_cast<double>(SDL_GetPerformanceCounter() - scriptClockStart_) / frequency;
+    if (due > now) SDL_Delay(static_cast<Uint32>((due - now) * 1000));
+}
+
 void DesktopHost::stepFrames(int frames) {
     for (int i = 0; i < frames && !hasEnded(); ++i) {
+        if (options_.realTime) waitForScriptFrame();
         pumpEvents();
         // Offscreen, frames are drawn only for screenshots; a window shows every one.
         stepOnce(!options_.offscreen);

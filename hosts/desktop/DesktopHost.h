@@ -93,6 +93,8 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);
+    // With --real-time: sleeps until the next scripted frame is due by the wall clock.
+    void waitForScriptFrame();
 
     DesktopOptions options_;
     StartScenes scenes_;
@@ -105,4 +107,6 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     std::unique_ptr<GameApp> app_;
     bool inBackground_ = false;
     bool quit_ = false;
+    std::uint64_t scriptClockStart_ = 0;  // performance counter at the first paced frame
+    std::uint64_t pacedFrames_ = 0;
 };

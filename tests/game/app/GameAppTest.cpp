@@ -79,6 +79,10 @@ TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
         EXPECT_FALSE(director.isDisplayingStats());
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("BonusPick1.png"));
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("DialogFrame.png"));
+        // The player's volumes reach the audio engine before anything plays.
+        EXPECT_FLOAT_EQ(stage_.audio().musicVolume(), 0.7f);
+        EXPECT_FLOAT_EQ(stage_.audio().effectsVolume(), 1.0f);
+        EXPECT_EQ(stage_.audio().pathsOf("playBackgroundMusic").size(), 0u);
         // A first scene other than the lobby (a machine in tournament play) still ends its
         // match with the result dialog and uploads it.
         EXPECT_TRUE(matchHooks().makeMatchWinLayer);

@@ -21,7 +21,7 @@ const std::string kSpinSound = "Slot18_iPhoneRetina3.5/MiniSpin.wav";
 
 class ReelvaneSpinTest : public SlotModelTest {
   protected:
-    std::size_t spinsStarted() { return stage.audio().count("playBackgroundMusic", kSpinSound); }
+    std::size_t spinsStarted() { return stage.audio().count("playEffect", kSpinSound); }
     std::size_t effects(const std::string& name) { return stage.audio().count("playEffect", name); }
     /// The experience saved in the key-value store, or -1 when nothing is saved.
     double savedExp() {
@@ -62,7 +62,8 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(ui().shownLevelExp, 3);
     EXPECT_FLOAT_EQ(ui().shownLevelWidth, 7000);
     EXPECT_FALSE(ui().bottomEnabled);
-    EXPECT_EQ(stage.audio().currentMusic(), kSpinSound);
+    EXPECT_EQ(spinsStarted(), 1u) << "the whirr, over the music";
+    EXPECT_EQ(stage.audio().count("stopBackgroundMusic", ""), 0u);
 
     ASSERT_GT(advanceUntilStopped(), 0);
     EXPECT_EQ(machine->getState(), ReelvaneStateIdle) << "a paid spin is idle once evaluated";
