@@ -1,7 +1,8 @@
 #pragma once
-// What tournament play needs from the tournament screens, which live outside the slot model: the
-// result dialog shown when a match ends and the overlay that uploads its score. The composition
-// root installs them at launch; without them a match still ends and is booked, with nothing shown.
+// What tournament play needs from the tournament, which lives outside the slot model: keeping a
+// finished match's result for the upload, the result dialog shown when a match ends and the
+// overlay that uploads its score. The composition root installs them at launch; without them a
+// match still ends and is booked, with nothing kept or shown.
 
 #include <functional>
 
@@ -12,6 +13,9 @@ class Node;
 class GameLayer;
 
 struct MatchHooks {
+    /// Keeps the finished match's totals among the results waiting to be uploaded; run when the
+    /// match ends, before any dialog, so quitting at the result loses nothing.
+    std::function<void(double matchBetTotal, double matchWinTotal)> keepMatchResult;
     /// MatchWinLayer::makeWithLayer with the slot layer and the match's total win (autoreleased).
     std::function<engine::Node*(GameLayer* layer, float matchWinTotal)> makeMatchWinLayer;
     /// A WaitingLayer of kind 2 (the upload) for the slot layer (autoreleased).

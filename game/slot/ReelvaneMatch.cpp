@@ -1,7 +1,8 @@
-// Reelvane: tournament play. The match's clock starts with the first spin; every booked spin adds
-// to the match totals; when the clock runs out the match ends at once when the machine is idle,
-// otherwise after the running spin. Free spins still owed, or won by the last spin, are not played
-// once the match is over: its score has been booked and shown.
+// Reelvane: tournament play. The match's clock starts with the first spin that is played; every
+// booked spin and every bonus game's pay adds to the match totals; when the clock runs out the
+// match ends at once when the machine is idle, otherwise after the running spin. Free spins still
+// owed, or won by the last spin, are not played once the match is over: its score has been booked
+// and shown.
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -66,6 +67,18 @@ void Reelvane::bookMatchSpin() {
     controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
 }
 
+void Reelvane::bonusGamePaid(float coins) {
+    if (!isMatchMode() || coins <= 0) return;
+    if (matchEnded_) {
+        engine::log("slot: a bonus game paid %.0f coins after its match had ended", coins);
+        return;
+    }
+    matchWinTotal_ += coins;
+    User* player = Game::sharedGame()->getUser();
+    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + coins);
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
+}
+
 void Reelvane::matchModeExit() {
     isMatchTimeUp_ = false;
     matchEnded_ = true;
@@ -79,6 +92,7 @@ void Reelvane::matchModeExit() {
     game->getUser()->setMatchModeBetCoins(matchBetTotal_);
     game->setIsNeedUploadMatchScore(true);
     game->save();
+    if (const auto& keep = matchHooks().keepMatchResult) keep(matchBetTotal_, matchWinTotal_);
 
     const auto& make = matchHooks().makeMatchWinLayer;
     engine::Node* dialog = make && layer_ ? make(layer_, matchWinTotal_) : nullptr;

@@ -203,6 +203,10 @@ bool RankingLayer::refreshWithData(const std::string& text) {
 void RankingLayer::showFailure(const std::string& line) {
     for (engine::Label* label : {bestScoreLabel_, rankLabel_, bonusLabel_, prizePoolLabel_})
         label->setString("");
+    showHint(line);
+}
+
+void RankingLayer::showHint(const std::string& line) {
     ScreenParts::setOneLine(hintLabel_, line, 30, 0.5f);  // a long line, drawn smaller
 }
 

@@ -53,6 +53,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     bool refreshWithData(const std::string& text);
     /// No reply to show: the numbers are blanked and the hint line says why.
     void showFailure(const std::string& line);
+    /// The hint line says something else about the numbers shown.
+    void showHint(const std::string& line);
     const std::string& getHintText() const;
 
     /// Row i of the list: "name", "score", "Bonus", "Ranking" (empty or 0 out of range).

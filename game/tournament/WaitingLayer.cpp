@@ -6,7 +6,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/tournament/MatchSteps.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
@@ -21,6 +20,7 @@ const char WaitingLayer::kUnreachableLine[] =
     "The score service could not be reached. Your score will be sent later.";
 const char WaitingLayer::kNoLeaderboardLine[] =
     "The score service could not be reached. Try again later.";
+const char WaitingLayer::kRefusedLine[] = "The score service did not accept your last result.";
 
 WaitingLayer* WaitingLayer::create(int kind) {
     return engine::autoreleased(engine::create<WaitingLayer>(&WaitingLayer::initWithKind, kind));
@@ -63,11 +63,7 @@ void WaitingLayer::onEnter() {
     if (started_) return;
     started_ = true;
     if (rankingLayer_) rankingLayer_->setHomeLayer(getHomeLayer());
-    if (kind_ == kUploadThenFetch && MatchSteps::isMatchWaitingForUpload()) {
-        // The result is kept first, so a failed or unfinished upload loses nothing.
-        const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
-        PendingScores::keep(result.betTotal, result.winTotal);
-    }
+    // The match's result was kept when the match ended; it goes with any earlier one unsent.
     uploadMatchScore();
 }
 
@@ -78,6 +74,7 @@ void WaitingLayer::uploadMatchScore() {
     // time; the leaderboard then shows them.
     PendingScores::shared()->sendKept(engine::weakCallback(this, [this](bool allSent) {
         if (!stillWaiting()) return;
+        refusedResults_ += PendingScores::shared()->takeRefusedCount();
         if (allSent) {
             getRankDataFromService();
         } else {
@@ -103,6 +100,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
         fail();
         return;
     }
+    if (refusedResults_ > 0) rankingLayer_->showHint(kRefusedLine);
     getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     rankingLayer_ = nullptr;
     leave();

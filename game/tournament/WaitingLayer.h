@@ -1,8 +1,9 @@
 #pragma once
 // WaitingLayer: the "Connecting to service..." overlay. Kind 1 (from the lobby) fetches the
-// leaderboard; kind 2 (after a match) keeps the match's result, then sends it (PendingScores).
-// Both first send every result still kept, then fetch the leaderboard. On success it hands its
-// leaderboard to its own parent and leaves; on failure the leaderboard shows the failure line in
+// leaderboard; kind 2 (after a match) sends the match's result, kept when the match ended
+// (PendingScores). Both first send every result still kept, then fetch the leaderboard. On
+// success it hands its leaderboard to its own parent and leaves (saying in its hint line when
+// the service refused a result for good); on failure the leaderboard shows the failure line in
 // place of its numbers (kUnreachableLine while a result waits), so the player is never shown
 // zeros as a result nor stuck behind the disabled slot controls.
 
@@ -32,6 +33,8 @@ class WaitingLayer : public engine::LayerColor {
     /// The failure lines: a result waits to be sent, or none does.
     static const char kUnreachableLine[];
     static const char kNoLeaderboardLine[];
+    /// The hint line when the service refused a result for good (400, 413).
+    static const char kRefusedLine[];
 
     /// Sends the kept results (PendingScores), then the leaderboard request.
     void uploadMatchScore();
@@ -56,6 +59,7 @@ class WaitingLayer : public engine::LayerColor {
 
     int kind_ = kFetchRanking;
     bool started_ = false;
+    size_t refusedResults_ = 0;
     engine::WeakPtr<engine::Ref> homeLayerAlive_;
     LobbyMenus* homeLayer_ = nullptr;
     engine::RefPtr<RankingLayer> rankingLayer_;

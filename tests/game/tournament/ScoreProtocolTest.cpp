@@ -165,9 +165,12 @@ TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
     const auto requests = server.requests();
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].header("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(requests[0].body,
-              "key=0123456789ab&uniqid=device-42&name=Ann%20%26%20Bob%20%3D%20%231&openid=device-42"
-              "&appid=100001&curbet=4000&curwin=1234");
+    // The match's id, made when it ended, goes last.
+    const std::string fieldsBeforeId =
+        "key=0123456789ab&uniqid=device-42&name=Ann%20%26%20Bob%20%3D%20%231&openid=device-42"
+        "&appid=100001&curbet=4000&curwin=1234&matchid=";
+    EXPECT_EQ(requests[0].body.substr(0, fieldsBeforeId.size()), fieldsBeforeId);
+    EXPECT_TRUE(ScoreService::isRequestId(decodeForm(requests[0].body)["matchid"]));
     EXPECT_EQ(decodeForm(requests[0].body)["name"], kPlayerName)
         << "the name reaches the service unchanged";
     EXPECT_EQ(requests[1].body, "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
@@ -222,14 +225,19 @@ TEST_F(ScoreProtocolTest, AFailedUploadIsKeptShownAsTheFailureLineAndFetchesNoth
     ASSERT_NE(stage.findByType<RankingLayer>(), nullptr);
     EXPECT_EQ(stage.findByType<RankingLayer>()->getCellNum(), 0);
     EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), WaitingLayer::kUnreachableLine);
-    EXPECT_EQ(PendingScores::kept(),
-              (std::vector<PendingScores::Result>{{PendingScores::utcDay(), 100, 50}}));
+    const std::vector<PendingScores::Result> kept = PendingScores::kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].day, PendingScores::utcDay());
+    EXPECT_EQ(kept[0].bet, 100);
+    EXPECT_EQ(kept[0].win, 50);
+    EXPECT_EQ(decodeForm(server.requests()[0].body)["matchid"], kept[0].matchId)
+        << "sent again under the id it was first sent with";
 }
 
 TEST_F(ScoreProtocolTest, WithoutAFinishedMatchNothingIsUploaded) {
     server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
     engine::Layer* slot = openMatchEnd(100, 50);
-    Game::sharedGame()->setIsNeedUploadMatchScore(false);
+    PendingScores::store({});
     slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
     ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
     EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetRankPath}));
@@ -581,8 +589,12 @@ TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
         nullptr);
     EXPECT_EQ(stage.audio().count("playEffect", "Levelup.wav"), 1u);
     EXPECT_EQ(server.requests().at(0).path, ScoreService::kGetWinPath);
-    EXPECT_EQ(server.requests().at(0).body,
-              "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
+    const std::string body = server.requests().at(0).body;
+    const std::string fieldsBeforeId =
+        "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001&claimid=";
+    EXPECT_EQ(body.substr(0, fieldsBeforeId.size()), fieldsBeforeId);
+    EXPECT_TRUE(ScoreService::isRequestId(decodeForm(body)["claimid"]));
+    EXPECT_EQ(GameNetworking::keptClaimId(), "") << "settled: the next claim is a new one";
 
     reward->ok(nullptr);
     reward->ok(nullptr);  // a second press while it leaves pops nothing more
