@@ -3,8 +3,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/lobby/NineSlice.h"
+#include "game/player/PlayerName.h"
 #include "game/player/VantorConfig.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
@@ -45,10 +47,17 @@ bool AskUserNameLayer::init() {
     addChild(editBox_.get(), 2);
 
     // A visible OK: Return confirms as well.
-    engine::Menu* ok = ScreenParts::tintedButton(
-        "OKButton@2x.png",
-        engine::weakCallback(this, [this](engine::Ref*) { editBox_->endEditing(); }), {480, 330},
-        {0.5f, 0.5f});
+    engine::Menu* ok =
+        ScreenParts::tintedButton("OKButton@2x.png",
+                                  engine::weakCallback(this,
+                                                       [this](engine::Ref*) {
+                                                           if (editBox_->isEditing()) {
+                                                               editBox_->endEditing();
+                                                           } else {
+                                                               editBoxEditingDidEnd(editBox_.get());
+                                                           }
+                                                       }),
+                                  {480, 330}, {0.5f, 0.5f});
     ok->setName("nameOkButton");
     addChild(ok, 2);
     return true;
@@ -62,14 +71,32 @@ void AskUserNameLayer::onEnter() {
 void AskUserNameLayer::editBoxEditingDidEnd(engine::EditBox* editBox) {
     // Editing may end again (a second touch on the box): the name is taken once.
     if (nameTaken_ || !editBox) return;
+    const std::string name = PlayerName::clean(editBox->getText());
+    if (name.empty()) {
+        refuseEmptyName();
+        return;
+    }
     nameTaken_ = true;
     VantorConfig* config = VantorConfig::sharedConfig();
-    config->setUserName(engine::String::create(editBox->getText()));
+    config->setUserName(engine::String::create(name));
     config->saveState();
     navigation().uploadMatchFromCurrentSlot();
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kRemoveDelaySeconds),
         engine::CallFunc::create(this, &AskUserNameLayer::removeCallback)));
+}
+
+void AskUserNameLayer::refuseEmptyName() {
+    editBox_->setText("");
+    if (!refusal_) {
+        refusal_ = ScreenParts::label(kEmptyNameLine, 26, {520, 36});
+        refusal_->setName("nameRefusal");
+        refusal_->setColor({255, 230, 0});
+        refusal_->setPosition(480, 372);
+        addChild(refusal_, 2);
+    }
+    // The keyboard opens again once this editing has wound down.
+    scheduleOnce([this](float) { editBox_->beginEditing(); }, 0, "reopen-keyboard");
 }
 
 void AskUserNameLayer::removeCallback() {

@@ -1,15 +1,22 @@
 #pragma once
 // AskUserNameLayer: asks for the player's display name before a finished tournament match is
 // uploaded, when no name is known yet. The keyboard opens at once; when it closes, the name is
-// stored, the upload starts and the dialog goes 0.2 s later.
+// cleaned (PlayerName), stored, the upload starts and the dialog goes 0.2 s later. A name with
+// nothing left after cleaning is refused with one line and the keyboard opens again.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Layer.h"
+#include "game/player/PlayerName.h"
 
+namespace engine {
+class Label;
+}
 class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelegate {
   public:
-    static constexpr int kMaxNameLength = 60;
+    static constexpr int kMaxNameLength = static_cast<int>(PlayerName::kMaxCharacters);
+    /// The line shown when the name is empty.
+    static constexpr char kEmptyNameLine[] = "Type a name to send your score.";
 
     static AskUserNameLayer* create();
     bool init() override;
@@ -35,6 +42,9 @@ class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelega
     engine::EditBox* getEditBox() const { return editBox_.get(); }
 
   private:
+    void refuseEmptyName();
+
     engine::RefPtr<engine::EditBox> editBox_;
+    engine::Label* refusal_ = nullptr;
     bool nameTaken_ = false;
 };

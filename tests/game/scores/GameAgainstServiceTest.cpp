@@ -13,11 +13,13 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameSettings.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
@@ -204,6 +206,62 @@ TEST_P(GameAgainstServiceTest, ANameWithFormCharactersAndOtherLettersComesBackUn
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->getCellNum(), 1);
     EXPECT_EQ(board->nameForRankingListIndex(0), name);
+}
+
+TEST_P(GameAgainstServiceTest, ANameWithControlCharactersIsCleanedAndEveryResultIsBooked) {
+    // Typed with a tab, U+0001 and DEL (and a character an XML reply cannot carry): the service
+    // would refuse the name for good, and every later result with it.
+    VantorConfig::sharedConfig()->setUserName(
+        engine::String::create("\tAnn\x01 Lee\x7f\xef\xbf\xbf "));
+    RankingLayer* board = finishMatch(100, 77);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCellNum(), 1);
+    EXPECT_EQ(board->nameForRankingListIndex(0), "Ann Lee");
+    EXPECT_EQ(labelText(board, "bestScore"), "77");
+    board = finishMatch(100, 90);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(labelText(board, "bestScore"), "90") << "the next match is booked too";
+    EXPECT_TRUE(PendingScores::kept().empty());
+}
+
+TEST_P(GameAgainstServiceTest, AResultSentAgainIsBookedOnceAndAClaimAskedAgainPaysOnce) {
+    // A report whose reply was lost goes again under the same match id: the pool grows once.
+    PendingScores::keep(4000, 1234, ScoreService::newRequestId());
+    const std::vector<PendingScores::Result> kept = PendingScores::kept();
+    ASSERT_EQ(kept.size(), 1u);
+    auto raw = service_->client();
+    const std::string report = ScoreService::formBody(ScoreService::reportScoreFields(
+        ScoreService::current().identity(), 4000, 1234, kept[0].matchId));
+    auto first =
+        raw->Post(ScoreService::kReportScorePath, report, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    RankingLayer* board = openLobbyLeaderboard();  // sends the kept copy, then fetches
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(PendingScores::kept().empty());
+    EXPECT_EQ(labelText(board, "prizePool"), "20,400") << "10 % of 4,000 bet, once";
+
+    // The day rolls over; the prize reply is lost on its way: the game asks again with the same
+    // claim id and is paid once.
+    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    ASSERT_TRUE(startService(toNextDay));
+    stage.run(HomeLayer::scene());
+    const std::string claimId = ScoreService::newRequestId();
+    engine::userDefaults().setString(GameNetworking::kClaimIdKey, claimId);
+    raw = service_->client();
+    auto lost = raw->Post(ScoreService::kGetWinPath,
+                          ScoreService::formBody(ScoreService::prizeClaimFields(
+                              ScoreService::current().identity(), claimId)),
+                          "application/x-www-form-urlencoded");
+    ASSERT_TRUE(lost);
+    ASSERT_EQ(lost->status, 200);
+    EXPECT_EQ(ScoreService::readPrizeReply(lost->body), 5100) << "marked claimed";
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100) << "the same claim id gets the same prize";
+    EXPECT_EQ(rewardScreens(), 1u);
+    EXPECT_EQ(GameNetworking::keptClaimId(), "");
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100) << "a new claim id finds nothing left";
 }
 
 TEST_P(GameAgainstServiceTest, AStoppedServiceShowsTheLineAndTheResultGoesOutWhenItIsBack) {

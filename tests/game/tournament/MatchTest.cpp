@@ -381,13 +381,22 @@ TEST_F(MatchEndTest, WithoutANameOkAsksForOneAndTheUploadFollowsTheEntry) {
         << "one upload only";
 }
 
-TEST_F(MatchEndTest, AnEmptyNameIsStoredAndTheUploadStartsAllTheSame) {
+TEST_F(MatchEndTest, AnEmptyNameIsRefusedAndNothingIsUploadedUntilANameIsGiven) {
     MatchWinLayer* dialog = finishMatch();
     ASSERT_NE(dialog, nullptr);
     dialog->ok(nullptr);
+    engine::TextInput::shared().insertText("\t ");
     engine::TextInput::shared().closeKeyboard();
-    EXPECT_EQ(VantorConfig::sharedConfig()->getUserName()->text(), "");
-    EXPECT_TRUE(engine::userDefaults().contains("username"));
+    stage.advance(0.5);
+    engine::String* name = VantorConfig::sharedConfig()->getUserName();
+    EXPECT_TRUE(!name || name->text().empty());
+    EXPECT_FALSE(engine::userDefaults().contains("username"));
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    ASSERT_NE(stage.findByType<AskUserNameLayer>(), nullptr) << "still asking";
+    EXPECT_EQ(PendingScores::kept().size(), 1u) << "the result waits, kept";
+
+    engine::TextInput::shared().insertText("Ann");
+    engine::TextInput::shared().pressReturn();
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }
 

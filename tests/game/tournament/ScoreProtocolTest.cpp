@@ -472,6 +472,27 @@ TEST_F(ScoreProtocolTest, RefusedResultsAreDroppedAndOthersKept) {
     }
 }
 
+TEST_F(ScoreProtocolTest, ARefusedUploadSaysSoOnTheBoardAndTheNextOneDoesNot) {
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    for (int status : {400, 413}) {
+        SCOPED_TRACE(status);
+        server.route(ScoreService::kReportScorePath, ServerReply{.status = status});
+        engine::Layer* slot = openMatchEnd(100, 50);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<RankingLayer>() != nullptr; }));
+        RankingLayer* board = stage.findByType<RankingLayer>();
+        EXPECT_EQ(board->getHintText(), WaitingLayer::kRefusedLine);
+        EXPECT_EQ(labelText(board, "bestScore"), "1,235") << "the standing is still shown";
+        EXPECT_TRUE(PendingScores::kept().empty());
+
+        server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+        slot = openMatchEnd(100, 60);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<RankingLayer>() != nullptr; }));
+        EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), "Play more to win a big prize!");
+    }
+}
+
 TEST_F(ScoreProtocolTest, AResultFromAnEarlierUtcDayIsDroppedWithALogLine) {
     server.route(ScoreService::kGetWinPath, ServerReply{.body = prizeReply("0")});
     stage.setClock(86400.0 * 20000 + 86399);  // the last second of a day
