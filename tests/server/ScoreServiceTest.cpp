@@ -6,8 +6,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/Plist.h"
@@ -130,10 +132,19 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
         std::filesystem::remove_all(dataDir_);
     }
 
-    void start(long clockOffset = 0, const std::string& key = kKey) {
+    // The service's clock starts `fromNoon` seconds after noon of today (UTC), so that no test
+    // meets a real midnight.
+    void start(long fromNoon = 0, const std::string& key = kKey) {
         service_.reset();
-        service_ = std::make_unique<scoretest::Service>(dataDir_, store_, clockOffset, key);
+        service_ = std::make_unique<scoretest::Service>(dataDir_, store_,
+                                                        scoretest::offsetFromNoon(fromNoon), key);
         ASSERT_TRUE(service_->running()) << "the service did not start";
+    }
+    std::unique_ptr<scoretest::Service> instance(long fromNoon = 0) {
+        auto service = std::make_unique<scoretest::Service>(dataDir_, store_,
+                                                            scoretest::offsetFromNoon(fromNoon));
+        EXPECT_TRUE(service->running()) << "the service did not start";
+        return service;
     }
 
     httplib::Result post(const std::string& path, const std::string& body) {
@@ -271,6 +282,72 @@ TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     EXPECT_EQ(prize("third"), -1);
 }
 
+TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
+    auto withId = [](Fields fields, const char* name, const std::string& id) {
+        fields.emplace_back(name, id);
+        return form(fields);
+    };
+    auto reportWithId = [&](const std::string& player, long bet, long win, const std::string& id) {
+        return status(kReport,
+                      withId(reportFields(player, "N " + player, bet, win), "matchid", id));
+    };
+    EXPECT_EQ(reportWithId("a", 1000, 500, "m1"), 200);
+    // The copy sent again, even with other numbers, changes nothing.
+    EXPECT_EQ(reportWithId("a", 1000, 900, "m1"), 200);
+    EXPECT_EQ(leaderboard("a").best, 500);
+    EXPECT_EQ(leaderboard("a").pool, scores::prizePool(1000));
+    // Another match, the same id from another device, and reports without an id all count.
+    EXPECT_EQ(reportWithId("a", 1000, 600, "m2"), 200);
+    EXPECT_EQ(reportWithId("b", 1000, 700, "m1"), 200);
+    report("c", "N c", 1000, 100);
+    report("c", "N c", 1000, 100);
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.best, 600);
+    EXPECT_EQ(board.pool, scores::prizePool(5000));
+    for (const std::string& bad : {std::string(), std::string(129, 'm'), std::string("m\n1")})
+        EXPECT_EQ(reportWithId("a", 1000, 99999, bad), 400) << bad.size();
+
+    // Two instances taking the same new match at once book it once.
+    auto other = instance();
+    std::vector<std::thread> senders;
+    std::atomic<int> answeredOk{0};
+    for (int i = 0; i < 8; ++i)
+        senders.emplace_back([&, i] {
+            auto client = (i % 2 ? other.get() : service_.get())->client();
+            auto result =
+                client->Post(kReport, withId(reportFields("d", "D", 1000, 800), "matchid", "race"),
+                             "application/x-www-form-urlencoded");
+            if (result && result->status == 200) ++answeredOk;
+        });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(answeredOk, 8);
+    long pool = scores::prizePool(6000);
+    EXPECT_EQ(leaderboard("d").pool, pool);
+
+    start(kDay);  // the ranks are d 800, b 700, a 600, c 100
+    auto claim = [&](scoretest::Service& service, const std::string& player,
+                     const std::string& id) {
+        auto result = service.client()->Post(kWin, withId(standingFields(player), "claimid", id),
+                                             "application/x-www-form-urlencoded");
+        return result && result->status == 200 ? readPrize(result->body) : -2;
+    };
+    other = instance(kDay);
+    std::vector<std::thread> claimers;
+    std::vector<double> prizes(8);
+    for (int i = 0; i < 8; ++i)
+        claimers.emplace_back([&, i] { prizes[i] = claim(i % 2 ? *other : *service_, "d", "c1"); });
+    for (auto& claimer : claimers) claimer.join();
+    for (double paid : prizes) EXPECT_EQ(paid, scores::rankPrize(pool, 1));
+    EXPECT_EQ(claim(*service_, "d", "c1"), scores::rankPrize(pool, 1)) << "asked again later";
+    EXPECT_EQ(claim(*service_, "d", "c2"), -1) << "a new id finds it claimed";
+    EXPECT_EQ(prize("d"), -1);
+    // An id that found nothing is not spent; ids are the device's own.
+    EXPECT_EQ(claim(*service_, "b", "c1"), scores::rankPrize(pool, 2));
+    EXPECT_EQ(prize("b"), -1);
+    EXPECT_EQ(prize("a"), scores::rankPrize(pool, 3));
+    EXPECT_EQ(claim(*service_, "c", ""), -2) << "an empty id is refused";
+}
+
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
     report("durable", "D", 10, 77);
     service_->process().signal(SIGKILL);
@@ -280,11 +357,11 @@ TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
 }
 
 TEST_P(ScoreServiceTest, TwoInstancesShareOneStore) {
-    scoretest::Service other(dataDir_, store_);
-    ASSERT_TRUE(other.running());
+    auto other = instance();
+    ASSERT_TRUE(other->running());
     report("a", "On the first", 10, 300);
-    auto result = other.client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
-                                       "application/x-www-form-urlencoded");
+    auto result = other->client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
+                                        "application/x-www-form-urlencoded");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
     Leaderboard board = leaderboard("a");
