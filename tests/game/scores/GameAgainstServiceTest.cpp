@@ -35,6 +35,7 @@ namespace {
 using leaderboardtest::labelText;
 
 constexpr long kSecondsPerDay = 86400;
+constexpr long kSettleGraceSeconds = 60;
 
 class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
                                public ::testing::WithParamInterface<const char*> {
@@ -67,6 +68,11 @@ class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
     }
 
     std::string store() const { return redis_ ? redis_->url() : "sqlite"; }
+    /// A clock offset into the next UTC day, past the grace the service waits before it settles
+    /// the day before.
+    static long secondsToSettledDay() {
+        return kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + kSettleGraceSeconds + 5;
+    }
 
     /// (Re)starts the service on the same store with its clock offset; the game's clock follows.
     bool startService(long offsetSeconds) {
@@ -155,7 +161,7 @@ TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore
 
 TEST_P(GameAgainstServiceTest, AfterTheDayRollsOverTheNextForegroundPaysThePrizeOnce) {
     ASSERT_NE(finishMatch(4000, 1234), nullptr);
-    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    const long toNextDay = secondsToSettledDay();
     ASSERT_TRUE(startService(toNextDay));
     stage.run(HomeLayer::scene());
 
@@ -243,7 +249,7 @@ TEST_P(GameAgainstServiceTest, AResultSentAgainIsBookedOnceAndAClaimAskedAgainPa
 
     // The day rolls over; the prize reply is lost on its way: the game asks again with the same
     // claim id and is paid once.
-    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    const long toNextDay = secondsToSettledDay();
     ASSERT_TRUE(startService(toNextDay));
     stage.run(HomeLayer::scene());
     const std::string claimId = ScoreService::newRequestId();
