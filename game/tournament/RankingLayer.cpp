@@ -246,9 +246,14 @@ void RankingLayer::onBecameVisible() {
 
 void RankingLayer::onExit() {
     LayerColor::onExit();
-    clock_->endCountDown();
+    // Covered by the rules screen the clock counts on; it stops when the board is removed.
     if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
     HostStore::easyJavaCall(HostAction::kShowBannerAds);
+}
+
+void RankingLayer::cleanup() {
+    clock_->endCountDown();
+    LayerColor::cleanup();
 }
 
 void RankingLayer::helpButton(engine::Ref*) {

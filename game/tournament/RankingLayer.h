@@ -70,8 +70,10 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
 
     /// Scrolls the list to its first row and hides the banner ads.
     void onBecameVisible() override;
-    /// Stops the clock, gives the lobby its menus back and shows the banner ads again.
+    /// Gives the lobby its menus back and shows the banner ads again.
     void onExit() override;
+    /// Removed: the clock stops.
+    void cleanup() override;
     /// Modal: claims the touches its controls leave.
     bool onTouchBegan(engine::Touch*) override { return true; }
 

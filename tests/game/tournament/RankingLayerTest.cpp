@@ -182,7 +182,7 @@ TEST_F(RankingLayerTest, LeavingItStopsTheClockGivesTheMenusBackAndShowsTheBanne
     EXPECT_TRUE(board->getClock()->isPaused());
 }
 
-TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartTheClock) {
+TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndTheClockCountsOn) {
     RankingLayer* board = showBoard(reply("<dict/>", row("A", "1", "1", "1"), "100"));
     stage.advance(2);
     ASSERT_EQ(labelText(board, "time"), "01:38");
@@ -195,7 +195,7 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
     EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
     EXPECT_TRUE(lobbyMenusEnabled());
     stage.advance(3);
-    EXPECT_EQ(labelText(board, "time"), "01:38") << "the clock stopped when the screen was left";
+    EXPECT_EQ(labelText(board, "time"), "01:35") << "the day's clock counts on under the rules";
 
     board->getTableView()->setContentOffset({0, -200});
     host->clearCalls();
@@ -206,8 +206,9 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
     EXPECT_EQ(host->calls().back(), (testhost::HostCall{"easyJavaCall", "hidebannerads"}))
         << "the board, shown again, hides the banner last";
     EXPECT_FLOAT_EQ(board->getTableView()->getContentOffset().y, 6 * 55);
+    EXPECT_EQ(labelText(board, "time"), "01:35");
     stage.advance(3);
-    EXPECT_EQ(labelText(board, "time"), "01:38") << "only a reply starts the clock";
+    EXPECT_EQ(labelText(board, "time"), "01:32") << "and after them";
 }
 
 TEST_F(RankingLayerTest, TheBoardTakesTheTapsItsButtonsLeave) {
