@@ -14,6 +14,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr int kClockStyleNormal = 0;
@@ -101,6 +102,9 @@ void Reelvane::matchModeExit() {
         engine::log("slot: the match result cannot be shown");
         return;
     }
+    // What was open over the machine ("Leave the match?", the settings) answers to a match that
+    // has ended: it goes before the result comes.
+    for (engine::LayerColor* open : ScreenParts::openDialogs(scene)) open->removeFromParent();
     dialog->setPosition(0, kResultDialogStartY);
     scene->addChild(dialog);
     dialog->runAction(engine::MoveTo::create(kResultDialogMoveTime, engine::Point(0, 0)));

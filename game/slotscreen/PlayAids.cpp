@@ -293,8 +293,7 @@ MachineView PlayAids::view() const {
     seen.readyForPress = machine->getState() == ReelvaneStateIdle && playerCouldPress(item) &&
                          engine::Director::shared().getRunningScene() == layer->getParent() &&
                          !machine->anyReelSpinning() && machine->getFreeSpinCount() == 0 &&
-                         !isCelebrating() && !getChildByName("autoplayPanel") &&
-                         !layer->getChildByName("slotSettings");
+                         !isCelebrating() && ScreenParts::openDialogs(layer->getParent()).empty();
     return seen;
 }
 
