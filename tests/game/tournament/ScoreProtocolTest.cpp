@@ -243,6 +243,35 @@ TEST_F(ScoreProtocolTest, WithoutAFinishedMatchNothingIsUploaded) {
     EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetRankPath}));
 }
 
+TEST_F(ScoreProtocolTest, CancelStopsWaitingFromTheLobbyAndAfterAMatch) {
+    // A slow service: the player stops waiting.
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply(), .delaySeconds = 1});
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok", .delaySeconds = 1});
+    HomeLayer* lobby = openLobbyLeaderboard();
+    ASSERT_NE(lobby, nullptr);
+    stage.advanceFrames(2);
+    ASSERT_NE(stage.findByType<WaitingLayer>(), nullptr);
+    tapOn(lobbytest::itemOf(stage.findByName("waitingCancel")));
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    EXPECT_TRUE(allMenusEnabled(lobby));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr) << "the late reply shows nothing";
+
+    engine::Layer* slot = openMatchEnd(100, 50);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    stage.advanceFrames(2);
+    tapOn(lobbytest::itemOf(stage.findByName("waitingCancel")));
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr) << "Home and Replay lead on";
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kCancelledLine);
+    EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(PendingScores::kept().empty()) << "the upload under way still went through";
+}
+
 TEST_F(ScoreProtocolTest, TheLobbyLeaderboardHoldsTheMenusUntilOk) {
     server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
     HomeLayer* lobby = openLobbyLeaderboard();
