@@ -1,5 +1,7 @@
 #pragma once
-// RankingLayer: the daily tournament leaderboard. The lobby variant (OK button) is opened from
+// RankingLayer: the daily tournament leaderboard, a full opaque panel: the player's standing on
+// the left, the list with its column heads (rank, name, score, prize) with the player's own row
+// in gold, and a line in place of an empty list. The lobby variant (OK button) is opened from
 // the lobby; the replay variant (Home and Replay buttons) ends a match in the slot scene. A
 // waiting overlay creates it before its request and fills it from the reply.
 
@@ -62,6 +64,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     double scoreForRankingListIndex(int i) const;
     double bonusForRankingListIndex(int i) const;
     int rankingForRankingListIndex(int i) const;
+    /// Row i is the player's own: its rank is the player's rank today.
+    bool isOwnRow(int i) const;
 
     void helpButton(engine::Ref* sender);
     void okButton(engine::Ref* sender);
@@ -103,6 +107,7 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     engine::Label* prizePoolLabel_ = nullptr;
     engine::Label* timeLabel_ = nullptr;
     engine::Label* hintLabel_ = nullptr;
+    engine::Label* emptyListLabel_ = nullptr;
     engine::RefPtr<Click> clock_;
     engine::RefPtr<engine::TableView> tableView_;
 };
