@@ -45,6 +45,7 @@ void Reelvane::matchModeSetup() {
     clock->setStyle(kClockStyleNormal);
     clock->startCountDown(matchModeTime_);
     clock->setPause(true);
+    if (const auto& show = matchHooks().showMatchStartCard; show && layer_) show(layer_);
 }
 
 void Reelvane::matchModeTimeup(engine::Ref*) {

@@ -5,6 +5,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
+#include "game/tournament/MatchStartCard.h"
 #include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/WaitingLayer.h"
@@ -24,6 +25,12 @@ void MatchSteps::installHooks() {
     hooks.keepMatchResult = [](double bet, double win) { PendingScores::keep(bet, win); };
     hooks.makeMatchWinLayer = [](GameLayer* layer, float win) -> engine::Node* {
         return MatchWinLayer::makeWithLayer(layer, win);
+    };
+    hooks.showMatchStartCard = [](GameLayer* layer) {
+        if (engine::Node* old = layer->getChildByName(MatchStartCard::kName))
+            old->removeFromParent();
+        if (MatchStartCard* card = MatchStartCard::create(layer))
+            layer->addChild(card, MatchStartCard::kZOrder);
     };
     hooks.makeUploadOverlay = [](GameLayer*) -> engine::Node* {
         return WaitingLayer::create(WaitingLayer::kUploadThenFetch);

@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -15,12 +16,18 @@
 #include "engine/core/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameSettings.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/player/NumberFormat.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/MatchStartCard.h"
+#include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
@@ -268,6 +275,59 @@ TEST_P(GameAgainstServiceTest, AResultSentAgainIsBookedOnceAndAClaimAskedAgainPa
     EXPECT_EQ(GameNetworking::keptClaimId(), "");
     foreground();
     EXPECT_EQ(coins(), 1000 + 5100) << "a new claim id finds nothing left";
+}
+
+TEST_P(GameAgainstServiceTest, AMatchOpensOnTheStandingAndItsResultShowsBestTodayAndRank) {
+    auto raw = service_->client();
+    auto report = [&raw](const std::string& device, const std::string& name, int win) {
+        auto reply = raw->Post(ScoreService::kReportScorePath,
+                               "key=" + std::string(scoretest::kKey) + "&uniqid=" + device +
+                                   "&name=" + name + "&openid=" + device +
+                                   "&appid=100001&curbet=4000&curwin=" + std::to_string(win),
+                               "application/x-www-form-urlencoded");
+        return reply && reply->status == 200;
+    };
+    ASSERT_TRUE(report("device-2", "Cat", 900000));
+    ASSERT_TRUE(report("device-1", "Ann", 300));
+
+    engine::userDefaults().setBool("tournamentRulesShown", true);
+    stage.run(HomeLayer::scene());
+    tapOn(lobbytest::itemOf(stage.findByTag(HomeLayer::kTournamentTag)));
+    stage.advance(1);
+    auto* card = stage.findByType<MatchStartCard>();
+    ASSERT_NE(card, nullptr) << "the match opens on the player's standing";
+    auto cardText = [card](const char* name) {
+        return dynamic_cast<engine::Label*>(card->getChildByName(name))->getString();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return cardText("matchStartRank") != "..."; }));
+    EXPECT_EQ(cardText("matchStartBest"), "300");
+    EXPECT_EQ(cardText("matchStartRank"), "#2");
+
+    auto* slot = stage.findByType<GameLayer>();
+    ASSERT_NE(slot, nullptr);
+    slot->getReelvane()->spin();
+    stage.advance(1);
+    EXPECT_EQ(stage.findByType<MatchStartCard>(), nullptr) << "the first spin clears it away";
+    stage.advance(182);
+    auto* result = stage.findByType<MatchWinLayer>();
+    ASSERT_NE(result, nullptr);
+    auto resultText = [result](const char* name) {
+        return dynamic_cast<engine::Label*>(result->getChildByName(name))->getString();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return resultText("matchRank") != "..."; }));
+    const double win = result->getWinCoins();
+    ASSERT_LT(win, 900000);
+    EXPECT_EQ(resultText("matchBest"), NumberFormat::grouped(std::max(300.0, win)));
+    EXPECT_EQ(resultText("matchRank"), "#2");
+    EXPECT_TRUE(PendingScores::kept().empty()) << "sent to be ranked";
+
+    result->ok(nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    RankingLayer* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCellNum(), 2);
+    EXPECT_FALSE(board->isOwnRow(0));
+    EXPECT_TRUE(board->isOwnRow(1)) << "the player's own row is marked";
 }
 
 TEST_P(GameAgainstServiceTest, AStoppedServiceShowsTheLineAndTheResultGoesOutWhenItIsBack) {

@@ -341,13 +341,13 @@ TEST_F(MatchEndTest, AMatchThatWonNothingReadsAsAPlainResultAndStillUploads) {
     MatchWinLayer* dialog = finishMatch(kLosing);
     ASSERT_NE(dialog, nullptr);
     EXPECT_DOUBLE_EQ(dialog->getWinCoins(), 0);
-    EXPECT_EQ(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
-              nullptr);
     EXPECT_NE(stage.findIf<engine::Label>(
                   [](engine::Label* l) { return l->getString() == "No win this time"; }),
-              nullptr);
-    EXPECT_NE(dialog->getChildByName("MatchOverBottom.png"), nullptr) << "not \"YOU WIN!\"";
-    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr);
+              nullptr)
+        << "not a big 0";
+    EXPECT_NE(dialog->getChildByName("MatchResultPanel@2x.png"), nullptr)
+        << "the tournament's own panel";
+    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr) << "not the bonus game's";
     dialog->ok(nullptr);
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }

@@ -400,9 +400,13 @@ TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
     stage.advance(0.8);
     result->ok(nullptr);
     ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
-    ASSERT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath,
-                                                 ScoreService::kGetRankPath}));
-    EXPECT_NE(decodeForm(server.requests()[0].body)["curbet"], "0");
+    ASSERT_TRUE(settle());
+    // The standing as the match opened; the result sent once, then the standing that counts it
+    // for the result dialog and the leaderboard.
+    ASSERT_EQ(paths(),
+              (std::vector<std::string>{ScoreService::kGetRankPath, ScoreService::kReportScorePath,
+                                        ScoreService::kGetRankPath, ScoreService::kGetRankPath}));
+    EXPECT_NE(decodeForm(server.requests()[1].body)["curbet"], "0");
 
     auto* board = stage.findByType<RankingLayer>();
     ASSERT_NE(board, nullptr);
