@@ -47,10 +47,12 @@ std::string GameNetworking::keptClaimId() {
 }
 
 void GameNetworking::getMatchWinData() {
+    // One prize request at a time: returns to the foreground while one is under way ask nothing.
+    if (prizeRequestUnderWay_) return;
     const ScoreService& service = ScoreService::current();
     const std::string claimId = claimIdToSend();
     const FormFields fields = ScoreService::prizeClaimFields(service.identity(), claimId);
-    service.send(
+    prizeRequestUnderWay_ = service.send(
         ScoreService::kGetWinPath, fields, "score prize",
         [this, claimId](const engine::HttpResponse& response) {
             onGetMatchWinHttpRequestCompleted(response, claimId);
@@ -60,8 +62,9 @@ void GameNetworking::getMatchWinData() {
 
 void GameNetworking::onGetMatchWinHttpRequestCompleted(const engine::HttpResponse& response,
                                                        const std::string& claimId) {
+    prizeRequestUnderWay_ = false;
     if (!ScoreService::isReceived(response)) return;  // the claim id is asked for again
-    // A second reply for a claim already settled (two requests under way) pays nothing again.
+    // A second reply for a claim already settled pays nothing again.
     if (claimId != keptClaimId()) return;
     const double prize = ScoreService::readPrizeReply(response.body);
     if (prize > 0) {

@@ -22,8 +22,8 @@ class GameNetworking : public engine::Ref {
     /// The instance, created on the first call and kept until the game context is reset.
     static GameNetworking* sharedNetworking();
 
-    /// Sends the prize request ("getwin") with the kept claim id, or a new one kept first; the
-    /// reply is handled on the main thread.
+    /// Sends the prize request ("getwin") with the kept claim id, or a new one kept first,
+    /// unless one is under way; the reply is handled on the main thread.
     void getMatchWinData();
     /// Pays and shows a prize of status 200 and more than 0 coins for the kept claim id, then
     /// drops the id; a reply without status 200 keeps it for the next request.
@@ -34,4 +34,7 @@ class GameNetworking : public engine::Ref {
     static std::string keptClaimId();
 
     GameNetworking() = default;
+
+  private:
+    bool prizeRequestUnderWay_ = false;
 };
