@@ -14,24 +14,6 @@ bool isSpace(char32_t c) {
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::u32string trimmed(const std::u32string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -51,9 +33,7 @@ std::string clean(std::string_view name) {
     }
     kept = trimmed(kept);
     if (kept.size() > kMaxCharacters) kept = trimmed(kept.substr(0, kMaxCharacters));
-    std::string out;
-    for (char32_t c : kept) appendUtf8(out, c);
-    return out;
+    return engine::encodeUtf8(kept);
 }
 
 }  // namespace PlayerName
