@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tests/server/ServiceProcess.h"
 
 using scoretest::kKey;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -136,13 +139,13 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
     // meets a real midnight.
     void start(long fromNoon = 0, const std::string& key = kKey) {
         service_.reset();
-        service_ = std::make_unique<scoretest::Service>(dataDir_, store_,
-                                                        scoretest::offsetFromNoon(fromNoon), key);
+        service_ =
+            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon, key);
         ASSERT_TRUE(service_->running()) << "the service did not start";
     }
     std::unique_ptr<scoretest::Service> instance(long fromNoon = 0) {
-        auto service = std::make_unique<scoretest::Service>(dataDir_, store_,
-                                                            scoretest::offsetFromNoon(fromNoon));
+        auto service =
+            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon);
         EXPECT_TRUE(service->running()) << "the service did not start";
         return service;
     }
@@ -167,6 +170,8 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
         return result && result->status == 200 ? readPrize(result->body) : -2;
     }
 
+    /// The clock offset of noon today, taken once so that every instance's clock agrees.
+    long noonOffset_ = scoretest::offsetFromNoon(0);
     std::string dataDir_;
     std::string store_;
     std::unique_ptr<scoretest::RedisServer> redis_;
@@ -264,6 +269,8 @@ TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     report("third", "T", 0, 100);
     EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
     long pool = scores::prizePool(80000);
+    start(kDay / 2 + scores::rules::kSettleGraceSeconds - 5);
+    EXPECT_EQ(prize("winner"), -1) << "the day stays open a grace period past its end";
 
     start(kDay);  // the next day
     EXPECT_EQ(prize("winner"), scores::rankPrize(pool, 1));
@@ -346,6 +353,94 @@ TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
     EXPECT_EQ(prize("b"), -1);
     EXPECT_EQ(prize("a"), scores::rankPrize(pool, 3));
     EXPECT_EQ(claim(*service_, "c", ""), -2) << "an empty id is refused";
+}
+
+// Two instances whose clocks are two seconds apart take uploads across midnight while a third,
+// whose clock is past the day's grace, settles the day and pays prizes in the middle of it: the
+// day is paid once, to its final top ten, and no upload answered 200 is lost.
+TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
+    constexpr long kMidnight = kDay / 2;
+    constexpr int kPlayers = 12;
+    auto ahead = instance(kMidnight - 3);
+    auto behind = instance(kMidnight - 5);
+    auto settler = instance(kMidnight + scores::rules::kSettleGraceSeconds + 1);
+    auto lastDay = instance(kMidnight - 600);  // reads the day that is settled
+    ASSERT_TRUE(ahead->running() && behind->running() && settler->running());
+    auto clockOf = [&](long fromNoon) {
+        return static_cast<long>(std::time(nullptr)) + noonOffset_ + fromNoon;
+    };
+    const long midnight = clockOf(0) - clockOf(0) % kDay + kDay;
+    auto behindClock = [&] { return clockOf(kMidnight - 5); };
+    auto post = [](scoretest::Service& service, const char* path, const std::string& body) {
+        auto result = service.client()->Post(path, body, "application/x-www-form-urlencoded");
+        return result ? std::make_pair(result->status, result->body) : std::make_pair(-1, "");
+    };
+    auto player = [](int i) { return "player-" + std::to_string(i); };
+
+    std::atomic<long> ackedBets{0};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    std::vector<std::vector<int>> statuses(kPlayers);
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            for (long match = 1; behindClock() < midnight + 2; ++match) {
+                long bet = 20 * (1 + (match * 7 + i) % 25);
+                long win = match * 100 + i;
+                auto& instance = match % 2 ? *ahead : *behind;
+                int status = post(instance, kReport,
+                                  form(reportFields(player(i), "P" + std::to_string(i), bet, win)))
+                                 .first;
+                statuses[i].push_back(status);
+                if (status == 200) ackedBets += bet;
+            }
+        });
+    std::map<std::string, double> paid;
+    std::thread claimer([&] {
+        // Starts when the first instance has passed midnight and the second has not.
+        while (clockOf(kMidnight - 3) < midnight + 1) std::this_thread::sleep_for(50ms);
+        while (!done)
+            for (int i = 0; i < kPlayers; ++i) {
+                auto [status, body] = post(*settler, kWin, form(standingFields(player(i))));
+                if (status == 200 && readPrize(body) > 0) paid[player(i)] += readPrize(body);
+            }
+    });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    claimer.join();
+    for (int i = 0; i < kPlayers; ++i) {
+        size_t refused = 0;
+        for (int status : statuses[i]) {
+            EXPECT_TRUE(status == 200 || status == 409) << status;
+            refused += status == 409;
+        }
+        EXPECT_LT(refused, statuses[i].size());
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+        double prize = readPrize(post(*settler, kWin, form(standingFields(player(i)))).second);
+        if (prize > 0) paid[player(i)] += prize;
+    }
+
+    Leaderboard settled = readLeaderboard(post(*lastDay, kRank, form(standingFields("x"))).second);
+    Leaderboard next = readLeaderboard(post(*settler, kRank, form(standingFields("x"))).second);
+    ASSERT_EQ(settled.rows.size(), size_t(kPlayers));
+    // Bets are multiples of 20, so each day's share of them is whole.
+    long poolsFromBets =
+        static_cast<long>(settled.pool + next.pool) - 2 * scores::rules::kPoolFloor;
+    EXPECT_EQ(poolsFromBets, ackedBets * scores::rules::kPoolBetPercent / 100)
+        << "every upload answered 200 is in one of the two days";
+    double total = 0;
+    for (const auto& row : settled.rows) {
+        std::string who = "player-" + row.name.substr(1);
+        double expected = scores::rankPrize(static_cast<long>(settled.pool), row.rank);
+        EXPECT_EQ(paid[who], expected) << row.name << " at rank " << row.rank;
+        EXPECT_EQ(row.bonus, expected);
+        total += paid[who];
+    }
+    double shares = 0;
+    for (long rank = 1; rank <= 10; ++rank)
+        shares += scores::rankPrize(static_cast<long>(settled.pool), rank);
+    EXPECT_EQ(total, shares) << "the pool is paid once, whole";
+    EXPECT_GE(shares, settled.pool - 10);
 }
 
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
