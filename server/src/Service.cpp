@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "server/src/Form.h"
+#include "server/src/Metrics.h"
 #include "server/src/Replies.h"
 #include "server/src/Rules.h"
 
@@ -39,7 +40,7 @@ bool validPlayer(const std::string& player) {
 Service::Service(Store& store, std::string key, std::function<int64_t()> now)
     : store_(store), key_(std::move(key)), now_(std::move(now)) {}
 
-Reply Service::handle(const std::string& path, const std::string& body) {
+Reply Service::handle(const std::string& path, const std::string& body, const std::string& client) {
     auto form = parseForm(body);
     if (!form) return status(400, "the body is not a well-formed form");
     const std::string* key = field(*form, "key");
@@ -59,7 +60,10 @@ Reply Service::handle(const std::string& path, const std::string& body) {
         if (path == kGetRankPath) return getRank(request);
         if (path == kGetWinPath) return getWin(request);
     } catch (const StoreError& error) {
-        return status(503, "the store is not available");
+        metrics().storeErrors++;
+        Reply reply = status(503, "the store is not available");
+        reply.logNote = error.what();
+        return reply;
     }
     return status(404, "not found");
 }
@@ -75,6 +79,7 @@ Reply Service::reportScore(const Request& request) {
     auto win = parseInt32(*curwin);
     if (!bet || !win || *bet < 0 || *win < 0) return status(400, "a number is out of range");
     store_.report(now_(), request.player, *name, *bet, *win);
+    metrics().reportsBooked++;
     return Reply{200, prizeReply(0)};
 }
 
