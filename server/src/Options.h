@@ -1,7 +1,8 @@
 #pragma once
-// The command line:
+// The command line, read with CLI11:
 //   luckburrow-scores --listen HOST:PORT --data-dir DIR [--store sqlite | --store
 //   redis://HOST:PORT[/DB]] [--cert PEM --key PEM] [--clock-offset SECONDS]
+// `--name value` and `--name=value` are the same; `--help` and `--version` stand alone.
 
 #include <cstdint>
 #include <optional>
@@ -22,11 +23,16 @@ struct Options {
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;
     bool help = false;
+    bool version = false;
 };
 
 /// The options, or nothing with the reason in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
 
-extern const char kUsage[];
+/// The usage text printed by --help and after a refused command line.
+std::string usage();
+
+/// "luckburrow-scores VERSION".
+std::string versionLine();
 
 }  // namespace scores

@@ -180,7 +180,7 @@ class RedisStore final : public Store {
         return board;
     }
 
-    void settleBefore(int64_t firstOpen) override {
+    int settleBefore(int64_t firstOpen) override {
         std::vector<std::string> command = {"EVAL",
                                             kSettleScript,
                                             "1",
@@ -190,7 +190,8 @@ class RedisStore final : public Store {
                                             std::to_string(rules::kPoolBetPercent),
                                             std::to_string(rules::kPrizeKeepSeconds)};
         for (int64_t share : rules::kRankSharePercent) command.push_back(std::to_string(share));
-        run(command);
+        ReplyPtr reply = run(command);
+        return reply->type == REDIS_REPLY_INTEGER ? static_cast<int>(reply->integer) : 0;
     }
 
     int64_t claim(int64_t, const std::string& player, const std::string& claimId) override {

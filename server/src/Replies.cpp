@@ -1,5 +1,6 @@
 #include "server/src/Replies.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -65,6 +66,18 @@ std::string rankReply(const Board& board, int64_t remainTime) {
         addInteger(entry, "Ranking", row.rank);
     }
     return text(document);
+}
+
+std::string boardJson(const Board& board, int64_t remainTime) {
+    int64_t pool = prizePool(board.totalBets);
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Row& row : board.top)
+        rows.push_back({{"rank", row.rank},
+                        {"name", row.name},
+                        {"score", row.score},
+                        {"prize", rankPrize(pool, row.rank)}});
+    nlohmann::json reply = {{"remainTime", remainTime}, {"pool", pool}, {"rows", std::move(rows)}};
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string prizeReply(int64_t prize) {

@@ -15,6 +15,7 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/xml; charset=utf-8";
+    std::string logNote = "";  ///< why the request failed, for the log only
 };
 
 inline constexpr char kReportScorePath[] = "/androidslot/contest/reportscore.php";
@@ -31,8 +32,8 @@ class Service {
     /// now() gives the service's clock in Unix seconds.
     Service(Store& store, std::string key, std::function<int64_t()> now);
 
-    /// Answers a POST to one of the protocol paths.
-    Reply handle(const std::string& path, const std::string& body);
+    /// Answers a POST to one of the protocol paths from a client address.
+    Reply handle(const std::string& path, const std::string& body, const std::string& client = "");
 
   private:
     Reply reportScore(const struct Request& request);

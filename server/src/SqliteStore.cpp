@@ -198,13 +198,13 @@ class SqliteStore final : public Store {
         return board;
     }
 
-    void settleBefore(int64_t firstOpen) override {
+    int settleBefore(int64_t firstOpen) override {
         std::lock_guard lock(mutex_);
         {
             // Most requests find nothing to settle: a read answers that without the write lock.
             Statement pending(db_, "SELECT 1 FROM days WHERE day < ?1 AND settled = 0 LIMIT 1");
             pending.bind(1, firstOpen);
-            if (!pending.step()) return;
+            if (!pending.step()) return 0;
         }
         Transaction transaction(*this);
         Statement days(db_, "SELECT day, total_bets FROM days WHERE day < ?1 AND settled = 0");
@@ -215,6 +215,7 @@ class SqliteStore final : public Store {
         Statement pay(db_,
                       "INSERT OR IGNORE INTO prizes (day, player, amount) VALUES (?1, ?2, ?3)");
         Statement done(db_, "UPDATE days SET settled = 1 WHERE day = ?1");
+        int settled = 0;
         while (days.step()) {
             int64_t day = days.integer(0);
             int64_t pool = prizePool(days.integer(1));
@@ -229,8 +230,10 @@ class SqliteStore final : public Store {
             }
             done.reset();
             done.bind(1, day).step();
+            ++settled;
         }
         transaction.commit();
+        return settled;
     }
 
     int64_t claim(int64_t now, const std::string& player, const std::string& claimId) override {

@@ -60,8 +60,8 @@ class Store {
     virtual Board board(int64_t day, const std::string& player, int rows) = 0;
     /// Settles every day before `day` not yet settled: the top ranks get their prizes in the same
     /// step that marks the day settled, after which the day takes no more reports. Runs at most
-    /// once per day, whichever instance asks first.
-    virtual void settleBefore(int64_t day) = 0;
+    /// once per day, whichever instance asks first. Returns the days this call settled.
+    virtual int settleBefore(int64_t day) = 0;
     /// The player's unclaimed prizes at Unix time `now`, marked claimed in the same step; 0 when
     /// there are none.
     /// With a `claimId` the claim is idempotent: the same id gets the same sum again and claims

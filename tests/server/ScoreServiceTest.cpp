@@ -251,8 +251,8 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
     // One line per request, with neither the key nor the name.
     // The requests were report, leaderboard, report, leaderboard: the second leaderboard's line
     // comes last.
-    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
-    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php\",\"status\":200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php\",\"status\":200", 10), "");
     auto lines = service_->process().lines();
     size_t requests = 0;
     for (const std::string& line : lines) {
@@ -662,9 +662,10 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
     redis.reset();
     EXPECT_EQ(post(kRank, standingFields("a")), 503);
     EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 900)), 503);
+    // Health tells the truth, so a load balancer stops sending players here.
     auto health = service.client()->Get("/healthz");
     ASSERT_TRUE(health);
-    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->status, 503);
     std::filesystem::remove_all(dir);
 }
 
