@@ -80,7 +80,8 @@ int run(const scores::Options& options, const std::string& key) {
     std::unique_ptr<scores::Store> store = openStore(options);
     int64_t offset = options.clockOffsetSeconds;
     auto now = [offset] { return static_cast<int64_t>(std::time(nullptr)) + offset; };
-    scores::Service service(*store, key, now);
+    scores::Service service(*store, key, now,
+                            {options.deviceReportsPerHour, options.addressReportsPerHour});
     scores::Router router(service, *store, now);
 
     http::ServerSettings settings;

@@ -30,7 +30,7 @@ export LUCKBURROW_SCORE_KEY=$(od -An -tx1 -N6 /dev/urandom | tr -d ' \n')
 start() {
   local name=$1 store=$2 listen=$3 offset=${4:-0}
   "$service" --listen "127.0.0.1:$listen" --data-dir "$work/data" --store "$store" \
-    --clock-offset "$offset" >"$work/$name.log" 2>&1 &
+    --clock-offset "$offset" --device-reports 0 --address-reports 0 >"$work/$name.log" 2>&1 &
   pids+=($!)
   last=$!
   for _ in $(seq 100); do

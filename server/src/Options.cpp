@@ -61,6 +61,14 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--key", options.keyPath, "the TLS private key")->type_name("PEM");
     app.add_option("--clock-offset", raw.clockOffset, "shift the service's clock, for trials")
         ->type_name("SECONDS");
+    app.add_option("--device-reports", options.deviceReportsPerHour,
+                   "reports taken from one device per hour (0: no limit; default 30)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--address-reports", options.addressReportsPerHour,
+                   "reports taken from one address per hour (0: no limit; default 3000)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     app.footer(
         "The access key comes from the environment: LUCKBURROW_SCORE_KEY, or the file named by\n"
         "LUCKBURROW_SCORE_KEY_FILE (a systemd credential); at least 12 characters.");

@@ -22,6 +22,8 @@ struct Options {
     std::string certPath;
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;
+    int64_t deviceReportsPerHour = 30;     ///< 0: no limit
+    int64_t addressReportsPerHour = 3000;  ///< 0: no limit
     bool help = false;
     bool version = false;
 };

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,9 +145,10 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
             std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon, key);
         ASSERT_TRUE(service_->running()) << "the service did not start";
     }
-    std::unique_ptr<scoretest::Service> instance(long fromNoon = 0) {
-        auto service =
-            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon);
+    std::unique_ptr<scoretest::Service> instance(long fromNoon = 0,
+                                                 const std::vector<std::string>& extra = {}) {
+        auto service = std::make_unique<scoretest::Service>(dataDir_, store_,
+                                                            noonOffset_ + fromNoon, kKey, extra);
         EXPECT_TRUE(service->running()) << "the service did not start";
         return service;
     }
@@ -266,9 +269,9 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
 TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     report("winner", "W", 50000, 9000);
     report("second", "S", 30000, 4000);
-    report("third", "T", 0, 100);
+    report("third", "T", 20, 100);
     EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
-    long pool = scores::prizePool(80000);
+    long pool = scores::prizePool(80020);
     start(kDay / 2 + scores::rules::kSettleGraceSeconds - 5);
     EXPECT_EQ(prize("winner"), -1) << "the day stays open a grace period past its end";
 
@@ -361,8 +364,9 @@ TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
 TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
     constexpr long kMidnight = kDay / 2;
     constexpr int kPlayers = 12;
-    auto ahead = instance(kMidnight - 3);
-    auto behind = instance(kMidnight - 5);
+    const std::vector<std::string> unlimited = {"--device-reports", "0", "--address-reports", "0"};
+    auto ahead = instance(kMidnight - 3, unlimited);
+    auto behind = instance(kMidnight - 5, unlimited);
     auto settler = instance(kMidnight + scores::rules::kSettleGraceSeconds + 1);
     auto lastDay = instance(kMidnight - 600);  // reads the day that is settled
     ASSERT_TRUE(ahead->running() && behind->running() && settler->running());
@@ -441,6 +445,56 @@ TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
         shares += scores::rankPrize(static_cast<long>(settled.pool), rank);
     EXPECT_EQ(total, shares) << "the pool is paid once, whole";
     EXPECT_GE(shares, settled.pool - 10);
+}
+
+TEST_P(ScoreServiceTest, ResultsNoMatchCanProduceAreRefused) {
+    using namespace scores::rules;
+    struct Case {
+        long bet, win;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 200},
+        {0, 1, 400},  // a win with no bet
+        {20, 20 * kTopWinPerBetCoin, 200},
+        {20, 20 * kTopWinPerBetCoin + 1, 400},
+        {20, 2147483647, 400},
+        {kTopMatchBet, 0, 200},
+        {kTopMatchBet + 1, 0, 400},
+        {kTopMatchBet + 1, 1000, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status(kReport, form(reportFields(
+                                      "p" + std::to_string(c.bet) + "-" + std::to_string(c.win),
+                                      "N", c.bet, c.win))),
+                  c.status)
+            << c.bet << " " << c.win;
+    Leaderboard board = leaderboard("x");
+    ASSERT_EQ(board.rows.size(), 3u);
+    EXPECT_EQ(board.rows[0].score, 20 * kTopWinPerBetCoin);
+    EXPECT_EQ(board.pool, scores::prizePool(20 + kTopMatchBet));
+}
+
+TEST_P(ScoreServiceTest, ReportsAreLimitedPerDeviceAndPerAddress) {
+    auto limited = instance(0, {"--device-reports", "3", "--address-reports", "5"});
+    auto send = [&](const std::string& player) {
+        auto result = limited->client()->Post(kReport, form(reportFields(player, "L", 20, 40)),
+                                              "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(send("a"), 200);
+    EXPECT_EQ(send("a"), 429) << "the device's fourth in the hour";
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("c"), 429) << "the address's sixth in the hour";
+    // Refused reports booked nothing; other requests are not limited.
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.pool, scores::prizePool(5 * 20));
+    EXPECT_EQ(board.rows.size(), 2u);
+    auto rank = limited->client()->Post(kRank, form(standingFields("a")),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->status, 200);
 }
 
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
@@ -618,6 +672,42 @@ TEST(ScoreServiceStartTest, RefusesToStartWithoutTheKeyInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+// The bounds on a match's results follow from the match's own data.
+TEST(ScoreServiceRulesTest, MatchBoundsAgreeWithTheMatchData) {
+    using namespace scores::rules;
+    std::ifstream file(std::string(LB_SOURCE_DIR) + "/assets/MatchModeData.plist");
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::RefPtr<engine::Ref> root = engine::parsePlistData(text.str(), "MatchModeData.plist");
+    auto* data = dynamic_cast<engine::Dictionary*>(root.get());
+    auto* match = data ? data->get<engine::Dictionary>("MatchMode") : nullptr;
+    ASSERT_TRUE(match);
+    EXPECT_EQ(number(match, "MatchModeTime"), 180);
+    double topPay = 0;
+    auto* table = match->get<engine::Dictionary>("PAYTABLE");
+    ASSERT_TRUE(table);
+    for (const std::string& symbol : table->allTextKeys()) {
+        auto* pays = table->get<engine::Dictionary>(symbol);
+        for (const char* run : {"2inaR", "3inaR", "4inaR", "5inaR"})
+            topPay = std::max(topPay, number(pays, run));
+    }
+    EXPECT_EQ(topPay, kTopLinePay);
+    std::vector<double> scores;
+    auto* bonus = match->get<engine::Dictionary>("BonusGame");
+    ASSERT_TRUE(bonus);
+    for (const std::string& pick : bonus->allTextKeys())
+        scores.push_back(number(bonus, pick.c_str()));
+    std::sort(scores.rbegin(), scores.rend());
+    ASSERT_GE(scores.size(), 4u);
+    EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3], kTopBonusGamePay);
+    double topBet = 0;
+    auto* bets = match->get<engine::Array>("bet");
+    ASSERT_TRUE(bets);
+    for (size_t i = 0; i < bets->count(); ++i)
+        topBet = std::max(topBet, std::stod(bets->at<engine::String>(i)->text()));
+    EXPECT_EQ(topBet * number(match, "line"), kTopSpinBet);
+}
+
 TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
     std::string dir =
         std::filesystem::temp_directory_path() / ("scores-cert-" + std::to_string(::getpid()));
@@ -676,6 +766,7 @@ TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "mysql"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--device-reports", "-1"},
          }) {
         arguments.insert(arguments.begin(), scoretest::serviceBinary());
         scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);

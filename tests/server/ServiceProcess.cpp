@@ -169,13 +169,15 @@ RedisServer::RedisServer() {
 std::string serviceBinary() { return LB_SCORES_BINARY; }
 
 Service::Service(const std::string& dataDir, const std::string& store, long clockOffsetSeconds,
-                 const std::string& key)
+                 const std::string& key, const std::vector<std::string>& extra)
     : dataDir_(dataDir) {
+    std::vector<std::string> arguments = {
+        serviceBinary(), "--listen",       "127.0.0.1:0",
+        "--data-dir",    dataDir,          "--store",
+        store,           "--clock-offset", std::to_string(clockOffsetSeconds)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     child_ = std::make_unique<Child>(
-        std::vector<std::string>{serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir", dataDir,
-                                 "--store", store, "--clock-offset",
-                                 std::to_string(clockOffsetSeconds)},
-        std::map<std::string, std::string>{{"LUCKBURROW_SCORE_KEY", key}}, true);
+        arguments, std::map<std::string, std::string>{{"LUCKBURROW_SCORE_KEY", key}}, true);
     std::string line = child_->waitForLine("listening on https://127.0.0.1:", 20);
     if (line.empty()) return;
     size_t colon = line.find(':', line.find("127.0.0.1"));

@@ -80,9 +80,9 @@ class RedisServer {
 /// A running service with its data directory.
 class Service {
   public:
-    /// store: "sqlite" or a redis:// address.
+    /// store: "sqlite" or a redis:// address; extra: further options.
     Service(const std::string& dataDir, const std::string& store, long clockOffsetSeconds = 0,
-            const std::string& key = kKey);
+            const std::string& key = kKey, const std::vector<std::string>& extra = {});
     ~Service();
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
