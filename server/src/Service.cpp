@@ -90,7 +90,7 @@ Reply Service::reportScore(const Request& request, const std::string& client) {
     const std::string* curbet = field(request.form, "curbet");
     const std::string* curwin = field(request.form, "curwin");
     if (!name || !curbet || !curwin) return status(400, "a field is missing");
-    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters || hasControlCharacter(*name))
+    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters || !isXmlText(*name))
         return status(400, "the name is not valid");
     auto bet = parseInt32(*curbet);
     auto win = parseInt32(*curwin);

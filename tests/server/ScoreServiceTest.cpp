@@ -497,6 +497,48 @@ TEST_P(ScoreServiceTest, ReportsAreLimitedPerDeviceAndPerAddress) {
     EXPECT_EQ(rank->status, 200);
 }
 
+// The worst names the checks let through still leave a board a strict XML parser reads.
+TEST_P(ScoreServiceTest, EveryBoardIsWellFormedXmlWhateverTheNames) {
+    const std::vector<std::string> refused = {
+        "a\xef\xbf\xbe",  // U+FFFE
+        "a\xef\xbf\xbf",  // U+FFFF
+        "a\tb",           // a control character
+        "a\xed\xa0\x80",  // a surrogate
+    };
+    for (const std::string& name : refused)
+        EXPECT_EQ(status(kReport, form(reportFields("r", name, 20, 40))), 400) << name;
+    const std::vector<std::string> allowed = {
+        "]]> <!-- </string> &amp; &#xFFFE; <?xml?>",
+        "\xc2\x80\xc2\x85\xc2\x9f",                          // C1 characters are XML
+        "\xef\xbf\xbd\xee\x80\x80\xef\xb7\x90\xef\xbf\xbd",  // U+FFFD, U+E000, U+FDD0
+        "\xf4\x8f\xbf\xbf\xf0\x90\x80\x80",                  // U+10FFFF, U+10000
+        "\xe2\x80\xa8\xe2\x80\xae\xef\xbb\xbf'\"",           // line separator, RTL override, BOM
+    };
+    for (size_t i = 0; i < allowed.size(); ++i)
+        report("w" + std::to_string(i), allowed[i], 20, 40 + static_cast<long>(i));
+    auto result = post(kRank, form(standingFields("w0")));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    Leaderboard board = readLeaderboard(result->body);
+    ASSERT_EQ(board.rows.size(), allowed.size());
+    for (size_t i = 0; i < allowed.size(); ++i)
+        EXPECT_EQ(board.rows[allowed.size() - 1 - i].name, allowed[i]);
+
+    std::string python = scoretest::findProgram("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed: no strict XML parser";
+    std::string file = dataDir_ + "/board.xml";
+    std::ofstream(file, std::ios::binary) << result->body;
+    scoretest::Child parser({python, "-c",
+                             "import sys, xml.dom.minidom\n"
+                             "document = xml.dom.minidom.parse(sys.argv[1])\n"
+                             "print(len(document.getElementsByTagName('dict')))",
+                             file},
+                            {}, true);
+    scoretest::Exit exit = parser.wait();
+    parser.waitForLine("", 5);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << testing::PrintToString(parser.lines());
+}
+
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
     report("durable", "D", 10, 77);
     service_->process().signal(SIGKILL);
