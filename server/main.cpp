@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +29,19 @@ namespace {
 constexpr char kProgram[] = "luckburrow-scores";
 
 std::unique_ptr<scores::Store> openStore(const scores::Options& options) {
-    if (options.redis)
-        return scores::openRedisStore(options.redisHost, options.redisPort, options.redisDb);
+    if (options.redis) {
+        // The password as the access key comes: from the environment or a credential file.
+        const char* given = std::getenv("LUCKBURROW_REDIS_PASSWORD");
+        std::string password = given ? given : "";
+        if (const char* file = std::getenv("LUCKBURROW_REDIS_PASSWORD_FILE")) {
+            std::ifstream in(file);
+            if (!in || !std::getline(in, password))
+                throw std::runtime_error(std::string("cannot read the Redis password from ") +
+                                         file);
+        }
+        return scores::openRedisStore({options.redisHost, options.redisPort, options.redisDb,
+                                       options.redisUser, password, options.redisVolatileOk});
+    }
     return scores::openSqliteStore(
         (std::filesystem::path(options.dataDir) / "scores.sqlite").string());
 }

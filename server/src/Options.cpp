@@ -32,6 +32,14 @@ bool redisAddress(const std::string& text, Options& options) {
     static constexpr char kScheme[] = "redis://";
     if (text.rfind(kScheme, 0) != 0) return false;
     std::string rest = text.substr(sizeof kScheme - 1);
+    // A password stays out of the command line (ps shows it): only a user name may stand here.
+    size_t at = rest.rfind('@');
+    if (at != std::string::npos) {
+        options.redisUser = rest.substr(0, at);
+        if (options.redisUser.empty() || options.redisUser.find(':') != std::string::npos)
+            return false;
+        rest.erase(0, at + 1);
+    }
     size_t slash = rest.find('/');
     if (slash != std::string::npos) {
         if (!number(rest.substr(slash + 1), options.redisDb) || options.redisDb < 0) return false;
@@ -54,13 +62,15 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
         ->type_name("HOST:PORT");
     app.add_option("--data-dir", options.dataDir, "the store's files and the certificate")
         ->type_name("DIR");
-    app.add_option("--store", raw.store, "sqlite (the default) or redis://HOST:PORT[/DB]")
+    app.add_option("--store", raw.store, "sqlite (the default) or redis://[USER@]HOST:PORT[/DB]")
         ->type_name("STORE");
     app.add_option("--cert", options.certPath, "the TLS certificate chain (SIGHUP reloads it)")
         ->type_name("PEM");
     app.add_option("--key", options.keyPath, "the TLS private key")->type_name("PEM");
     app.add_option("--clock-offset", raw.clockOffset, "shift the service's clock, for trials")
         ->type_name("SECONDS");
+    app.add_flag("--redis-volatile-ok", options.redisVolatileOk,
+                 "use a Redis that can lose acknowledged writes (no appendfsync always)");
     app.add_option("--device-reports", options.deviceReportsPerHour,
                    "reports taken from one device per hour (0: no limit; default 30)")
         ->type_name("N")
@@ -84,7 +94,9 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     else if (redisAddress(raw.store, options))
         options.redis = true;
     else
-        return "--store wants sqlite or redis://HOST:PORT[/DB], not " + raw.store;
+        return "--store wants sqlite or redis://[USER@]HOST:PORT[/DB] (the password in "
+               "LUCKBURROW_REDIS_PASSWORD), not " +
+               raw.store;
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
     if (app.count("--clock-offset") != 0 && !number(raw.clockOffset, options.clockOffsetSeconds))
         return "--clock-offset wants a whole number of seconds, not " + raw.clockOffset;

@@ -19,6 +19,8 @@ struct Options {
     std::string redisHost;
     int redisPort = 6379;
     int redisDb = 0;
+    std::string redisUser;         ///< from redis://USER@HOST:PORT; the password is never here
+    bool redisVolatileOk = false;  ///< take a Redis that can lose acknowledged writes
     std::string certPath;
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;

@@ -134,8 +134,10 @@ using ContextPtr = std::unique_ptr<redisContext, ContextDeleter>;
 
 class RedisStore final : public Store {
   public:
-    RedisStore(std::string host, int port, int db) : host_(std::move(host)), port_(port), db_(db) {
-        release(connect());  // fails at start when the server cannot be reached
+    explicit RedisStore(RedisSettings settings) : settings_(std::move(settings)) {
+        ContextPtr context = connect();  // fails at start when the server cannot be reached
+        if (!settings_.volatileOk) checkDurable(context);
+        release(std::move(context));
     }
 
     Booking report(int64_t now, const Match& match) override {
@@ -215,16 +217,49 @@ class RedisStore final : public Store {
 
     ContextPtr connect() {
         timeval timeout{5, 0};
-        ContextPtr context(redisConnectWithTimeout(host_.c_str(), port_, timeout));
+        const std::string where = settings_.host + ":" + std::to_string(settings_.port);
+        ContextPtr context(
+            redisConnectWithTimeout(settings_.host.c_str(), settings_.port, timeout));
         if (!context || context->err)
-            throw StoreError("redis: cannot connect to " + host_ + ":" + std::to_string(port_) +
+            throw StoreError("redis: cannot connect to " + where +
                              (context ? std::string(": ") + context->errstr : std::string()));
         redisSetTimeout(context.get(), timeout);
-        if (db_ != 0) {
-            append(context.get(), {"SELECT", std::to_string(db_)});
+        if (!settings_.password.empty()) {
+            if (settings_.user.empty())
+                append(context.get(), {"AUTH", settings_.password});
+            else
+                append(context.get(), {"AUTH", settings_.user, settings_.password});
+            ReplyPtr reply = readReply(context);
+        }
+        if (settings_.db != 0) {
+            append(context.get(), {"SELECT", std::to_string(settings_.db)});
             ReplyPtr reply = readReply(context);
         }
         return context;
+    }
+
+    // A result answered 200 must survive a restart of Redis: only an append-only file synced on
+    // every write promises that (a snapshot, or a sync once a second, can lose what was
+    // acknowledged since).
+    void checkDurable(ContextPtr& context) {
+        auto setting = [&](const char* name) {
+            append(context.get(), {"CONFIG", "GET", name});
+            ReplyPtr reply = readReply(context);
+            if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2)
+                throw StoreError(
+                    std::string("redis: cannot read the setting ") + name +
+                    " (CONFIG GET); start with --redis-volatile-ok to use it unchecked");
+            return text(reply->element[1]);
+        };
+        std::string appendOnly = setting("appendonly");
+        std::string sync = setting("appendfsync");
+        if (appendOnly != "yes" || sync != "always")
+            throw StoreError(
+                "redis: refusing a server that can lose acknowledged results "
+                "(appendonly " +
+                appendOnly + ", appendfsync " + sync +
+                "): set appendonly yes and appendfsync always, or start with "
+                "--redis-volatile-ok");
     }
 
     ContextPtr acquire() {
@@ -272,17 +307,15 @@ class RedisStore final : public Store {
         return reply;
     }
 
-    std::string host_;
-    int port_;
-    int db_;
+    RedisSettings settings_;
     std::mutex mutex_;
     std::vector<ContextPtr> idle_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> openRedisStore(const std::string& host, int port, int db) {
-    return std::make_unique<RedisStore>(host, port, db);
+std::unique_ptr<Store> openRedisStore(const RedisSettings& settings) {
+    return std::make_unique<RedisStore>(settings);
 }
 
 }  // namespace scores

@@ -2,7 +2,10 @@
 // returned survives a power cut. One connection, one writer at a time; every statement prepared
 // with bound parameters.
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <iterator>
 #include <mutex>
@@ -322,9 +325,18 @@ class SqliteStore final : public Store {
     std::mutex mutex_;
 };
 
+// The file holds every player's prizes: only the service's user may read it, like the key.
+// SQLite gives its -wal and -shm files the mode of the database file.
+void restrictToOwner(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
 }  // namespace
 
 std::unique_ptr<Store> openSqliteStore(const std::string& path) {
+    restrictToOwner(path);
     return std::make_unique<SqliteStore>(path);
 }
 

@@ -71,7 +71,20 @@ class Store {
 
 /// The SQLite store in file `path` (made when absent).
 std::unique_ptr<Store> openSqliteStore(const std::string& path);
-/// The Redis store at host:port, database db.
-std::unique_ptr<Store> openRedisStore(const std::string& host, int port, int db);
+/// Where the Redis store is and how the service may use it.
+struct RedisSettings {
+    std::string host;
+    int port = 6379;
+    int db = 0;
+    std::string user;      ///< with a password: the ACL user ("" the default user)
+    std::string password;  ///< "" none; sent with AUTH, never logged
+    /// Take a server that can lose an acknowledged write (no append-only file synced on every
+    /// write): a restart of it then loses results already answered 200.
+    bool volatileOk = false;
+};
+
+/// The Redis store; refuses (StoreError) a server whose persistence can lose acknowledged
+/// writes unless settings.volatileOk.
+std::unique_ptr<Store> openRedisStore(const RedisSettings& settings);
 
 }  // namespace scores

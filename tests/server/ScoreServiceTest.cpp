@@ -762,9 +762,13 @@ TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(service.caFile()), std::string::npos) << lines[0];
-        auto perms = std::filesystem::status(dir + "/scores-key.pem").permissions();
-        EXPECT_EQ(perms & std::filesystem::perms::all,
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // The key and the store, which holds every player's prizes, are the service's alone.
+        for (const char* file : {"/scores-key.pem", "/scores.sqlite", "/scores.sqlite-wal"}) {
+            auto perms = std::filesystem::status(dir + file).permissions();
+            EXPECT_EQ(perms & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << file;
+        }
         // The client checks the name: localhost as well as 127.0.0.1.
         httplib::SSLClient byName("localhost", service.port());
         byName.set_ca_cert_path(service.caFile().c_str());
@@ -798,6 +802,55 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
     auto health = service.client()->Get("/healthz");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 503);
+    std::filesystem::remove_all(dir);
+}
+
+// A Redis that can lose what the service has answered 200 is refused unless the operator says
+// otherwise; a Redis with a password is used with the password from the environment.
+TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-durable-redis-" + std::to_string(::getpid()));
+    auto startFails = [&](const scoretest::RedisServer& redis,
+                          const std::map<std::string, std::string>& env, const char* expected) {
+        std::map<std::string, std::string> environment = env;
+        environment["LUCKBURROW_SCORE_KEY"] = kKey;
+        scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
+                                dir, "--store", redis.url()},
+                               environment, true);
+        scoretest::Exit exit = child.wait();
+        child.waitForLine("", 5);
+        EXPECT_TRUE(exit.exited && exit.code != 0);
+        auto lines = child.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        })) << testing::PrintToString(lines);
+    };
+    for (const std::vector<std::string>& persistence :
+         {std::vector<std::string>{"--appendonly", "no"},
+          std::vector<std::string>{"--appendfsync", "everysec"}}) {
+        scoretest::RedisServer volatileRedis(persistence);
+        ASSERT_TRUE(volatileRedis.running());
+        startFails(volatileRedis, {}, "--redis-volatile-ok");
+        scoretest::Service allowed(dir, volatileRedis.url(), 0, kKey, {"--redis-volatile-ok"});
+        EXPECT_TRUE(allowed.running());
+    }
+
+    const std::string password = "a-long-redis-password";
+    scoretest::RedisServer locked({"--requirepass", password});
+    ASSERT_TRUE(locked.running());
+    startFails(locked, {}, "NOAUTH");
+    startFails(locked, {{"LUCKBURROW_REDIS_PASSWORD", "wrong-password"}}, "redis:");
+    scoretest::Service service(dir, locked.url(), 0, kKey, {},
+                               {{"LUCKBURROW_REDIS_PASSWORD", password}});
+    ASSERT_TRUE(service.running());
+    auto result = service.client()->Post(kReport, form(reportFields("a", "A", 20, 40)),
+                                         "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    for (const std::string& line : service.process().lines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
     std::filesystem::remove_all(dir);
 }
 
