@@ -9,9 +9,12 @@
 //   lbscores:day:D:member  hash player -> that member
 //   lbscores:day:D:name    hash player -> name
 //   lbscores:day:D:bets    the day's total bets
+//   lbscores:day:D:settled present once the day is settled: it takes no more reports
 //   lbscores:seq           the sequence
 //   lbscores:unsettled     set of days with results that are not settled yet
 //   lbscores:prize:PLAYER  hash day -> unclaimed prize
+//   lbscores:match:PLAYER  sorted set: match ids booked, scored by their day
+//   lbscores:claim:PLAYER  hash claim id -> the sum that claim was answered with
 
 #include <hiredis/hiredis.h>
 
@@ -26,8 +29,15 @@ namespace scores {
 
 namespace {
 
-// KEYS: rank, member, name, bets, seq, unsettled. ARGV: player, name, bet, win, ttl, day.
+// KEYS: rank, member, name, bets, seq, unsettled, settled, matches. ARGV: player, name, bet,
+// win, ttl, day, match id ('' for none), the oldest day whose match ids are kept. Returns 1
+// booked, 2 a match id booked before, 3 the day is settled.
 constexpr char kReportScript[] = R"(
+if ARGV[7] ~= '' then
+  redis.call('ZREMRANGEBYSCORE', KEYS[8], '-inf', '(' .. ARGV[8])
+  if redis.call('ZSCORE', KEYS[8], ARGV[7]) then return 2 end
+end
+if redis.call('EXISTS', KEYS[7]) == 1 then return 3 end
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 local win = tonumber(ARGV[4])
 if (not old) or (-tonumber(redis.call('ZSCORE', KEYS[1], old)) < win) then
@@ -40,6 +50,10 @@ redis.call('HSET', KEYS[3], ARGV[1], ARGV[2])
 redis.call('INCRBY', KEYS[4], ARGV[3])
 redis.call('SADD', KEYS[6], ARGV[6])
 for i = 1, 4 do redis.call('EXPIRE', KEYS[i], ARGV[5]) end
+if ARGV[7] ~= '' then
+  redis.call('ZADD', KEYS[8], ARGV[6], ARGV[7])
+  redis.call('EXPIRE', KEYS[8], ARGV[5])
+end
 return 1
 )";
 
@@ -61,7 +75,8 @@ end
 return {rows, rank, score, redis.call('GET', KEYS[4]) or '0'}
 )";
 
-// KEYS: unsettled. ARGV: today, floor, bet percent, prize keep seconds, then the rank percents.
+// KEYS: unsettled. ARGV: first open day, floor, bet percent, prize keep seconds, then the rank
+// percents. The day's settled marker is written with its prizes and outlives the day's keys.
 constexpr char kSettleScript[] = R"(
 local today = tonumber(ARGV[1])
 local settled = 0
@@ -82,6 +97,7 @@ for _, dayText in ipairs(redis.call('SMEMBERS', KEYS[1])) do
         redis.call('EXPIRE', key, ARGV[4])
       end
     end
+    redis.call('SET', base .. 'settled', 1, 'EX', ARGV[4])
     redis.call('SREM', KEYS[1], dayText)
     settled = settled + 1
   end
@@ -89,11 +105,21 @@ end
 return settled
 )";
 
-// KEYS: the player's prize hash. Returns the sum and removes it.
+// KEYS: the player's prize hash, the player's claims. ARGV: claim id ('' for none), prize keep
+// seconds. Returns the sum and removes the prizes; a claim id answered before gets its sum again.
+// A claim that found nothing is not kept, so its id may still collect a prize settled later.
 constexpr char kClaimScript[] = R"(
+if ARGV[1] ~= '' then
+  local answered = redis.call('HGET', KEYS[2], ARGV[1])
+  if answered then return tonumber(answered) end
+end
 local total = 0
 for _, amount in ipairs(redis.call('HVALS', KEYS[1])) do total = total + tonumber(amount) end
 redis.call('DEL', KEYS[1])
+if ARGV[1] ~= '' and total > 0 then
+  redis.call('HSET', KEYS[2], ARGV[1], total)
+  redis.call('EXPIRE', KEYS[2], ARGV[2])
+end
 return total
 )";
 
@@ -112,14 +138,21 @@ class RedisStore final : public Store {
         release(connect());  // fails at start when the server cannot be reached
     }
 
-    void report(int64_t now, const std::string& player, const std::string& name, int64_t bet,
-                int64_t win) override {
+    Booking report(int64_t now, const Match& match) override {
         int64_t day = dayOf(now);
         std::string base = dayBase(day);
-        int64_t ttl = remainingSeconds(now) + rules::kGraceSeconds;
-        run({"EVAL", kReportScript, "6", base + "rank", base + "member", base + "name",
-             base + "bets", "lbscores:seq", "lbscores:unsettled", player, name, std::to_string(bet),
-             std::to_string(win), std::to_string(ttl > 0 ? ttl : 1), std::to_string(day)});
+        int64_t ttl = remainingSeconds(now) + rules::kDayKeepSeconds;
+        int64_t oldestKept = day - rules::kDayKeepSeconds / rules::kSecondsPerDay;
+        ReplyPtr reply =
+            run({"EVAL", kReportScript, "8", base + "rank", base + "member", base + "name",
+                 base + "bets", "lbscores:seq", "lbscores:unsettled", base + "settled",
+                 "lbscores:match:" + match.player, match.player, match.name,
+                 std::to_string(match.bet), std::to_string(match.win), std::to_string(ttl),
+                 std::to_string(day), match.matchId, std::to_string(oldestKept)});
+        if (reply->type != REDIS_REPLY_INTEGER) throw StoreError("redis: unexpected report reply");
+        if (reply->integer == 2) return Booking::duplicate;
+        if (reply->integer == 3) return Booking::dayClosed;
+        return Booking::booked;
     }
 
     Board board(int64_t day, const std::string& player, int rows) override {
@@ -147,21 +180,24 @@ class RedisStore final : public Store {
         return board;
     }
 
-    void settleBefore(int64_t today) override {
+    int settleBefore(int64_t firstOpen) override {
         std::vector<std::string> command = {"EVAL",
                                             kSettleScript,
                                             "1",
                                             "lbscores:unsettled",
-                                            std::to_string(today),
+                                            std::to_string(firstOpen),
                                             std::to_string(rules::kPoolFloor),
                                             std::to_string(rules::kPoolBetPercent),
                                             std::to_string(rules::kPrizeKeepSeconds)};
         for (int64_t share : rules::kRankSharePercent) command.push_back(std::to_string(share));
-        run(command);
+        ReplyPtr reply = run(command);
+        return reply->type == REDIS_REPLY_INTEGER ? static_cast<int>(reply->integer) : 0;
     }
 
-    int64_t claim(const std::string& player) override {
-        ReplyPtr reply = run({"EVAL", kClaimScript, "1", "lbscores:prize:" + player});
+    int64_t claim(int64_t, const std::string& player, const std::string& claimId) override {
+        ReplyPtr reply =
+            run({"EVAL", kClaimScript, "2", "lbscores:prize:" + player, "lbscores:claim:" + player,
+                 claimId, std::to_string(rules::kPrizeKeepSeconds)});
         return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
     }
 

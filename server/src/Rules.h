@@ -19,7 +19,10 @@ inline constexpr std::array<int64_t, 10> kRankSharePercent = {25, 15, 12, 10, 8,
 /// Rows of the leaderboard reply.
 inline constexpr int kTopRows = 50;
 /// How long a day's data is kept after the day ends, for late settlement and inspection.
-inline constexpr int64_t kGraceSeconds = 7 * 24 * 3600;
+inline constexpr int64_t kDayKeepSeconds = 7 * 24 * 3600;
+/// How long past its end a day stays open before it is settled, so that instances whose clocks
+/// are a little apart all book a match played before midnight into the same day.
+inline constexpr int64_t kSettleGraceSeconds = 60;
 /// How long an unclaimed prize waits for its player.
 inline constexpr int64_t kPrizeKeepSeconds = 30 * 24 * 3600;
 
@@ -32,6 +35,10 @@ inline int64_t dayOf(int64_t unixSeconds) {
     int64_t day = unixSeconds / rules::kSecondsPerDay;
     return unixSeconds % rules::kSecondsPerDay < 0 ? day - 1 : day;
 }
+
+/// The first day still open at Unix time `now`: every day before it ended at least the grace ago
+/// and may be settled.
+inline int64_t firstOpenDay(int64_t now) { return dayOf(now - rules::kSettleGraceSeconds); }
 
 /// Seconds left in the UTC day of a Unix time (1 to 86400).
 inline int64_t remainingSeconds(int64_t unixSeconds) {

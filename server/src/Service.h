@@ -24,8 +24,8 @@ inline constexpr char kGetWinPath[] = "/androidslot/contest/getwin.php";
 inline constexpr char kAppId[] = "100001";
 /// Longest player name, in characters.
 inline constexpr size_t kMaxNameCharacters = 60;
-/// Longest device identifier, in bytes.
-inline constexpr size_t kMaxPlayerBytes = 128;
+/// Longest device identifier, match id or claim id, in bytes.
+inline constexpr size_t kMaxIdentifierBytes = 128;
 
 class Service {
   public:

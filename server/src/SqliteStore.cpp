@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <mutex>
+#include <string>
 
 #include "server/src/Rules.h"
 #include "server/src/Store.h"
@@ -13,7 +15,12 @@ namespace scores {
 
 namespace {
 
-constexpr char kSchema[] = R"(
+// The schema, one step per version: a file made by an older build is brought up to date step by
+// step at open, each step in the transaction that records its version (PRAGMA user_version).
+// Step 1 is the first schema, written so that it also adopts a file made before versions were
+// recorded.
+constexpr const char* kMigrations[] = {
+    R"(
 CREATE TABLE IF NOT EXISTS days (
   day INTEGER PRIMARY KEY,
   total_bets INTEGER NOT NULL DEFAULT 0,
@@ -38,7 +45,26 @@ CREATE TABLE IF NOT EXISTS prizes (
 CREATE INDEX IF NOT EXISTS prizes_unclaimed ON prizes (player, claimed);
 CREATE TABLE IF NOT EXISTS sequence (id INTEGER PRIMARY KEY CHECK (id = 1), next INTEGER NOT NULL);
 INSERT OR IGNORE INTO sequence (id, next) VALUES (1, 1);
-)";
+)",
+    // Matches booked by id, and claims answered by id, so that a request sent again counts once.
+    R"(
+CREATE TABLE matches (
+  player TEXT NOT NULL,
+  match_id TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  PRIMARY KEY (player, match_id)
+);
+CREATE INDEX matches_by_day ON matches (day);
+CREATE TABLE claims (
+  player TEXT NOT NULL,
+  claim_id TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  PRIMARY KEY (player, claim_id)
+);
+CREATE INDEX claims_by_day ON claims (day);
+)",
+};
 
 class Statement {
   public:
@@ -98,19 +124,24 @@ class SqliteStore final : public Store {
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
-        exec(kSchema);
+        migrate();
     }
     ~SqliteStore() override { sqlite3_close(db_); }
 
-    void report(int64_t now, const std::string& player, const std::string& name, int64_t bet,
-                int64_t win) override {
+    Booking report(int64_t now, const Match& match) override {
         int64_t day = dayOf(now);
         std::lock_guard lock(mutex_);
         Transaction transaction(*this);
+        if (!match.matchId.empty()) {
+            Statement seen(db_, "SELECT 1 FROM matches WHERE player = ?1 AND match_id = ?2");
+            if (seen.bind(1, match.player).bind(2, match.matchId).step()) return Booking::duplicate;
+        }
+        Statement settled(db_, "SELECT 1 FROM days WHERE day = ?1 AND settled = 1");
+        if (settled.bind(1, day).step()) return Booking::dayClosed;
         Statement addDay(db_,
                          "INSERT INTO days (day, total_bets) VALUES (?1, ?2) "
                          "ON CONFLICT (day) DO UPDATE SET total_bets = total_bets + ?2");
-        addDay.bind(1, day).bind(2, bet).step();
+        addDay.bind(1, day).bind(2, match.bet).step();
         Statement next(db_, "UPDATE sequence SET next = next + 1 WHERE id = 1 RETURNING next - 1");
         next.step();
         int64_t reached = next.integer(0);
@@ -124,8 +155,18 @@ class SqliteStore final : public Store {
                          "reached = CASE WHEN excluded.best > best THEN excluded.reached "
                          "ELSE reached END, "
                          "best = MAX(best, excluded.best)");
-        upsert.bind(1, day).bind(2, player).bind(3, name).bind(4, win).bind(5, reached).step();
+        upsert.bind(1, day)
+            .bind(2, match.player)
+            .bind(3, match.name)
+            .bind(4, match.win)
+            .bind(5, reached)
+            .step();
+        if (!match.matchId.empty()) {
+            Statement book(db_, "INSERT INTO matches (player, match_id, day) VALUES (?1, ?2, ?3)");
+            book.bind(1, match.player).bind(2, match.matchId).bind(3, day).step();
+        }
         transaction.commit();
+        return Booking::booked;
     }
 
     Board board(int64_t day, const std::string& player, int rows) override {
@@ -157,23 +198,24 @@ class SqliteStore final : public Store {
         return board;
     }
 
-    void settleBefore(int64_t today) override {
+    int settleBefore(int64_t firstOpen) override {
         std::lock_guard lock(mutex_);
         {
             // Most requests find nothing to settle: a read answers that without the write lock.
             Statement pending(db_, "SELECT 1 FROM days WHERE day < ?1 AND settled = 0 LIMIT 1");
-            pending.bind(1, today);
-            if (!pending.step()) return;
+            pending.bind(1, firstOpen);
+            if (!pending.step()) return 0;
         }
         Transaction transaction(*this);
         Statement days(db_, "SELECT day, total_bets FROM days WHERE day < ?1 AND settled = 0");
-        days.bind(1, today);
+        days.bind(1, firstOpen);
         Statement winners(db_,
                           "SELECT player FROM scores WHERE day = ?1 "
                           "ORDER BY best DESC, reached ASC LIMIT ?2");
         Statement pay(db_,
                       "INSERT OR IGNORE INTO prizes (day, player, amount) VALUES (?1, ?2, ?3)");
         Statement done(db_, "UPDATE days SET settled = 1 WHERE day = ?1");
+        int settled = 0;
         while (days.step()) {
             int64_t day = days.integer(0);
             int64_t pool = prizePool(days.integer(1));
@@ -188,13 +230,20 @@ class SqliteStore final : public Store {
             }
             done.reset();
             done.bind(1, day).step();
+            ++settled;
         }
         transaction.commit();
+        return settled;
     }
 
-    int64_t claim(const std::string& player) override {
+    int64_t claim(int64_t now, const std::string& player, const std::string& claimId) override {
         std::lock_guard lock(mutex_);
         Transaction transaction(*this);
+        if (!claimId.empty()) {
+            Statement answered(db_,
+                               "SELECT amount FROM claims WHERE player = ?1 AND claim_id = ?2");
+            if (answered.bind(1, player).bind(2, claimId).step()) return answered.integer(0);
+        }
         Statement sum(db_,
                       "SELECT COALESCE(SUM(amount), 0) FROM prizes "
                       "WHERE player = ?1 AND claimed = 0");
@@ -203,6 +252,14 @@ class SqliteStore final : public Store {
         if (total > 0) {
             Statement mark(db_, "UPDATE prizes SET claimed = 1 WHERE player = ?1 AND claimed = 0");
             mark.bind(1, player).step();
+            // A claim that found nothing is not kept: the same id may still collect a prize
+            // settled later.
+            if (!claimId.empty()) {
+                Statement keep(db_,
+                               "INSERT INTO claims (player, claim_id, amount, day) "
+                               "VALUES (?1, ?2, ?3, ?4)");
+                keep.bind(1, player).bind(2, claimId).bind(3, total).bind(4, dayOf(now)).step();
+            }
         }
         transaction.commit();
         return total;
@@ -228,6 +285,29 @@ class SqliteStore final : public Store {
         SqliteStore& store_;
         bool done_ = false;
     };
+
+    // Each step runs in the write transaction that records its version, so two instances
+    // opening one file at once never run a step twice.
+    void migrate() {
+        constexpr int kVersion = static_cast<int>(std::size(kMigrations));
+        while (true) {
+            Transaction transaction(*this);
+            int version = userVersion();
+            if (version > kVersion)
+                throw StoreError("the store's schema is version " + std::to_string(version) +
+                                 ", newer than this service's " + std::to_string(kVersion));
+            if (version == kVersion) return;
+            exec(kMigrations[version]);
+            exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+            transaction.commit();
+        }
+    }
+
+    int userVersion() {
+        Statement version(db_, "PRAGMA user_version");
+        version.step();
+        return static_cast<int>(version.integer(0));
+    }
 
     void exec(const char* sql) {
         char* error = nullptr;

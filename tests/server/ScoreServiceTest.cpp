@@ -6,8 +6,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/Plist.h"
@@ -16,6 +20,7 @@
 #include "tests/server/ServiceProcess.h"
 
 using scoretest::kKey;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -130,10 +135,19 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
         std::filesystem::remove_all(dataDir_);
     }
 
-    void start(long clockOffset = 0, const std::string& key = kKey) {
+    // The service's clock starts `fromNoon` seconds after noon of today (UTC), so that no test
+    // meets a real midnight.
+    void start(long fromNoon = 0, const std::string& key = kKey) {
         service_.reset();
-        service_ = std::make_unique<scoretest::Service>(dataDir_, store_, clockOffset, key);
+        service_ =
+            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon, key);
         ASSERT_TRUE(service_->running()) << "the service did not start";
+    }
+    std::unique_ptr<scoretest::Service> instance(long fromNoon = 0) {
+        auto service =
+            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon);
+        EXPECT_TRUE(service->running()) << "the service did not start";
+        return service;
     }
 
     httplib::Result post(const std::string& path, const std::string& body) {
@@ -156,6 +170,8 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
         return result && result->status == 200 ? readPrize(result->body) : -2;
     }
 
+    /// The clock offset of noon today, taken once so that every instance's clock agrees.
+    long noonOffset_ = scoretest::offsetFromNoon(0);
     std::string dataDir_;
     std::string store_;
     std::unique_ptr<scoretest::RedisServer> redis_;
@@ -253,6 +269,8 @@ TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     report("third", "T", 0, 100);
     EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
     long pool = scores::prizePool(80000);
+    start(kDay / 2 + scores::rules::kSettleGraceSeconds - 5);
+    EXPECT_EQ(prize("winner"), -1) << "the day stays open a grace period past its end";
 
     start(kDay);  // the next day
     EXPECT_EQ(prize("winner"), scores::rankPrize(pool, 1));
@@ -271,6 +289,160 @@ TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     EXPECT_EQ(prize("third"), -1);
 }
 
+TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
+    auto withId = [](Fields fields, const char* name, const std::string& id) {
+        fields.emplace_back(name, id);
+        return form(fields);
+    };
+    auto reportWithId = [&](const std::string& player, long bet, long win, const std::string& id) {
+        return status(kReport,
+                      withId(reportFields(player, "N " + player, bet, win), "matchid", id));
+    };
+    EXPECT_EQ(reportWithId("a", 1000, 500, "m1"), 200);
+    // The copy sent again, even with other numbers, changes nothing.
+    EXPECT_EQ(reportWithId("a", 1000, 900, "m1"), 200);
+    EXPECT_EQ(leaderboard("a").best, 500);
+    EXPECT_EQ(leaderboard("a").pool, scores::prizePool(1000));
+    // Another match, the same id from another device, and reports without an id all count.
+    EXPECT_EQ(reportWithId("a", 1000, 600, "m2"), 200);
+    EXPECT_EQ(reportWithId("b", 1000, 700, "m1"), 200);
+    report("c", "N c", 1000, 100);
+    report("c", "N c", 1000, 100);
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.best, 600);
+    EXPECT_EQ(board.pool, scores::prizePool(5000));
+    for (const std::string& bad : {std::string(), std::string(129, 'm'), std::string("m\n1")})
+        EXPECT_EQ(reportWithId("a", 1000, 99999, bad), 400) << bad.size();
+
+    // Two instances taking the same new match at once book it once.
+    auto other = instance();
+    std::vector<std::thread> senders;
+    std::atomic<int> answeredOk{0};
+    for (int i = 0; i < 8; ++i)
+        senders.emplace_back([&, i] {
+            auto client = (i % 2 ? other.get() : service_.get())->client();
+            auto result =
+                client->Post(kReport, withId(reportFields("d", "D", 1000, 800), "matchid", "race"),
+                             "application/x-www-form-urlencoded");
+            if (result && result->status == 200) ++answeredOk;
+        });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(answeredOk, 8);
+    long pool = scores::prizePool(6000);
+    EXPECT_EQ(leaderboard("d").pool, pool);
+
+    start(kDay);  // the ranks are d 800, b 700, a 600, c 100
+    auto claim = [&](scoretest::Service& service, const std::string& player,
+                     const std::string& id) {
+        auto result = service.client()->Post(kWin, withId(standingFields(player), "claimid", id),
+                                             "application/x-www-form-urlencoded");
+        return result && result->status == 200 ? readPrize(result->body) : -2;
+    };
+    other = instance(kDay);
+    std::vector<std::thread> claimers;
+    std::vector<double> prizes(8);
+    for (int i = 0; i < 8; ++i)
+        claimers.emplace_back([&, i] { prizes[i] = claim(i % 2 ? *other : *service_, "d", "c1"); });
+    for (auto& claimer : claimers) claimer.join();
+    for (double paid : prizes) EXPECT_EQ(paid, scores::rankPrize(pool, 1));
+    EXPECT_EQ(claim(*service_, "d", "c1"), scores::rankPrize(pool, 1)) << "asked again later";
+    EXPECT_EQ(claim(*service_, "d", "c2"), -1) << "a new id finds it claimed";
+    EXPECT_EQ(prize("d"), -1);
+    // An id that found nothing is not spent; ids are the device's own.
+    EXPECT_EQ(claim(*service_, "b", "c1"), scores::rankPrize(pool, 2));
+    EXPECT_EQ(prize("b"), -1);
+    EXPECT_EQ(prize("a"), scores::rankPrize(pool, 3));
+    EXPECT_EQ(claim(*service_, "c", ""), -2) << "an empty id is refused";
+}
+
+// Two instances whose clocks are two seconds apart take uploads across midnight while a third,
+// whose clock is past the day's grace, settles the day and pays prizes in the middle of it: the
+// day is paid once, to its final top ten, and no upload answered 200 is lost.
+TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
+    constexpr long kMidnight = kDay / 2;
+    constexpr int kPlayers = 12;
+    auto ahead = instance(kMidnight - 3);
+    auto behind = instance(kMidnight - 5);
+    auto settler = instance(kMidnight + scores::rules::kSettleGraceSeconds + 1);
+    auto lastDay = instance(kMidnight - 600);  // reads the day that is settled
+    ASSERT_TRUE(ahead->running() && behind->running() && settler->running());
+    auto clockOf = [&](long fromNoon) {
+        return static_cast<long>(std::time(nullptr)) + noonOffset_ + fromNoon;
+    };
+    const long midnight = clockOf(0) - clockOf(0) % kDay + kDay;
+    auto behindClock = [&] { return clockOf(kMidnight - 5); };
+    auto post = [](scoretest::Service& service, const char* path, const std::string& body) {
+        auto result = service.client()->Post(path, body, "application/x-www-form-urlencoded");
+        return result ? std::make_pair(result->status, result->body) : std::make_pair(-1, "");
+    };
+    auto player = [](int i) { return "player-" + std::to_string(i); };
+
+    std::atomic<long> ackedBets{0};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    std::vector<std::vector<int>> statuses(kPlayers);
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            for (long match = 1; behindClock() < midnight + 2; ++match) {
+                long bet = 20 * (1 + (match * 7 + i) % 25);
+                long win = match * 100 + i;
+                auto& instance = match % 2 ? *ahead : *behind;
+                int status = post(instance, kReport,
+                                  form(reportFields(player(i), "P" + std::to_string(i), bet, win)))
+                                 .first;
+                statuses[i].push_back(status);
+                if (status == 200) ackedBets += bet;
+            }
+        });
+    std::map<std::string, double> paid;
+    std::thread claimer([&] {
+        // Starts when the first instance has passed midnight and the second has not.
+        while (clockOf(kMidnight - 3) < midnight + 1) std::this_thread::sleep_for(50ms);
+        while (!done)
+            for (int i = 0; i < kPlayers; ++i) {
+                auto [status, body] = post(*settler, kWin, form(standingFields(player(i))));
+                if (status == 200 && readPrize(body) > 0) paid[player(i)] += readPrize(body);
+            }
+    });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    claimer.join();
+    for (int i = 0; i < kPlayers; ++i) {
+        size_t refused = 0;
+        for (int status : statuses[i]) {
+            EXPECT_TRUE(status == 200 || status == 409) << status;
+            refused += status == 409;
+        }
+        EXPECT_LT(refused, statuses[i].size());
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+        double prize = readPrize(post(*settler, kWin, form(standingFields(player(i)))).second);
+        if (prize > 0) paid[player(i)] += prize;
+    }
+
+    Leaderboard settled = readLeaderboard(post(*lastDay, kRank, form(standingFields("x"))).second);
+    Leaderboard next = readLeaderboard(post(*settler, kRank, form(standingFields("x"))).second);
+    ASSERT_EQ(settled.rows.size(), size_t(kPlayers));
+    // Bets are multiples of 20, so each day's share of them is whole.
+    long poolsFromBets =
+        static_cast<long>(settled.pool + next.pool) - 2 * scores::rules::kPoolFloor;
+    EXPECT_EQ(poolsFromBets, ackedBets * scores::rules::kPoolBetPercent / 100)
+        << "every upload answered 200 is in one of the two days";
+    double total = 0;
+    for (const auto& row : settled.rows) {
+        std::string who = "player-" + row.name.substr(1);
+        double expected = scores::rankPrize(static_cast<long>(settled.pool), row.rank);
+        EXPECT_EQ(paid[who], expected) << row.name << " at rank " << row.rank;
+        EXPECT_EQ(row.bonus, expected);
+        total += paid[who];
+    }
+    double shares = 0;
+    for (long rank = 1; rank <= 10; ++rank)
+        shares += scores::rankPrize(static_cast<long>(settled.pool), rank);
+    EXPECT_EQ(total, shares) << "the pool is paid once, whole";
+    EXPECT_GE(shares, settled.pool - 10);
+}
+
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
     report("durable", "D", 10, 77);
     service_->process().signal(SIGKILL);
@@ -280,11 +452,11 @@ TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
 }
 
 TEST_P(ScoreServiceTest, TwoInstancesShareOneStore) {
-    scoretest::Service other(dataDir_, store_);
-    ASSERT_TRUE(other.running());
+    auto other = instance();
+    ASSERT_TRUE(other->running());
     report("a", "On the first", 10, 300);
-    auto result = other.client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
-                                       "application/x-www-form-urlencoded");
+    auto result = other->client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
+                                        "application/x-www-form-urlencoded");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
     Leaderboard board = leaderboard("a");

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -130,6 +131,12 @@ Exit Child::wait(double maxSeconds) {
     result.exited = WIFEXITED(status);
     result.code = result.exited ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+long offsetFromNoon(long seconds) {
+    constexpr long kDay = 24 * 3600;
+    long now = static_cast<long>(std::time(nullptr));
+    return now / kDay * kDay + kDay / 2 + seconds - now;
 }
 
 std::string findProgram(const std::string& name) {

@@ -58,6 +58,9 @@ class Child {
     std::thread reader_;
 };
 
+/// The clock offset that puts a service's clock `seconds` after noon (UTC) of today.
+long offsetFromNoon(long seconds);
+
 /// The path of an installed program, or "" when it is not on PATH.
 std::string findProgram(const std::string& name);
 
