@@ -3,9 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
-#ifndef LB_SCORES_VERSION
-#define LB_SCORES_VERSION "unknown"
-#endif
+#include "version/Version.h"
 
 namespace scores {
 
@@ -131,6 +129,6 @@ std::string usage() {
     return app.help();
 }
 
-std::string versionLine() { return std::string(kProgram) + " " + LB_SCORES_VERSION; }
+std::string versionLine() { return lb::versionLine(kProgram); }
 
 }  // namespace scores

@@ -36,7 +36,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
 /// The usage text printed by --help and after a refused command line.
 std::string usage();
 
-/// "luckburrow-scores VERSION".
+/// "luckburrow-scores VERSION (commit ...)".
 std::string versionLine();
 
 }  // namespace scores

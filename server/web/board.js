@@ -47,6 +47,7 @@ async function refresh() {
     render(await reply.json());
     status.textContent = "Updated " + new Date().toLocaleTimeString("en-GB");
     status.dataset.state = "ok";
+    status.dataset.refreshes = String(Number(status.dataset.refreshes || 0) + 1);
   } catch (error) {
     status.textContent = "The board could not be loaded; trying again.";
     status.dataset.state = "error";
