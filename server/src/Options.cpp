@@ -69,6 +69,11 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
         ->type_name("SECONDS");
     app.add_flag("--redis-volatile-ok", options.redisVolatileOk,
                  "use a Redis that can lose acknowledged writes (no appendfsync always)");
+    app.add_option("--keep-days", options.keepDays,
+                   "SQLite: delete what belongs to days older than this, at settlement (default "
+                   "30)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     app.add_option("--device-reports", options.deviceReportsPerHour,
                    "reports taken from one device per hour (0: no limit; default 30)")
         ->type_name("N")
@@ -87,11 +92,7 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     if (!hostPort(raw.listen, options.host, options.port))
         return "--listen wants HOST:PORT, not " + raw.listen;
     if (options.dataDir.empty()) return "--data-dir DIR is required";
-    if (raw.store == "sqlite")
-        options.redis = false;
-    else if (redisAddress(raw.store, options))
-        options.redis = true;
-    else
+    if (!readStoreOption(raw.store, options))
         return "--store wants sqlite or redis://[USER@]HOST:PORT[/DB] (the password in "
                "LUCKBURROW_REDIS_PASSWORD), not " +
                raw.store;
@@ -102,6 +103,11 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
 }
 
 }  // namespace
+
+bool readStoreOption(const std::string& text, Options& options) {
+    options.redis = text != "sqlite";
+    return !options.redis || redisAddress(text, options);
+}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;

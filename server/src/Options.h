@@ -21,6 +21,7 @@ struct Options {
     int redisDb = 0;
     std::string redisUser;         ///< from redis://USER@HOST:PORT; the password is never here
     bool redisVolatileOk = false;  ///< take a Redis that can lose acknowledged writes
+    int keepDays = 30;             ///< SQLite: days kept after they end
     std::string certPath;
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;
@@ -32,6 +33,10 @@ struct Options {
 
 /// The options, or nothing with the reason in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+/// Reads a --store value ("sqlite" or a redis:// address) into options; false when it is
+/// neither.
+bool readStoreOption(const std::string& text, Options& options);
 
 /// The usage text printed by --help and after a refused command line.
 std::string usage();

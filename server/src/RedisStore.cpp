@@ -123,6 +123,37 @@ end
 return total
 )";
 
+// KEYS: rank, name. Returns {player, name, score, ...}, best first.
+constexpr char kListScript[] = R"(
+local out = {}
+local all = redis.call('ZRANGE', KEYS[1], 0, -1, 'WITHSCORES')
+for i = 1, #all, 2 do
+  local player = string.sub(all[i], 22)
+  out[#out + 1] = player
+  out[#out + 1] = redis.call('HGET', KEYS[2], player) or ''
+  out[#out + 1] = all[i + 1]
+end
+return out
+)";
+
+// KEYS: rank, member, name, the player's prizes. ARGV: player, day. Returns 1 when removed.
+constexpr char kRemoveScript[] = R"(
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return 0 end
+redis.call('ZREM', KEYS[1], member)
+redis.call('HDEL', KEYS[2], ARGV[1])
+redis.call('HDEL', KEYS[3], ARGV[1])
+redis.call('HDEL', KEYS[4], ARGV[2])
+return 1
+)";
+
+// KEYS: member, name. ARGV: player, name. Returns 1 when renamed.
+constexpr char kRenameScript[] = R"(
+if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 0 then return 0 end
+redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+return 1
+)";
+
 struct ReplyDeleter {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
 };
@@ -201,6 +232,38 @@ class RedisStore final : public Store {
             run({"EVAL", kClaimScript, "2", "lbscores:prize:" + player, "lbscores:claim:" + player,
                  claimId, std::to_string(rules::kPrizeKeepSeconds)});
         return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
+    }
+
+    std::vector<Entry> listDay(int64_t day) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply = run({"EVAL", kListScript, "2", base + "rank", base + "name"});
+        if (reply->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected list reply");
+        std::vector<Entry> entries;
+        for (size_t i = 0; i + 2 < reply->elements; i += 3)
+            entries.push_back({static_cast<int64_t>(entries.size()) + 1, text(reply->element[i]),
+                               text(reply->element[i + 1]), -number(reply->element[i + 2])});
+        return entries;
+    }
+
+    bool removeResult(int64_t day, const std::string& player) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply =
+            run({"EVAL", kRemoveScript, "4", base + "rank", base + "member", base + "name",
+                 "lbscores:prize:" + player, player, std::to_string(day)});
+        return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+    }
+
+    bool rename(int64_t day, const std::string& player, const std::string& name) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply =
+            run({"EVAL", kRenameScript, "2", base + "member", base + "name", player, name});
+        return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+    }
+
+    void backup(const std::string&) override {
+        throw StoreError(
+            "backup copies the SQLite store; a Redis keeps its own (the append-only "
+            "file, BGSAVE)");
     }
 
   private:

@@ -49,6 +49,10 @@ std::optional<std::string> optionalId(const Form& form, const char* name) {
 
 }  // namespace
 
+bool isValidName(const std::string& name) {
+    return isValidUtf8(name) && utf8Length(name) <= kMaxNameCharacters && isXmlText(name);
+}
+
 Service::Service(Store& store, std::string key, std::function<int64_t()> now, ReportLimits limits)
     : store_(store),
       key_(std::move(key)),
@@ -90,8 +94,7 @@ Reply Service::reportScore(const Request& request, const std::string& client) {
     const std::string* curbet = field(request.form, "curbet");
     const std::string* curwin = field(request.form, "curwin");
     if (!name || !curbet || !curwin) return status(400, "a field is missing");
-    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters || !isXmlText(*name))
-        return status(400, "the name is not valid");
+    if (!isValidName(*name)) return status(400, "the name is not valid");
     auto bet = parseInt32(*curbet);
     auto win = parseInt32(*curwin);
     if (!bet || !win || *bet < 0 || *win < 0) return status(400, "a number is out of range");

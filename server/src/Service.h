@@ -28,6 +28,10 @@ inline constexpr size_t kMaxNameCharacters = 60;
 /// Longest device identifier, match id or claim id, in bytes.
 inline constexpr size_t kMaxIdentifierBytes = 128;
 
+/// Whether a player name can be shown on a board: valid UTF-8, at most kMaxNameCharacters, only
+/// characters an XML reply carries and no control characters.
+bool isValidName(const std::string& name);
+
 /// Reports taken per hour from one device and from one client address (0: no limit); past them
 /// a report is answered 429.
 struct ReportLimits {
