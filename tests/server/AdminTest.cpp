@@ -88,7 +88,7 @@ TEST_P(AdminTest, RemovingASettledResultTakesItsUnclaimedPrize) {
     EXPECT_EQ(prize("cheat"), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, AdminTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, AdminTest, ::testing::Values("sqlite", "redis", "cluster"),
                          [](const auto& info) { return info.param; });
 
 class SqliteAdminTest : public AdminTest {};
