@@ -237,6 +237,20 @@ TEST_P(GameAgainstServiceTest, ANameWithControlCharactersIsCleanedAndEveryResult
     EXPECT_TRUE(PendingScores::kept().empty());
 }
 
+TEST_P(GameAgainstServiceTest, AResultTheServiceRefusesSaysSoOnTheBoardAndTheNextIsBooked) {
+    // More than any match could win on its bets: the service refuses it for good (400).
+    RankingLayer* board = finishMatch(100, 5000000);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kRefusedLine);
+    EXPECT_EQ(board->getCellNum(), 0) << "nothing was booked";
+    EXPECT_TRUE(PendingScores::kept().empty()) << "dropped, so it blocks no later result";
+
+    board = finishMatch(100, 77);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), "Play more to win a big prize!");
+    EXPECT_EQ(labelText(board, "bestScore"), "77");
+}
+
 TEST_P(GameAgainstServiceTest, AResultSentAgainIsBookedOnceAndAClaimAskedAgainPaysOnce) {
     // A report whose reply was lost goes again under the same match id: the pool grows once.
     PendingScores::keep(4000, 1234, ScoreService::newRequestId());
