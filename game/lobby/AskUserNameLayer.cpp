@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/lobby/NineSlice.h"
 #include "game/player/PlayerName.h"
@@ -14,6 +13,7 @@
 namespace {
 constexpr float kRemoveDelaySeconds = 0.2f;
 constexpr float kBoxInset = 14;
+constexpr engine::Color3B kRefusalColour{147, 30, 0};
 }  // namespace
 
 AskUserNameLayer* AskUserNameLayer::create() {
@@ -87,14 +87,10 @@ void AskUserNameLayer::editBoxEditingDidEnd(engine::EditBox* editBox) {
 }
 
 void AskUserNameLayer::refuseEmptyName() {
+    // The empty box says what it needs, in the dark red the game writes on parchment.
     editBox_->setText("");
-    if (!refusal_) {
-        refusal_ = ScreenParts::label(kEmptyNameLine, 26, {520, 36});
-        refusal_->setName("nameRefusal");
-        refusal_->setColor({255, 230, 0});
-        refusal_->setPosition(480, 372);
-        addChild(refusal_, 2);
-    }
+    editBox_->setPlaceholderFontColor(kRefusalColour);
+    editBox_->setPlaceHolder(kEmptyNameLine);
     // The keyboard opens again once this editing has wound down.
     scheduleOnce([this](float) { editBox_->beginEditing(); }, 0, "reopen-keyboard");
 }

@@ -2,21 +2,19 @@
 // AskUserNameLayer: asks for the player's display name before a finished tournament match is
 // uploaded, when no name is known yet. The keyboard opens at once; when it closes, the name is
 // cleaned (PlayerName), stored, the upload starts and the dialog goes 0.2 s later. A name with
-// nothing left after cleaning is refused with one line and the keyboard opens again.
+// nothing left after cleaning is refused: the empty box says so in one line and the keyboard
+// opens again.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Layer.h"
 #include "game/player/PlayerName.h"
 
-namespace engine {
-class Label;
-}
 class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelegate {
   public:
     static constexpr int kMaxNameLength = static_cast<int>(PlayerName::kMaxCharacters);
-    /// The line shown when the name is empty.
-    static constexpr char kEmptyNameLine[] = "Type a name to send your score.";
+    /// The line the empty box shows when an empty name was refused.
+    static constexpr char kEmptyNameLine[] = "Please type a name.";
 
     static AskUserNameLayer* create();
     bool init() override;
@@ -45,6 +43,5 @@ class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelega
     void refuseEmptyName();
 
     engine::RefPtr<engine::EditBox> editBox_;
-    engine::Label* refusal_ = nullptr;
     bool nameTaken_ = false;
 };

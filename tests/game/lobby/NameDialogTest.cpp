@@ -100,9 +100,8 @@ TEST_F(NameDialogTest, AnEmptyNameIsRefusedWithOneLineAndTheNextOneIsTaken) {
     stage.advanceFrames(2);
     EXPECT_EQ(VantorConfig::sharedConfig()->getUserName(), nullptr) << "nothing stored";
     EXPECT_FALSE(engine::userDefaults().contains("username"));
-    auto* line = dynamic_cast<engine::Label*>(ask->getChildByName("nameRefusal"));
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->getString(), AskUserNameLayer::kEmptyNameLine);
+    EXPECT_EQ(ask->getEditBox()->getPlaceHolder(), AskUserNameLayer::kEmptyNameLine)
+        << "the empty box says why, in one line";
     EXPECT_EQ(ask->getParent(), engine::Director::shared().getRunningScene()) << "the dialog stays";
     EXPECT_TRUE(ask->getEditBox()->isEditing()) << "the keyboard opens again";
     EXPECT_EQ(ask->getEditBox()->getText(), "");

@@ -505,6 +505,25 @@ TEST_F(ScoreProtocolTest, RefusedResultsAreDroppedAndOthersKept) {
     }
 }
 
+TEST_F(ScoreProtocolTest, AResultKeptBeforeMatchIdsGetsOneAndKeepsItForEverySend) {
+    PendingScores::store({{PendingScores::utcDay(), 10, 5, ""}});  // saved by an older game
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    ASSERT_EQ(PendingScores::kept()[0].matchId, "");
+    server.route(ScoreService::kReportScorePath, ServerReply{.status = 503});
+    PendingScores::shared()->sendKept();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    const std::string id = PendingScores::kept()[0].matchId;
+    EXPECT_TRUE(ScoreService::isRequestId(id));
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+    PendingScores::shared()->sendKept();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 2u);
+    for (const ServerRequest& sent : server.requests())
+        EXPECT_EQ(decodeForm(sent.body)["matchid"], id) << "one id for every copy";
+    EXPECT_TRUE(PendingScores::kept().empty());
+}
+
 TEST_F(ScoreProtocolTest, ARefusedUploadSaysSoOnTheBoardAndTheNextOneDoesNot) {
     server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
     for (int status : {400, 413}) {
