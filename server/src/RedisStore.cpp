@@ -357,8 +357,8 @@ class RedisStore final : public Store {
         ReplyPtr sequence = link_.run("lbscores:seq", {"GET", "lbscores:seq"}, false);
         std::string cursor = "0";
         do {
-            ReplyPtr page = link_.run(
-                "", {"SCAN", cursor, "MATCH", "lbscores:*", "COUNT", "1000"}, false);
+            ReplyPtr page =
+                link_.run("", {"SCAN", cursor, "MATCH", "lbscores:*", "COUNT", "1000"}, false);
             if (page->type != REDIS_REPLY_ARRAY || page->elements != 2)
                 throw StoreError("redis: unexpected SCAN reply");
             cursor = text(page->element[0]);
