@@ -86,6 +86,7 @@ int run(const scores::Options& options, const std::string& key) {
     http::ServerSettings settings;
     settings.host = options.host;
     settings.port = options.port;
+    settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http::HttpsServer server(
         settings, tls,
         [&router](const http::Request& request, const std::string& client) {

@@ -77,6 +77,7 @@ bool Connection::handshake() {
         return false;
     auto deadline = Clock::now() + seconds(settings_.handshakeSeconds);
     while (true) {
+        ERR_clear_error();
         int result = SSL_accept(ssl_);
         if (result == 1) return true;
         int error = SSL_get_error(ssl_, result);
@@ -95,6 +96,7 @@ Connection::Wait Connection::readRequest(RequestReader& reader, Clock::time_poin
     while (reader.state() == RequestReader::State::NeedMore) {
         if (reader.wantsContinue() && !writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
             return Wait::Closed;
+        ERR_clear_error();
         int got = SSL_read(ssl_, buffer, sizeof buffer);
         if (got > 0) {
             if (!underWay) {
@@ -120,6 +122,7 @@ Connection::Wait Connection::readRequest(RequestReader& reader, Clock::time_poin
 bool Connection::writeAll(const std::string& bytes) {
     auto deadline = Clock::now() + seconds(settings_.writeSeconds);
     while (true) {
+        ERR_clear_error();
         int result = SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()));
         if (result > 0) return true;
         int error = SSL_get_error(ssl_, result);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "server/http/Connection.h"
 
@@ -156,20 +157,28 @@ void HttpsServer::accepted(int fd, bool draining) {
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, fd, client, context, draining, done] {
-        {
-            Connection connection(fd, client, context, settings_, handler_, observer_, stopPipe_[0],
-                                  draining);
-            connection.serve();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            --open_;
-            if (--perAddress_[client] == 0) perAddress_.erase(client);
-        }
+    auto finished = [this, client, done] {
+        std::lock_guard lock(mutex_);
+        --open_;
+        if (--perAddress_[client] == 0) perAddress_.erase(client);
         done->store(true);
-    });
-    workers_.push_back(Worker{std::move(thread), std::move(done)});
+    };
+    try {
+        std::thread thread([this, fd, client, context, draining, finished] {
+            {
+                Connection connection(fd, client, context, settings_, handler_, observer_,
+                                      stopPipe_[0], draining);
+                connection.serve();
+            }
+            finished();
+        });
+        workers_.push_back(Worker{std::move(thread), std::move(done)});
+    } catch (const std::system_error&) {
+        // No thread to be had (a process or memory limit): the client is turned away.
+        ::close(fd);
+        ++refused_;
+        finished();
+    }
 }
 
 void HttpsServer::reap(bool all) {

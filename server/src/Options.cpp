@@ -41,7 +41,7 @@ bool redisAddress(const std::string& text, Options& options) {
 // The options as written; values that need more than a type are checked after parsing, with
 // messages that say what is expected.
 struct RawOptions {
-    std::string listen, store = "sqlite", clockOffset;
+    std::string listen, store = "sqlite", clockOffset, perAddress;
 };
 
 void describe(CLI::App& app, Options& options, RawOptions& raw) {
@@ -59,6 +59,10 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--key", options.keyPath, "the TLS private key")->type_name("PEM");
     app.add_option("--clock-offset", raw.clockOffset, "shift the service's clock, for trials")
         ->type_name("SECONDS");
+    app.add_option("--max-connections-per-address", raw.perAddress,
+                   "open connections one client address may hold (default 32; raise it behind\n"
+                   "a proxy, whose connections all come from one address)")
+        ->type_name("N");
     app.footer(
         "The access key comes from the environment: LUCKBURROW_SCORE_KEY, or the file named by\n"
         "LUCKBURROW_SCORE_KEY_FILE (a systemd credential); at least 12 characters.");
@@ -78,6 +82,10 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
     if (app.count("--clock-offset") != 0 && !number(raw.clockOffset, options.clockOffsetSeconds))
         return "--clock-offset wants a whole number of seconds, not " + raw.clockOffset;
+    if (app.count("--max-connections-per-address") != 0 &&
+        (!number(raw.perAddress, options.maxConnectionsPerAddress) ||
+         options.maxConnectionsPerAddress == 0))
+        return "--max-connections-per-address wants a whole number from 1, not " + raw.perAddress;
     return "";
 }
 
