@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "server/http/HttpsServer.h"
 #include "server/http/TlsContext.h"
 #include "server/src/AccessKey.h"
+#include "server/src/Admin.h"
 #include "server/src/Certificate.h"
 #include "server/src/Metrics.h"
+#include "server/src/OpenStore.h"
 #include "server/src/Options.h"
 #include "server/src/RequestLog.h"
 #include "server/src/Routes.h"
@@ -25,13 +29,6 @@
 namespace {
 
 constexpr char kProgram[] = "luckburrow-scores";
-
-std::unique_ptr<scores::Store> openStore(const scores::Options& options) {
-    if (options.redis)
-        return scores::openRedisStore(options.redisHost, options.redisPort, options.redisDb);
-    return scores::openSqliteStore(
-        (std::filesystem::path(options.dataDir) / "scores.sqlite").string());
-}
 
 // The signals main() blocks in every thread; the signal thread takes them with sigwait.
 sigset_t handledSignals() {
@@ -77,10 +74,11 @@ int run(const scores::Options& options, const std::string& key) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    std::unique_ptr<scores::Store> store = openStore(options);
+    std::unique_ptr<scores::Store> store = scores::openStore(options);
     int64_t offset = options.clockOffsetSeconds;
     auto now = [offset] { return static_cast<int64_t>(std::time(nullptr)) + offset; };
-    scores::Service service(*store, key, now);
+    scores::Service service(*store, key, now,
+                            {options.deviceReportsPerHour, options.addressReportsPerHour});
     scores::Router router(service, *store, now);
 
     http::ServerSettings settings;
@@ -122,6 +120,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    if (argc > 1 && std::string(argv[1]) == "admin")
+        return scores::runAdmin(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     auto options = scores::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

@@ -33,7 +33,7 @@ start() {
   local name=$1 store=$2 listen=$3 offset=${4:-0}
   "$service" --listen "127.0.0.1:$listen" --data-dir "$work/data" --store "$store" \
     --clock-offset "$offset" --max-connections-per-address "$((clients * 4 + 64))" \
-    >"$work/$name.log" 2>&1 &
+    --device-reports 0 --address-reports 0 >"$work/$name.log" 2>&1 &
   pids+=($!)
   last=$!
   for _ in $(seq 100); do
@@ -75,7 +75,8 @@ stopAll
 
 echo "== Redis: two instances on one redis-server, one killed halfway"
 redisPort=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-redis-server --port "$redisPort" --bind 127.0.0.1 --save "" --appendonly no >"$work/redis.log" 2>&1 &
+redis-server --port "$redisPort" --bind 127.0.0.1 --dir "$work" --save "" --appendonly yes \
+  --appendfsync always >"$work/redis.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "Ready to accept" "$work/redis.log" && break; sleep 0.1; done
 rm -rf "$work/data"

@@ -30,6 +30,14 @@ bool redisAddress(const std::string& text, Options& options) {
     static constexpr char kScheme[] = "redis://";
     if (text.rfind(kScheme, 0) != 0) return false;
     std::string rest = text.substr(sizeof kScheme - 1);
+    // A password stays out of the command line (ps shows it): only a user name may stand here.
+    size_t at = rest.rfind('@');
+    if (at != std::string::npos) {
+        options.redisUser = rest.substr(0, at);
+        if (options.redisUser.empty() || options.redisUser.find(':') != std::string::npos)
+            return false;
+        rest.erase(0, at + 1);
+    }
     size_t slash = rest.find('/');
     if (slash != std::string::npos) {
         if (!number(rest.substr(slash + 1), options.redisDb) || options.redisDb < 0) return false;
@@ -52,7 +60,7 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
         ->type_name("HOST:PORT");
     app.add_option("--data-dir", options.dataDir, "the store's files and the certificate")
         ->type_name("DIR");
-    app.add_option("--store", raw.store, "sqlite (the default) or redis://HOST:PORT[/DB]")
+    app.add_option("--store", raw.store, "sqlite (the default) or redis://[USER@]HOST:PORT[/DB]")
         ->type_name("STORE");
     app.add_option("--cert", options.certPath, "the TLS certificate chain (SIGHUP reloads it)")
         ->type_name("PEM");
@@ -63,6 +71,21 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
                    "open connections one client address may hold (default 32; raise it behind\n"
                    "a proxy, whose connections all come from one address)")
         ->type_name("N");
+    app.add_flag("--redis-volatile-ok", options.redisVolatileOk,
+                 "use a Redis that can lose acknowledged writes (no appendfsync always)");
+    app.add_option("--keep-days", options.keepDays,
+                   "SQLite: delete what belongs to days older than this, at settlement (default "
+                   "30)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--device-reports", options.deviceReportsPerHour,
+                   "reports taken from one device per hour (0: no limit; default 30)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--address-reports", options.addressReportsPerHour,
+                   "reports taken from one address per hour (0: no limit; default 3000)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     app.footer(
         "The access key comes from the environment: LUCKBURROW_SCORE_KEY, or the file named by\n"
         "LUCKBURROW_SCORE_KEY_FILE (a systemd credential); at least 12 characters.");
@@ -73,12 +96,10 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     if (!hostPort(raw.listen, options.host, options.port))
         return "--listen wants HOST:PORT, not " + raw.listen;
     if (options.dataDir.empty()) return "--data-dir DIR is required";
-    if (raw.store == "sqlite")
-        options.redis = false;
-    else if (redisAddress(raw.store, options))
-        options.redis = true;
-    else
-        return "--store wants sqlite or redis://HOST:PORT[/DB], not " + raw.store;
+    if (!readStoreOption(raw.store, options))
+        return "--store wants sqlite or redis://[USER@]HOST:PORT[/DB] (the password in "
+               "LUCKBURROW_REDIS_PASSWORD), not " +
+               raw.store;
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
     if (app.count("--clock-offset") != 0 && !number(raw.clockOffset, options.clockOffsetSeconds))
         return "--clock-offset wants a whole number of seconds, not " + raw.clockOffset;
@@ -90,6 +111,11 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
 }
 
 }  // namespace
+
+bool readStoreOption(const std::string& text, Options& options) {
+    options.redis = text != "sqlite";
+    return !options.redis || redisAddress(text, options);
+}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;

@@ -123,6 +123,37 @@ end
 return total
 )";
 
+// KEYS: rank, name. Returns {player, name, score, ...}, best first.
+constexpr char kListScript[] = R"(
+local out = {}
+local all = redis.call('ZRANGE', KEYS[1], 0, -1, 'WITHSCORES')
+for i = 1, #all, 2 do
+  local player = string.sub(all[i], 22)
+  out[#out + 1] = player
+  out[#out + 1] = redis.call('HGET', KEYS[2], player) or ''
+  out[#out + 1] = all[i + 1]
+end
+return out
+)";
+
+// KEYS: rank, member, name, the player's prizes. ARGV: player, day. Returns 1 when removed.
+constexpr char kRemoveScript[] = R"(
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return 0 end
+redis.call('ZREM', KEYS[1], member)
+redis.call('HDEL', KEYS[2], ARGV[1])
+redis.call('HDEL', KEYS[3], ARGV[1])
+redis.call('HDEL', KEYS[4], ARGV[2])
+return 1
+)";
+
+// KEYS: member, name. ARGV: player, name. Returns 1 when renamed.
+constexpr char kRenameScript[] = R"(
+if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 0 then return 0 end
+redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+return 1
+)";
+
 struct ReplyDeleter {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
 };
@@ -134,8 +165,10 @@ using ContextPtr = std::unique_ptr<redisContext, ContextDeleter>;
 
 class RedisStore final : public Store {
   public:
-    RedisStore(std::string host, int port, int db) : host_(std::move(host)), port_(port), db_(db) {
-        release(connect());  // fails at start when the server cannot be reached
+    explicit RedisStore(RedisSettings settings) : settings_(std::move(settings)) {
+        ContextPtr context = connect();  // fails at start when the server cannot be reached
+        if (!settings_.volatileOk) checkDurable(context);
+        release(std::move(context));
     }
 
     Booking report(int64_t now, const Match& match) override {
@@ -201,6 +234,38 @@ class RedisStore final : public Store {
         return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
     }
 
+    std::vector<Entry> listDay(int64_t day) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply = run({"EVAL", kListScript, "2", base + "rank", base + "name"});
+        if (reply->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected list reply");
+        std::vector<Entry> entries;
+        for (size_t i = 0; i + 2 < reply->elements; i += 3)
+            entries.push_back({static_cast<int64_t>(entries.size()) + 1, text(reply->element[i]),
+                               text(reply->element[i + 1]), -number(reply->element[i + 2])});
+        return entries;
+    }
+
+    bool removeResult(int64_t day, const std::string& player) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply =
+            run({"EVAL", kRemoveScript, "4", base + "rank", base + "member", base + "name",
+                 "lbscores:prize:" + player, player, std::to_string(day)});
+        return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+    }
+
+    bool rename(int64_t day, const std::string& player, const std::string& name) override {
+        std::string base = dayBase(day);
+        ReplyPtr reply =
+            run({"EVAL", kRenameScript, "2", base + "member", base + "name", player, name});
+        return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+    }
+
+    void backup(const std::string&) override {
+        throw StoreError(
+            "backup copies the SQLite store; a Redis keeps its own (the append-only "
+            "file, BGSAVE)");
+    }
+
   private:
     static std::string dayBase(int64_t day) { return "lbscores:day:" + std::to_string(day) + ":"; }
     static std::string text(const redisReply* reply) {
@@ -215,16 +280,49 @@ class RedisStore final : public Store {
 
     ContextPtr connect() {
         timeval timeout{5, 0};
-        ContextPtr context(redisConnectWithTimeout(host_.c_str(), port_, timeout));
+        const std::string where = settings_.host + ":" + std::to_string(settings_.port);
+        ContextPtr context(
+            redisConnectWithTimeout(settings_.host.c_str(), settings_.port, timeout));
         if (!context || context->err)
-            throw StoreError("redis: cannot connect to " + host_ + ":" + std::to_string(port_) +
+            throw StoreError("redis: cannot connect to " + where +
                              (context ? std::string(": ") + context->errstr : std::string()));
         redisSetTimeout(context.get(), timeout);
-        if (db_ != 0) {
-            append(context.get(), {"SELECT", std::to_string(db_)});
+        if (!settings_.password.empty()) {
+            if (settings_.user.empty())
+                append(context.get(), {"AUTH", settings_.password});
+            else
+                append(context.get(), {"AUTH", settings_.user, settings_.password});
+            ReplyPtr reply = readReply(context);
+        }
+        if (settings_.db != 0) {
+            append(context.get(), {"SELECT", std::to_string(settings_.db)});
             ReplyPtr reply = readReply(context);
         }
         return context;
+    }
+
+    // A result answered 200 must survive a restart of Redis: only an append-only file synced on
+    // every write promises that (a snapshot, or a sync once a second, can lose what was
+    // acknowledged since).
+    void checkDurable(ContextPtr& context) {
+        auto setting = [&](const char* name) {
+            append(context.get(), {"CONFIG", "GET", name});
+            ReplyPtr reply = readReply(context);
+            if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2)
+                throw StoreError(
+                    std::string("redis: cannot read the setting ") + name +
+                    " (CONFIG GET); start with --redis-volatile-ok to use it unchecked");
+            return text(reply->element[1]);
+        };
+        std::string appendOnly = setting("appendonly");
+        std::string sync = setting("appendfsync");
+        if (appendOnly != "yes" || sync != "always")
+            throw StoreError(
+                "redis: refusing a server that can lose acknowledged results "
+                "(appendonly " +
+                appendOnly + ", appendfsync " + sync +
+                "): set appendonly yes and appendfsync always, or start with "
+                "--redis-volatile-ok");
     }
 
     ContextPtr acquire() {
@@ -272,17 +370,15 @@ class RedisStore final : public Store {
         return reply;
     }
 
-    std::string host_;
-    int port_;
-    int db_;
+    RedisSettings settings_;
     std::mutex mutex_;
     std::vector<ContextPtr> idle_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> openRedisStore(const std::string& host, int port, int db) {
-    return std::make_unique<RedisStore>(host, port, db);
+std::unique_ptr<Store> openRedisStore(const RedisSettings& settings) {
+    return std::make_unique<RedisStore>(settings);
 }
 
 }  // namespace scores

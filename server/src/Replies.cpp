@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "server/src/Form.h"
 #include "server/src/Rules.h"
 
 namespace scores {
@@ -60,7 +61,7 @@ std::string rankReply(const Board& board, int64_t remainTime) {
     pugi::xml_node list = rankData.append_child("array");
     for (const Row& row : board.top) {
         pugi::xml_node entry = list.append_child("dict");
-        addString(entry, "name", row.name);
+        addString(entry, "name", xmlText(row.name));  // a name stored before it was checked
         addInteger(entry, "score", row.score);
         addInteger(entry, "Bonus", rankPrize(pool, row.rank));
         addInteger(entry, "Ranking", row.rank);

@@ -49,8 +49,16 @@ std::optional<std::string> optionalId(const Form& form, const char* name) {
 
 }  // namespace
 
-Service::Service(Store& store, std::string key, std::function<int64_t()> now)
-    : store_(store), key_(std::move(key)), now_(std::move(now)) {}
+bool isValidName(const std::string& name) {
+    return isValidUtf8(name) && utf8Length(name) <= kMaxNameCharacters && isXmlText(name);
+}
+
+Service::Service(Store& store, std::string key, std::function<int64_t()> now, ReportLimits limits)
+    : store_(store),
+      key_(std::move(key)),
+      now_(std::move(now)),
+      perDevice_(limits.perDevice),
+      perAddress_(limits.perAddress) {}
 
 Reply Service::handle(const std::string& path, const std::string& body, const std::string& client) {
     auto form = parseForm(body);
@@ -69,7 +77,7 @@ Reply Service::handle(const std::string& path, const std::string& body, const st
     try {
         metrics().daysSettled +=
             static_cast<uint64_t>(store_.settleBefore(firstOpenDay(request.now)));
-        if (path == kReportScorePath) return reportScore(request);
+        if (path == kReportScorePath) return reportScore(request, client);
         if (path == kGetRankPath) return getRank(request);
         if (path == kGetWinPath) return getWin(request);
     } catch (const StoreError& error) {
@@ -81,18 +89,22 @@ Reply Service::handle(const std::string& path, const std::string& body, const st
     return status(404, "not found");
 }
 
-Reply Service::reportScore(const Request& request) {
+Reply Service::reportScore(const Request& request, const std::string& client) {
     const std::string* name = field(request.form, "name");
     const std::string* curbet = field(request.form, "curbet");
     const std::string* curwin = field(request.form, "curwin");
     if (!name || !curbet || !curwin) return status(400, "a field is missing");
-    if (!isValidUtf8(*name) || utf8Length(*name) > kMaxNameCharacters || hasControlCharacter(*name))
-        return status(400, "the name is not valid");
+    if (!isValidName(*name)) return status(400, "the name is not valid");
     auto bet = parseInt32(*curbet);
     auto win = parseInt32(*curwin);
     if (!bet || !win || *bet < 0 || *win < 0) return status(400, "a number is out of range");
+    if (!possibleMatch(*bet, *win)) return status(400, "no match can have these bets and win");
     auto matchId = optionalId(request.form, "matchid");
     if (!matchId) return status(400, "the match id is not valid");
+    // The device first, so that one device past its limit spends nothing of what the players
+    // sharing its address may still send.
+    if (!perDevice_.take(request.player) || !perAddress_.take(addressKey(client)))
+        return status(429, "too many results: try again later");
     Match match{request.player, *name, *bet, *win, std::move(*matchId)};
     // A repeat of a booked match is answered as the first copy was: the game cannot tell them
     // apart, and need not.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "server/src/RateLimiter.h"
 #include "server/src/Store.h"
 
 namespace scores {
@@ -27,22 +28,35 @@ inline constexpr size_t kMaxNameCharacters = 60;
 /// Longest device identifier, match id or claim id, in bytes.
 inline constexpr size_t kMaxIdentifierBytes = 128;
 
+/// Whether a player name can be shown on a board: valid UTF-8, at most kMaxNameCharacters, only
+/// characters an XML reply carries and no control characters.
+bool isValidName(const std::string& name);
+
+/// Reports taken per hour from one device and from one client address (0: no limit); past them
+/// a report is answered 429.
+struct ReportLimits {
+    int64_t perDevice = 30;     ///< a match lasts three minutes: 20 an hour, and room to retry
+    int64_t perAddress = 3000;  ///< many players may share an address behind one router
+};
+
 class Service {
   public:
     /// now() gives the service's clock in Unix seconds.
-    Service(Store& store, std::string key, std::function<int64_t()> now);
+    Service(Store& store, std::string key, std::function<int64_t()> now, ReportLimits limits = {});
 
     /// Answers a POST to one of the protocol paths from a client address.
     Reply handle(const std::string& path, const std::string& body, const std::string& client = "");
 
   private:
-    Reply reportScore(const struct Request& request);
+    Reply reportScore(const struct Request& request, const std::string& client);
     Reply getRank(const struct Request& request);
     Reply getWin(const struct Request& request);
 
     Store& store_;
     std::string key_;
     std::function<int64_t()> now_;
+    RateLimiter perDevice_;
+    RateLimiter perAddress_;
 };
 
 }  // namespace scores

@@ -2,11 +2,15 @@
 // returned survives a power cut. One connection, one writer at a time; every statement prepared
 // with bound parameters.
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/src/Rules.h"
 #include "server/src/Store.h"
@@ -113,7 +117,7 @@ class Statement {
 
 class SqliteStore final : public Store {
   public:
-    explicit SqliteStore(const std::string& path) {
+    SqliteStore(const std::string& path, int keepDays) : keepDays_(keepDays) {
         if (sqlite3_open_v2(path.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -232,6 +236,7 @@ class SqliteStore final : public Store {
             done.bind(1, day).step();
             ++settled;
         }
+        forgetBefore(firstOpen - keepDays_);
         transaction.commit();
         return settled;
     }
@@ -265,7 +270,72 @@ class SqliteStore final : public Store {
         return total;
     }
 
+    std::vector<Entry> listDay(int64_t day) override {
+        std::lock_guard lock(mutex_);
+        Statement rows(db_,
+                       "SELECT player, name, best FROM scores WHERE day = ?1 "
+                       "ORDER BY best DESC, reached ASC");
+        rows.bind(1, day);
+        std::vector<Entry> entries;
+        while (rows.step())
+            entries.push_back({static_cast<int64_t>(entries.size()) + 1, rows.text(0), rows.text(1),
+                               rows.integer(2)});
+        return entries;
+    }
+
+    bool removeResult(int64_t day, const std::string& player) override {
+        std::lock_guard lock(mutex_);
+        Transaction transaction(*this);
+        Statement remove(db_, "DELETE FROM scores WHERE day = ?1 AND player = ?2");
+        remove.bind(1, day).bind(2, player).step();
+        bool removed = sqlite3_changes(db_) > 0;
+        Statement prize(db_, "DELETE FROM prizes WHERE day = ?1 AND player = ?2 AND claimed = 0");
+        prize.bind(1, day).bind(2, player).step();
+        transaction.commit();
+        return removed;
+    }
+
+    bool rename(int64_t day, const std::string& player, const std::string& name) override {
+        std::lock_guard lock(mutex_);
+        Transaction transaction(*this);
+        Statement change(db_, "UPDATE scores SET name = ?3 WHERE day = ?1 AND player = ?2");
+        change.bind(1, day).bind(2, player).bind(3, name).step();
+        bool renamed = sqlite3_changes(db_) > 0;
+        transaction.commit();
+        return renamed;
+    }
+
+    // SQLite's online backup: the copy is one consistent state of the file, taken while the
+    // service goes on writing.
+    void backup(const std::string& path) override {
+        sqlite3* target = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            std::string message = target ? sqlite3_errmsg(target) : "out of memory";
+            sqlite3_close(target);
+            throw StoreError("cannot write the backup " + path + ": " + message);
+        }
+        std::lock_guard lock(mutex_);
+        sqlite3_backup* copy = sqlite3_backup_init(target, "main", db_, "main");
+        int result = copy ? sqlite3_backup_step(copy, -1) : SQLITE_ERROR;
+        if (copy) sqlite3_backup_finish(copy);
+        std::string message = sqlite3_errmsg(target);
+        sqlite3_close(target);
+        if (result != SQLITE_DONE) throw StoreError("backup to " + path + " failed: " + message);
+    }
+
   private:
+    // Everything of days before `day`: results, prizes claimed or not, match and claim ids.
+    void forgetBefore(int64_t day) {
+        for (const char* sql :
+             {"DELETE FROM scores WHERE day < ?1", "DELETE FROM prizes WHERE day < ?1",
+              "DELETE FROM matches WHERE day < ?1", "DELETE FROM claims WHERE day < ?1",
+              "DELETE FROM days WHERE day < ?1 AND settled = 1"}) {
+            Statement forget(db_, sql);
+            forget.bind(1, day).step();
+        }
+    }
+
     // BEGIN IMMEDIATE takes the write lock at once, so two instances on one file never deadlock
     // upgrading a read; a transaction left without commit() rolls back.
     class Transaction {
@@ -318,14 +388,24 @@ class SqliteStore final : public Store {
         }
     }
 
+    int keepDays_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
 };
 
+// The file holds every player's prizes: only the service's user may read it, like the key.
+// SQLite gives its -wal and -shm files the mode of the database file.
+void restrictToOwner(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
 }  // namespace
 
-std::unique_ptr<Store> openSqliteStore(const std::string& path) {
-    return std::make_unique<SqliteStore>(path);
+std::unique_ptr<Store> openSqliteStore(const std::string& path, int keepDays) {
+    restrictToOwner(path);
+    return std::make_unique<SqliteStore>(path, keepDays);
 }
 
 }  // namespace scores

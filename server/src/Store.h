@@ -43,6 +43,14 @@ enum class Booking {
     dayClosed,  ///< its day is settled and final: nothing changed
 };
 
+/// One player's result of a day, for an operator.
+struct Entry {
+    int64_t rank = 0;
+    std::string player;
+    std::string name;
+    int64_t best = 0;
+};
+
 /// A store that cannot do its job right now (connection lost, disk full); the request fails.
 struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -67,11 +75,49 @@ class Store {
     /// With a `claimId` the claim is idempotent: the same id gets the same sum again and claims
     /// nothing more, a new id claims what is still unclaimed.
     virtual int64_t claim(int64_t now, const std::string& player, const std::string& claimId) = 0;
+
+    // An operator's tools (luckburrow-scores admin); a store without them refuses each with a
+    // StoreError.
+
+    /// Every result of a day, best first.
+    virtual std::vector<Entry> listDay(int64_t day);
+    /// Takes the player's result off the day, with the player's unclaimed prize of that day;
+    /// false when the player has no result that day.
+    virtual bool removeResult(int64_t day, const std::string& player);
+    /// Changes the name shown for the player's result of the day; false when there is none.
+    virtual bool rename(int64_t day, const std::string& player, const std::string& name);
+    /// Writes a consistent copy of the whole store to `path` while the service runs.
+    virtual void backup(const std::string& path);
 };
 
-/// The SQLite store in file `path` (made when absent).
-std::unique_ptr<Store> openSqliteStore(const std::string& path);
-/// The Redis store at host:port, database db.
-std::unique_ptr<Store> openRedisStore(const std::string& host, int port, int db);
+/// The SQLite store in file `path` (made when absent, mode 0600). Each settlement deletes what
+/// belongs to days that ended more than keepDays ago.
+std::unique_ptr<Store> openSqliteStore(const std::string& path, int keepDays = 30);
+inline std::vector<Entry> Store::listDay(int64_t) {
+    throw StoreError("this store cannot list a day");
+}
+inline bool Store::removeResult(int64_t, const std::string&) {
+    throw StoreError("this store cannot remove a result");
+}
+inline bool Store::rename(int64_t, const std::string&, const std::string&) {
+    throw StoreError("this store cannot rename a result");
+}
+inline void Store::backup(const std::string&) { throw StoreError("this store has no backup"); }
+
+/// Where the Redis store is and how the service may use it.
+struct RedisSettings {
+    std::string host;
+    int port = 6379;
+    int db = 0;
+    std::string user;      ///< with a password: the ACL user ("" the default user)
+    std::string password;  ///< "" none; sent with AUTH, never logged
+    /// Take a server that can lose an acknowledged write (no append-only file synced on every
+    /// write): a restart of it then loses results already answered 200.
+    bool volatileOk = false;
+};
+
+/// The Redis store; refuses (StoreError) a server whose persistence can lose acknowledged
+/// writes unless settings.volatileOk.
+std::unique_ptr<Store> openRedisStore(const RedisSettings& settings);
 
 }  // namespace scores

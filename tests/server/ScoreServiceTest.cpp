@@ -9,7 +9,9 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,166 +19,13 @@
 #include "engine/io/Plist.h"
 #include "server/src/Form.h"
 #include "server/src/Rules.h"
+#include "tests/server/ScoreServiceFixture.h"
 #include "tests/server/ServiceProcess.h"
 
-using scoretest::kKey;
+using namespace scoretest;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr char kReport[] = "/androidslot/contest/reportscore.php";
-constexpr char kRank[] = "/androidslot/contest/getrank.php";
-constexpr char kWin[] = "/androidslot/contest/getwin.php";
-constexpr long kDay = 24 * 3600;
-
-using scores::encodeFormValue;
-
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string form(const Fields& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
-        body += encodeFormValue(name) + "=" + encodeFormValue(value);
-    }
-    return body;
-}
-
-Fields reportFields(const std::string& player, const std::string& name, long bet, long win) {
-    return {{"key", kKey},
-            {"uniqid", player},
-            {"name", name},
-            {"openid", player},
-            {"appid", "100001"},
-            {"curbet", std::to_string(bet)},
-            {"curwin", std::to_string(win)}};
-}
-
-Fields standingFields(const std::string& player, const std::string& key = kKey) {
-    return {{"key", key}, {"uniqid", player}, {"openid", player}, {"appid", "100001"}};
-}
-
-struct Leaderboard {
-    bool readable = false;
-    bool ranked = false;  ///< "UserData" not empty
-    double best = 0, bonus = 0, pool = 0;
-    long rank = 0, remainTime = 0;
-    struct Row {
-        std::string name;
-        double score;
-        double bonus;
-        long rank;
-    };
-    std::vector<Row> rows;
-};
-
-double number(engine::Dictionary* dict, const char* key) {
-    auto* text = dict ? dict->get<engine::String>(key) : nullptr;
-    return text ? std::stod(text->text()) : 0;
-}
-
-// Read with the game's own property-list reader.
-Leaderboard readLeaderboard(const std::string& body) {
-    Leaderboard board;
-    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test leaderboard");
-    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
-    auto* rankData = dict ? dict->get<engine::Dictionary>("RankData") : nullptr;
-    if (!rankData) return board;
-    board.readable = true;
-    auto* user = rankData->get<engine::Dictionary>("UserData");
-    board.ranked = user && user->count() > 0;
-    board.best = number(user, "UserTodayBestScore");
-    board.bonus = number(user, "UserBonus");
-    board.rank = static_cast<long>(number(user, "UserRanking"));
-    board.remainTime = static_cast<long>(number(rankData, "RemainTime"));
-    board.pool = number(rankData, "PrizePool");
-    if (auto* list = rankData->get<engine::Array>("RankingList")) {
-        for (size_t i = 0; i < list->count(); ++i) {
-            auto* row = list->at<engine::Dictionary>(i);
-            auto* name = row->get<engine::String>("name");
-            board.rows.push_back({name ? name->text() : "", number(row, "score"),
-                                  number(row, "Bonus"), static_cast<long>(number(row, "Ranking"))});
-        }
-    }
-    return board;
-}
-
-// -1 when the reply says "no prize" (an empty "UserData"), -3 when it is not a prize reply.
-double readPrize(const std::string& body) {
-    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test prize");
-    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
-    auto* user = dict ? dict->get<engine::Dictionary>("UserData") : nullptr;
-    if (!user) return -3;
-    return user->count() == 0 ? -1 : number(user, "UserBonus");
-}
-
-class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
-  protected:
-    void SetUp() override {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("scores-test-" + std::to_string(::getpid()) + "-" + test);
-        std::filesystem::remove_all(dataDir_);
-        if (GetParam() == "redis") {
-            if (scoretest::findProgram("redis-server").empty())
-                GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
-            redis_ = std::make_unique<scoretest::RedisServer>();
-            ASSERT_TRUE(redis_->running()) << "redis-server did not start";
-            store_ = redis_->url();
-        } else {
-            store_ = "sqlite";
-        }
-        start();
-    }
-    void TearDown() override {
-        service_.reset();
-        redis_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
-
-    // The service's clock starts `fromNoon` seconds after noon of today (UTC), so that no test
-    // meets a real midnight.
-    void start(long fromNoon = 0, const std::string& key = kKey) {
-        service_.reset();
-        service_ =
-            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon, key);
-        ASSERT_TRUE(service_->running()) << "the service did not start";
-    }
-    std::unique_ptr<scoretest::Service> instance(long fromNoon = 0) {
-        auto service =
-            std::make_unique<scoretest::Service>(dataDir_, store_, noonOffset_ + fromNoon);
-        EXPECT_TRUE(service->running()) << "the service did not start";
-        return service;
-    }
-
-    httplib::Result post(const std::string& path, const std::string& body) {
-        return service_->client()->Post(path.c_str(), body, "application/x-www-form-urlencoded");
-    }
-    int status(const std::string& path, const std::string& body) {
-        auto result = post(path, body);
-        return result ? result->status : -1;
-    }
-    void report(const std::string& player, const std::string& name, long bet, long win) {
-        ASSERT_EQ(status(kReport, form(reportFields(player, name, bet, win))), 200);
-    }
-    Leaderboard leaderboard(const std::string& player) {
-        auto result = post(kRank, form(standingFields(player)));
-        if (!result || result->status != 200) return {};
-        return readLeaderboard(result->body);
-    }
-    double prize(const std::string& player) {
-        auto result = post(kWin, form(standingFields(player)));
-        return result && result->status == 200 ? readPrize(result->body) : -2;
-    }
-
-    /// The clock offset of noon today, taken once so that every instance's clock agrees.
-    long noonOffset_ = scoretest::offsetFromNoon(0);
-    std::string dataDir_;
-    std::string store_;
-    std::unique_ptr<scoretest::RedisServer> redis_;
-    std::unique_ptr<scoretest::Service> service_;
-};
 
 TEST_P(ScoreServiceTest, ReportedMatchShowsOnTheLeaderboardWithRankScoreAndPool) {
     report("device-a", "Ada", 2000, 8740);
@@ -266,9 +115,9 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
 TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     report("winner", "W", 50000, 9000);
     report("second", "S", 30000, 4000);
-    report("third", "T", 0, 100);
+    report("third", "T", 20, 100);
     EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
-    long pool = scores::prizePool(80000);
+    long pool = scores::prizePool(80020);
     start(kDay / 2 + scores::rules::kSettleGraceSeconds - 5);
     EXPECT_EQ(prize("winner"), -1) << "the day stays open a grace period past its end";
 
@@ -361,8 +210,9 @@ TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
 TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
     constexpr long kMidnight = kDay / 2;
     constexpr int kPlayers = 12;
-    auto ahead = instance(kMidnight - 3);
-    auto behind = instance(kMidnight - 5);
+    const std::vector<std::string> unlimited = {"--device-reports", "0", "--address-reports", "0"};
+    auto ahead = instance(kMidnight - 3, unlimited);
+    auto behind = instance(kMidnight - 5, unlimited);
     auto settler = instance(kMidnight + scores::rules::kSettleGraceSeconds + 1);
     auto lastDay = instance(kMidnight - 600);  // reads the day that is settled
     ASSERT_TRUE(ahead->running() && behind->running() && settler->running());
@@ -441,6 +291,98 @@ TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
         shares += scores::rankPrize(static_cast<long>(settled.pool), rank);
     EXPECT_EQ(total, shares) << "the pool is paid once, whole";
     EXPECT_GE(shares, settled.pool - 10);
+}
+
+TEST_P(ScoreServiceTest, ResultsNoMatchCanProduceAreRefused) {
+    using namespace scores::rules;
+    struct Case {
+        long bet, win;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 200},
+        {0, 1, 400},  // a win with no bet
+        {20, 20 * kTopWinPerBetCoin, 200},
+        {20, 20 * kTopWinPerBetCoin + 1, 400},
+        {20, 2147483647, 400},
+        {kTopMatchBet, 0, 200},
+        {kTopMatchBet + 1, 0, 400},
+        {kTopMatchBet + 1, 1000, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status(kReport, form(reportFields(
+                                      "p" + std::to_string(c.bet) + "-" + std::to_string(c.win),
+                                      "N", c.bet, c.win))),
+                  c.status)
+            << c.bet << " " << c.win;
+    Leaderboard board = leaderboard("x");
+    ASSERT_EQ(board.rows.size(), 3u);
+    EXPECT_EQ(board.rows[0].score, 20 * kTopWinPerBetCoin);
+    EXPECT_EQ(board.pool, scores::prizePool(20 + kTopMatchBet));
+}
+
+TEST_P(ScoreServiceTest, ReportsAreLimitedPerDeviceAndPerAddress) {
+    auto limited = instance(0, {"--device-reports", "3", "--address-reports", "5"});
+    auto send = [&](const std::string& player) {
+        auto result = limited->client()->Post(kReport, form(reportFields(player, "L", 20, 40)),
+                                              "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(send("a"), 200);
+    EXPECT_EQ(send("a"), 429) << "the device's fourth in the hour";
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("c"), 429) << "the address's sixth in the hour";
+    // Refused reports booked nothing; other requests are not limited.
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.pool, scores::prizePool(5 * 20));
+    EXPECT_EQ(board.rows.size(), 2u);
+    auto rank = limited->client()->Post(kRank, form(standingFields("a")),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->status, 200);
+}
+
+// The worst names the checks let through still leave a board a strict XML parser reads.
+TEST_P(ScoreServiceTest, EveryBoardIsWellFormedXmlWhateverTheNames) {
+    const std::vector<std::string> refused = {
+        "a\xef\xbf\xbe",  // U+FFFE
+        "a\xef\xbf\xbf",  // U+FFFF
+        "a\tb",           // a control character
+        "a\xed\xa0\x80",  // a surrogate
+    };
+    for (const std::string& name : refused)
+        EXPECT_EQ(status(kReport, form(reportFields("r", name, 20, 40))), 400) << name;
+    const std::vector<std::string> allowed = {
+        "]]> <!-- </string> &amp; &#xFFFE; <?xml?>",
+        "\xc2\x80\xc2\x85\xc2\x9f",                          // C1 characters are XML
+        "\xef\xbf\xbd\xee\x80\x80\xef\xb7\x90\xef\xbf\xbd",  // U+FFFD, U+E000, U+FDD0
+        "\xf4\x8f\xbf\xbf\xf0\x90\x80\x80",                  // U+10FFFF, U+10000
+        "\xe2\x80\xa8\xe2\x80\xae\xef\xbb\xbf'\"",           // line separator, RTL override, BOM
+    };
+    for (size_t i = 0; i < allowed.size(); ++i)
+        report("w" + std::to_string(i), allowed[i], 20, 40 + static_cast<long>(i));
+    auto result = post(kRank, form(standingFields("w0")));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    Leaderboard board = readLeaderboard(result->body);
+    ASSERT_EQ(board.rows.size(), allowed.size());
+    for (size_t i = 0; i < allowed.size(); ++i)
+        EXPECT_EQ(board.rows[allowed.size() - 1 - i].name, allowed[i]);
+
+    std::string python = scoretest::findProgram("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed: no strict XML parser";
+    std::string file = dataDir_ + "/board.xml";
+    std::ofstream(file, std::ios::binary) << result->body;
+    scoretest::Child parser({python, "-c",
+                             "import sys, xml.dom.minidom\n"
+                             "document = xml.dom.minidom.parse(sys.argv[1])\n"
+                             "print(len(document.getElementsByTagName('dict')))",
+                             file},
+                            {}, true);
+    scoretest::Exit exit = parser.wait();
+    parser.waitForLine("", 5);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << testing::PrintToString(parser.lines());
 }
 
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
@@ -618,6 +560,42 @@ TEST(ScoreServiceStartTest, RefusesToStartWithoutTheKeyInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+// The bounds on a match's results follow from the match's own data.
+TEST(ScoreServiceRulesTest, MatchBoundsAgreeWithTheMatchData) {
+    using namespace scores::rules;
+    std::ifstream file(std::string(LB_SOURCE_DIR) + "/assets/MatchModeData.plist");
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::RefPtr<engine::Ref> root = engine::parsePlistData(text.str(), "MatchModeData.plist");
+    auto* data = dynamic_cast<engine::Dictionary*>(root.get());
+    auto* match = data ? data->get<engine::Dictionary>("MatchMode") : nullptr;
+    ASSERT_TRUE(match);
+    EXPECT_EQ(number(match, "MatchModeTime"), 180);
+    double topPay = 0;
+    auto* table = match->get<engine::Dictionary>("PAYTABLE");
+    ASSERT_TRUE(table);
+    for (const std::string& symbol : table->allTextKeys()) {
+        auto* pays = table->get<engine::Dictionary>(symbol);
+        for (const char* run : {"2inaR", "3inaR", "4inaR", "5inaR"})
+            topPay = std::max(topPay, number(pays, run));
+    }
+    EXPECT_EQ(topPay, kTopLinePay);
+    std::vector<double> scores;
+    auto* bonus = match->get<engine::Dictionary>("BonusGame");
+    ASSERT_TRUE(bonus);
+    for (const std::string& pick : bonus->allTextKeys())
+        scores.push_back(number(bonus, pick.c_str()));
+    std::sort(scores.rbegin(), scores.rend());
+    ASSERT_GE(scores.size(), 4u);
+    EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3], kTopBonusGamePay);
+    double topBet = 0;
+    auto* bets = match->get<engine::Array>("bet");
+    ASSERT_TRUE(bets);
+    for (size_t i = 0; i < bets->count(); ++i)
+        topBet = std::max(topBet, std::stod(bets->at<engine::String>(i)->text()));
+    EXPECT_EQ(topBet * number(match, "line"), kTopSpinBet);
+}
+
 TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
     std::string dir =
         std::filesystem::temp_directory_path() / ("scores-cert-" + std::to_string(::getpid()));
@@ -630,9 +608,13 @@ TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(service.caFile()), std::string::npos) << lines[0];
-        auto perms = std::filesystem::status(dir + "/scores-key.pem").permissions();
-        EXPECT_EQ(perms & std::filesystem::perms::all,
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // The key and the store, which holds every player's prizes, are the service's alone.
+        for (const char* file : {"/scores-key.pem", "/scores.sqlite", "/scores.sqlite-wal"}) {
+            auto perms = std::filesystem::status(dir + file).permissions();
+            EXPECT_EQ(perms & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << file;
+        }
         // The client checks the name: localhost as well as 127.0.0.1.
         httplib::SSLClient byName("localhost", service.port());
         byName.set_ca_cert_path(service.caFile().c_str());
@@ -669,6 +651,55 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
     std::filesystem::remove_all(dir);
 }
 
+// A Redis that can lose what the service has answered 200 is refused unless the operator says
+// otherwise; a Redis with a password is used with the password from the environment.
+TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-durable-redis-" + std::to_string(::getpid()));
+    auto startFails = [&](const scoretest::RedisServer& redis,
+                          const std::map<std::string, std::string>& env, const char* expected) {
+        std::map<std::string, std::string> environment = env;
+        environment["LUCKBURROW_SCORE_KEY"] = kKey;
+        scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
+                                dir, "--store", redis.url()},
+                               environment, true);
+        scoretest::Exit exit = child.wait();
+        child.waitForLine("", 5);
+        EXPECT_TRUE(exit.exited && exit.code != 0);
+        auto lines = child.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        })) << testing::PrintToString(lines);
+    };
+    for (const std::vector<std::string>& persistence :
+         {std::vector<std::string>{"--appendonly", "no"},
+          std::vector<std::string>{"--appendfsync", "everysec"}}) {
+        scoretest::RedisServer volatileRedis(persistence);
+        ASSERT_TRUE(volatileRedis.running());
+        startFails(volatileRedis, {}, "--redis-volatile-ok");
+        scoretest::Service allowed(dir, volatileRedis.url(), 0, kKey, {"--redis-volatile-ok"});
+        EXPECT_TRUE(allowed.running());
+    }
+
+    const std::string password = "a-long-redis-password";
+    scoretest::RedisServer locked({"--requirepass", password});
+    ASSERT_TRUE(locked.running());
+    startFails(locked, {}, "NOAUTH");
+    startFails(locked, {{"LUCKBURROW_REDIS_PASSWORD", "wrong-password"}}, "redis:");
+    scoretest::Service service(dir, locked.url(), 0, kKey, {},
+                               {{"LUCKBURROW_REDIS_PASSWORD", password}});
+    ASSERT_TRUE(service.running());
+    auto result = service.client()->Post(kReport, form(reportFields("a", "A", 20, 40)),
+                                         "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    for (const std::string& line : service.process().lines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {"--data-dir", "/tmp/x"},
@@ -676,6 +707,7 @@ TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "mysql"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--device-reports", "-1"},
          }) {
         arguments.insert(arguments.begin(), scoretest::serviceBinary());
         scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);

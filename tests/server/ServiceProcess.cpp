@@ -150,32 +150,49 @@ std::string findProgram(const std::string& name) {
     return "";
 }
 
-RedisServer::RedisServer() {
+RedisServer::RedisServer(const std::vector<std::string>& extra) {
     std::string program = findProgram("redis-server");
     if (program.empty()) return;
+    static int made = 0;
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("scores-redis-" + std::to_string(::getpid()) + "-" + std::to_string(made++)))
+               .string();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
     // A free port is picked before redis binds it, so a test running beside this one may take it
     // first: then redis exits at once and another port is tried.
     for (int attempt = 0; attempt < 5 && !child_; ++attempt) {
         port_ = testnet::closedLoopbackPort();
-        child_ = std::make_unique<Child>(
-            std::vector<std::string>{program, "--port", std::to_string(port_), "--bind",
-                                     "127.0.0.1", "--save", "", "--appendonly", "no", "--loglevel",
-                                     "notice"},
-            std::map<std::string, std::string>{}, true);
+        std::vector<std::string> arguments = {program,        "--port",     std::to_string(port_),
+                                              "--bind",       "127.0.0.1",  "--dir",
+                                              dir_,           "--save",     "",
+                                              "--appendonly", "yes",        "--appendfsync",
+                                              "always",       "--loglevel", "notice"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        child_ = std::make_unique<Child>(arguments, std::map<std::string, std::string>{}, true);
         if (child_->waitForLine("Ready to accept connections", 10).empty()) child_.reset();
     }
+}
+
+RedisServer::~RedisServer() {
+    child_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
 std::string serviceBinary() { return LB_SCORES_BINARY; }
 
 Service::Service(const std::string& dataDir, const std::string& store, long clockOffsetSeconds,
-                 const std::string& key)
+                 const std::string& key, const std::vector<std::string>& extra,
+                 const std::map<std::string, std::string>& env)
     : dataDir_(dataDir) {
-    child_ = std::make_unique<Child>(
-        std::vector<std::string>{serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir", dataDir,
-                                 "--store", store, "--clock-offset",
-                                 std::to_string(clockOffsetSeconds)},
-        std::map<std::string, std::string>{{"LUCKBURROW_SCORE_KEY", key}}, true);
+    std::vector<std::string> arguments = {
+        serviceBinary(), "--listen",       "127.0.0.1:0",
+        "--data-dir",    dataDir,          "--store",
+        store,           "--clock-offset", std::to_string(clockOffsetSeconds)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::map<std::string, std::string> environment = env;
+    environment["LUCKBURROW_SCORE_KEY"] = key;
+    child_ = std::make_unique<Child>(arguments, environment, true);
     std::string line = child_->waitForLine("listening on https://127.0.0.1:", 20);
     if (line.empty()) return;
     size_t colon = line.find(':', line.find("127.0.0.1"));

@@ -1,0 +1,35 @@
+#include "server/src/OpenStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace scores {
+
+namespace {
+
+// The password as the access key comes: from the environment or a credential file.
+std::string redisPassword() {
+    const char* given = std::getenv("LUCKBURROW_REDIS_PASSWORD");
+    std::string password = given ? given : "";
+    if (const char* file = std::getenv("LUCKBURROW_REDIS_PASSWORD_FILE")) {
+        std::ifstream in(file);
+        if (!in || !std::getline(in, password))
+            throw std::runtime_error(std::string("cannot read the Redis password from ") + file);
+    }
+    return password;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> openStore(const Options& options) {
+    if (options.redis)
+        return openRedisStore({options.redisHost, options.redisPort, options.redisDb,
+                               options.redisUser, redisPassword(), options.redisVolatileOk});
+    return openSqliteStore((std::filesystem::path(options.dataDir) / "scores.sqlite").string(),
+                           options.keepDays);
+}
+
+}  // namespace scores
