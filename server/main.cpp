@@ -95,6 +95,7 @@ int run(const scores::Options& options, const std::string& key) {
             scores::logRequest(served);
         });
     scores::metrics().connectionsRefused = [&server] { return server.refusedConnections(); };
+    scores::metrics().connectionsSlow = [&server] { return server.slowConnections(); };
     if (!server.listen(error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
@@ -109,6 +110,7 @@ int run(const scores::Options& options, const std::string& key) {
     ::kill(::getpid(), SIGTERM);
     signals.join();
     scores::metrics().connectionsRefused = nullptr;
+    scores::metrics().connectionsSlow = nullptr;
     std::printf("%s: stopped\n", kProgram);
     return 0;
 }

@@ -167,7 +167,7 @@ void HttpsServer::accepted(int fd, bool draining) {
         std::thread thread([this, fd, client, context, draining, finished] {
             {
                 Connection connection(fd, client, context, settings_, handler_, observer_,
-                                      stopPipe_[0], draining);
+                                      stopPipe_[0], draining, slow_);
                 connection.serve();
             }
             finished();

@@ -66,6 +66,9 @@ std::string Metrics::text() const {
     counter(out, "days_settled_total", "Days settled by this instance.", daysSettled);
     counter(out, "connections_refused_total", "Connections closed at once past a cap.",
             connectionsRefused ? connectionsRefused() : 0);
+    counter(out, "connections_slow_total",
+            "Connections dropped for a handshake or request slower than its deadline.",
+            connectionsSlow ? connectionsSlow() : 0);
     return out;
 }
 

@@ -217,6 +217,12 @@ TEST_F(HttpServiceTest, SlowClientsDelayNobodyAndAreDropped) {
     auto oneTooMany = connect("127.0.0.6");
     EXPECT_TRUE(oneTooMany->closedWithin(2));
     crowd.clear();
+    auto scraped = service_->client()->Get("/metrics");
+    ASSERT_TRUE(scraped);
+    EXPECT_NE(scraped->body.find("luckburrow_scores_connections_slow_total 48\n"),
+              std::string::npos);
+    EXPECT_NE(scraped->body.find("luckburrow_scores_connections_refused_total 1\n"),
+              std::string::npos);
 
     // A stop with 16 idle keep-alive connections (and 16 more just opened) ends at once.
     for (int i = 0; i < 16; ++i) idle.push_back(handshaken("127.0.0.7"));
