@@ -138,7 +138,7 @@ bool Connection::writeAll(const std::string& bytes) {
     }
 }
 
-void Connection::answer(const Request& request, Response response, Clock::time_point started,
+void Connection::answer(const Request& request, const Response& response, Clock::time_point started,
                         bool keepAlive) {
     bool head = request.method == "HEAD";
     writeAll(serialize(response, request.id, keepAlive, head));
@@ -154,7 +154,7 @@ void Connection::refuse(const RequestReader& reader, int status, const std::stri
     request.id = newRequestId();
     Response response = textResponse(status, reasonPhrase(status));
     response.logNote = reason;
-    answer(request, std::move(response), started, false);
+    answer(request, response, started, false);
     closeGracefully();
 }
 
@@ -199,7 +199,7 @@ void Connection::serve() {
         // Once stopping, a connection answers what it already holds and ends.
         bool stopping = draining_ || stopRequested();
         bool keepAlive = request.keepAlive && (!stopping || !reader.idle());
-        answer(request, std::move(response), started, keepAlive);
+        answer(request, response, started, keepAlive);
         if (!keepAlive) return closeGracefully();
     }
 }
