@@ -25,9 +25,18 @@ std::string redisPassword() {
 }  // namespace
 
 std::unique_ptr<Store> openStore(const Options& options) {
-    if (options.redis)
-        return openRedisStore({options.redisHost, options.redisPort, options.redisDb,
-                               options.redisUser, redisPassword(), options.redisVolatileOk});
+    if (options.redis) {
+        RedisSettings settings;
+        settings.host = options.redisHost;
+        settings.port = options.redisPort;
+        settings.db = options.redisDb;
+        settings.user = options.redisUser;
+        settings.password = redisPassword();
+        settings.volatileOk = options.redisVolatileOk;
+        settings.clusterNodes = options.redisClusterNodes;
+        settings.waitReplicas = options.redisWaitReplicas;
+        return openRedisStore(settings);
+    }
     return openSqliteStore((std::filesystem::path(options.dataDir) / "scores.sqlite").string(),
                            options.keepDays);
 }

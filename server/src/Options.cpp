@@ -60,7 +60,9 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
         ->type_name("HOST:PORT");
     app.add_option("--data-dir", options.dataDir, "the store's files and the certificate")
         ->type_name("DIR");
-    app.add_option("--store", raw.store, "sqlite (the default) or redis://[USER@]HOST:PORT[/DB]")
+    app.add_option("--store", raw.store,
+                   "sqlite (the default), redis://[USER@]HOST:PORT[/DB] or "
+                   "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...]")
         ->type_name("STORE");
     app.add_option("--cert", options.certPath, "the TLS certificate chain (SIGHUP reloads it)")
         ->type_name("PEM");
@@ -71,6 +73,10 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
                    "open connections one client address may hold (default 32; raise it behind\n"
                    "a proxy, whose connections all come from one address)")
         ->type_name("N");
+    app.add_option("--redis-wait", options.redisWaitReplicas,
+                   "answer a write once this many Redis replicas have it (WAIT)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--redis-volatile-ok", options.redisVolatileOk,
                  "use a Redis that can lose acknowledged writes (no appendfsync always)");
     app.add_option("--keep-days", options.keepDays,
@@ -97,7 +103,8 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
         return "--listen wants HOST:PORT, not " + raw.listen;
     if (options.dataDir.empty()) return "--data-dir DIR is required";
     if (!readStoreOption(raw.store, options))
-        return "--store wants sqlite or redis://[USER@]HOST:PORT[/DB] (the password in "
+        return "--store wants sqlite, redis://[USER@]HOST:PORT[/DB] or "
+               "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...] (the password in "
                "LUCKBURROW_REDIS_PASSWORD), not " +
                raw.store;
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
@@ -110,11 +117,36 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     return "";
 }
 
+// "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...]": some of the cluster's nodes.
+bool clusterAddress(const std::string& text, Options& options) {
+    static constexpr char kScheme[] = "redis-cluster://";
+    if (text.rfind(kScheme, 0) != 0) return false;
+    std::string rest = text.substr(sizeof kScheme - 1);
+    size_t at = rest.rfind('@');
+    if (at != std::string::npos) {
+        options.redisUser = rest.substr(0, at);
+        if (options.redisUser.empty() || options.redisUser.find(':') != std::string::npos)
+            return false;
+        rest.erase(0, at + 1);
+    }
+    options.redisClusterNodes.clear();
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t comma = std::min(rest.find(',', start), rest.size());
+        std::string host;
+        int port = 0;
+        if (!hostPort(rest.substr(start, comma - start), host, port) || port == 0) return false;
+        options.redisClusterNodes.push_back(host + ":" + std::to_string(port));
+        start = comma + 1;
+    }
+    return !options.redisClusterNodes.empty();
+}
+
 }  // namespace
 
 bool readStoreOption(const std::string& text, Options& options) {
     options.redis = text != "sqlite";
-    return !options.redis || redisAddress(text, options);
+    return !options.redis || redisAddress(text, options) || clusterAddress(text, options);
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {

@@ -22,7 +22,9 @@ struct Options {
     int redisDb = 0;
     std::string redisUser;         ///< from redis://USER@HOST:PORT; the password is never here
     bool redisVolatileOk = false;  ///< take a Redis that can lose acknowledged writes
-    int keepDays = 30;             ///< SQLite: days kept after they end
+    std::vector<std::string> redisClusterNodes;  ///< redis-cluster://: the nodes given
+    int redisWaitReplicas = 0;                   ///< --redis-wait
+    int keepDays = 30;                           ///< SQLite: days kept after they end
     std::string certPath;
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;

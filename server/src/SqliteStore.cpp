@@ -1,6 +1,7 @@
 // The embedded store: one SQLite file in WAL mode with synchronous FULL, so a commit that has
-// returned survives a power cut. One connection, one writer at a time; every statement prepared
-// with bound parameters.
+// returned survives a power cut. One writing connection, used by one thread at a time, and a pool
+// of read-only connections for the leaderboard and the settlement check, which WAL lets read
+// beside the writer; every statement prepared with bound parameters.
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -68,6 +69,25 @@ CREATE TABLE claims (
 );
 CREATE INDEX claims_by_day ON claims (day);
 )",
+    // The count of the day's best scores under each prefix of their hexadecimal digits, so that
+    // a rank is a sum over at most 15 neighbours on each of 8 levels (see RankCounts).
+    R"(
+CREATE TABLE rank_counts (
+  day INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  prefix INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  PRIMARY KEY (day, level, prefix)
+) WITHOUT ROWID;
+INSERT INTO rank_counts SELECT day, 0, best, COUNT(*) FROM scores GROUP BY day, best;
+INSERT INTO rank_counts SELECT day, 1, best >> 4, COUNT(*) FROM scores GROUP BY day, best >> 4;
+INSERT INTO rank_counts SELECT day, 2, best >> 8, COUNT(*) FROM scores GROUP BY day, best >> 8;
+INSERT INTO rank_counts SELECT day, 3, best >> 12, COUNT(*) FROM scores GROUP BY day, best >> 12;
+INSERT INTO rank_counts SELECT day, 4, best >> 16, COUNT(*) FROM scores GROUP BY day, best >> 16;
+INSERT INTO rank_counts SELECT day, 5, best >> 20, COUNT(*) FROM scores GROUP BY day, best >> 20;
+INSERT INTO rank_counts SELECT day, 6, best >> 24, COUNT(*) FROM scores GROUP BY day, best >> 24;
+INSERT INTO rank_counts SELECT day, 7, best >> 28, COUNT(*) FROM scores GROUP BY day, best >> 28;
+)",
 };
 
 class Statement {
@@ -115,9 +135,132 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// How many of a day's players have a best above a score, in logarithmic time: best scores are
+// 31-bit numbers written in 8 hexadecimal digits, and rank_counts holds, per level L, how many
+// bests share each prefix best >> 4L. The bests above b are, level by level, those whose prefix
+// is one of the up to 15 digits above b's under the same parent prefix.
+constexpr int kRankLevels = 8;
+constexpr int kRankDigitBits = 4;
+
+class RankCounts {
+  public:
+    explicit RankCounts(sqlite3* db)
+        : add_(db,
+               "INSERT INTO rank_counts (day, level, prefix, n) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT (day, level, prefix) DO UPDATE SET n = n + ?4"),
+          drop_(db,
+                "DELETE FROM rank_counts WHERE day = ?1 AND level = ?2 AND prefix = ?3 "
+                "AND n <= 0") {}
+
+    /// Counts one more (by +1) or one fewer (by -1) best of `best` on the day.
+    void change(int64_t day, int64_t best, int64_t by) {
+        for (int level = 0; level < kRankLevels; ++level) {
+            int64_t prefix = best >> (kRankDigitBits * level);
+            add_.reset();
+            add_.bind(1, day).bind(2, level).bind(3, prefix).bind(4, by).step();
+            if (by < 0) {
+                drop_.reset();
+                drop_.bind(1, day).bind(2, level).bind(3, prefix).step();
+            }
+        }
+    }
+
+    /// The day's bests above `best`.
+    static int64_t above(sqlite3* db, int64_t day, int64_t best) {
+        Statement sum(db,
+                      "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
+                      "WHERE day = ?1 AND level = ?2 AND prefix BETWEEN ?3 AND ?4");
+        int64_t count = 0;
+        for (int level = 0; level < kRankLevels; ++level) {
+            int64_t prefix = best >> (kRankDigitBits * level);
+            int64_t lastSibling = prefix | ((int64_t{1} << kRankDigitBits) - 1);
+            if (prefix == lastSibling) continue;
+            sum.reset();
+            sum.bind(1, day).bind(2, level).bind(3, prefix + 1).bind(4, lastSibling).step();
+            count += sum.integer(0);
+        }
+        return count;
+    }
+
+  private:
+    Statement add_;
+    Statement drop_;
+};
+
+void execOn(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw StoreError("sqlite: " + message);
+    }
+}
+
+// Read-only connections, opened as they are needed and kept for the next reader.
+class Readers {
+  public:
+    explicit Readers(std::string path) : path_(std::move(path)) {}
+    ~Readers() {
+        for (sqlite3* db : idle_) sqlite3_close(db);
+    }
+
+    /// One connection for the lease's life, inside one read transaction: a consistent view.
+    class Lease {
+      public:
+        explicit Lease(Readers& readers) : readers_(readers), db_(readers.acquire()) {
+            try {
+                execOn(db_, "BEGIN");
+            } catch (...) {
+                sqlite3_close(db_);
+                throw;
+            }
+        }
+        ~Lease() {
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            readers_.release(db_);
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        sqlite3* db() const { return db_; }
+
+      private:
+        Readers& readers_;
+        sqlite3* db_;
+    };
+
+  private:
+    sqlite3* acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                sqlite3* db = idle_.back();
+                idle_.pop_back();
+                return db;
+            }
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError("sqlite: cannot open " + path_ + " to read: " + message);
+        }
+        sqlite3_busy_timeout(db, 5000);
+        return db;
+    }
+    void release(sqlite3* db) {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(db);
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    std::vector<sqlite3*> idle_;
+};
+
 class SqliteStore final : public Store {
   public:
-    SqliteStore(const std::string& path, int keepDays) : keepDays_(keepDays) {
+    SqliteStore(const std::string& path, int keepDays) : keepDays_(keepDays), readers_(path) {
         if (sqlite3_open_v2(path.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -146,6 +289,14 @@ class SqliteStore final : public Store {
                          "INSERT INTO days (day, total_bets) VALUES (?1, ?2) "
                          "ON CONFLICT (day) DO UPDATE SET total_bets = total_bets + ?2");
         addDay.bind(1, day).bind(2, match.bet).step();
+        Statement previous(db_, "SELECT best FROM scores WHERE day = ?1 AND player = ?2");
+        bool had = previous.bind(1, day).bind(2, match.player).step();
+        int64_t oldBest = had ? previous.integer(0) : 0;
+        if (!had || match.win > oldBest) {
+            RankCounts counts(db_);
+            if (had) counts.change(day, oldBest, -1);
+            counts.change(day, match.win, +1);
+        }
         Statement next(db_, "UPDATE sequence SET next = next + 1 WHERE id = 1 RETURNING next - 1");
         next.step();
         int64_t reached = next.integer(0);
@@ -174,42 +325,44 @@ class SqliteStore final : public Store {
     }
 
     Board board(int64_t day, const std::string& player, int rows) override {
-        std::lock_guard lock(mutex_);
-        Transaction transaction(*this, false);
+        Readers::Lease reader(readers_);
+        sqlite3* db = reader.db();
         Board board;
-        Statement top(db_,
+        Statement top(db,
                       "SELECT name, best FROM scores WHERE day = ?1 "
                       "ORDER BY best DESC, reached ASC LIMIT ?2");
         top.bind(1, day).bind(2, rows);
         while (top.step())
             board.top.push_back(
                 Row{top.text(0), top.integer(1), static_cast<int64_t>(board.top.size()) + 1});
-        Statement mine(db_, "SELECT best, reached FROM scores WHERE day = ?1 AND player = ?2");
+        Statement mine(db, "SELECT best, reached FROM scores WHERE day = ?1 AND player = ?2");
         mine.bind(1, day).bind(2, player);
         if (mine.step()) {
             board.ranked = true;
             board.best = mine.integer(0);
-            Statement ahead(db_,
-                            "SELECT COUNT(*) FROM scores WHERE day = ?1 AND "
-                            "(best > ?2 OR (best = ?2 AND reached < ?3))");
-            ahead.bind(1, day).bind(2, board.best).bind(3, mine.integer(1)).step();
-            board.rank = ahead.integer(0) + 1;
+            // Those with a better best, then those who reached the same best first.
+            Statement tiedAhead(db,
+                                "SELECT COUNT(*) FROM scores "
+                                "WHERE day = ?1 AND best = ?2 AND reached < ?3");
+            tiedAhead.bind(1, day).bind(2, board.best).bind(3, mine.integer(1)).step();
+            board.rank = RankCounts::above(db, day, board.best) + tiedAhead.integer(0) + 1;
         }
-        Statement bets(db_, "SELECT total_bets FROM days WHERE day = ?1");
+        Statement bets(db, "SELECT total_bets FROM days WHERE day = ?1");
         bets.bind(1, day);
         if (bets.step()) board.totalBets = bets.integer(0);
-        transaction.commit();
         return board;
     }
 
     int settleBefore(int64_t firstOpen) override {
-        std::lock_guard lock(mutex_);
         {
-            // Most requests find nothing to settle: a read answers that without the write lock.
-            Statement pending(db_, "SELECT 1 FROM days WHERE day < ?1 AND settled = 0 LIMIT 1");
+            // Most requests find nothing to settle: a reader answers that beside the writer.
+            Readers::Lease reader(readers_);
+            Statement pending(reader.db(),
+                              "SELECT 1 FROM days WHERE day < ?1 AND settled = 0 LIMIT 1");
             pending.bind(1, firstOpen);
             if (!pending.step()) return 0;
         }
+        std::lock_guard lock(mutex_);
         Transaction transaction(*this);
         Statement days(db_, "SELECT day, total_bets FROM days WHERE day < ?1 AND settled = 0");
         days.bind(1, firstOpen);
@@ -271,8 +424,8 @@ class SqliteStore final : public Store {
     }
 
     std::vector<Entry> listDay(int64_t day) override {
-        std::lock_guard lock(mutex_);
-        Statement rows(db_,
+        Readers::Lease reader(readers_);
+        Statement rows(reader.db(),
                        "SELECT player, name, best FROM scores WHERE day = ?1 "
                        "ORDER BY best DESC, reached ASC");
         rows.bind(1, day);
@@ -286,9 +439,12 @@ class SqliteStore final : public Store {
     bool removeResult(int64_t day, const std::string& player) override {
         std::lock_guard lock(mutex_);
         Transaction transaction(*this);
-        Statement remove(db_, "DELETE FROM scores WHERE day = ?1 AND player = ?2");
-        remove.bind(1, day).bind(2, player).step();
-        bool removed = sqlite3_changes(db_) > 0;
+        Statement remove(db_, "DELETE FROM scores WHERE day = ?1 AND player = ?2 RETURNING best");
+        bool removed = remove.bind(1, day).bind(2, player).step();
+        int64_t best = removed ? remove.integer(0) : 0;
+        while (remove.step()) {
+        }
+        if (removed) RankCounts(db_).change(day, best, -1);
         Statement prize(db_, "DELETE FROM prizes WHERE day = ?1 AND player = ?2 AND claimed = 0");
         prize.bind(1, day).bind(2, player).step();
         transaction.commit();
@@ -328,8 +484,9 @@ class SqliteStore final : public Store {
     // Everything of days before `day`: results, prizes claimed or not, match and claim ids.
     void forgetBefore(int64_t day) {
         for (const char* sql :
-             {"DELETE FROM scores WHERE day < ?1", "DELETE FROM prizes WHERE day < ?1",
-              "DELETE FROM matches WHERE day < ?1", "DELETE FROM claims WHERE day < ?1",
+             {"DELETE FROM scores WHERE day < ?1", "DELETE FROM rank_counts WHERE day < ?1",
+              "DELETE FROM prizes WHERE day < ?1", "DELETE FROM matches WHERE day < ?1",
+              "DELETE FROM claims WHERE day < ?1",
               "DELETE FROM days WHERE day < ?1 AND settled = 1"}) {
             Statement forget(db_, sql);
             forget.bind(1, day).step();
@@ -379,18 +536,12 @@ class SqliteStore final : public Store {
         return static_cast<int>(version.integer(0));
     }
 
-    void exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string message = error ? error : sqlite3_errmsg(db_);
-            sqlite3_free(error);
-            throw StoreError("sqlite: " + message);
-        }
-    }
+    void exec(const char* sql) { execOn(db_, sql); }
 
     int keepDays_;
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::mutex mutex_;  ///< one writer at a time on db_
+    Readers readers_;
 };
 
 // The file holds every player's prizes: only the service's user may read it, like the key.

@@ -114,6 +114,12 @@ struct RedisSettings {
     /// Take a server that can lose an acknowledged write (no append-only file synced on every
     /// write): a restart of it then loses results already answered 200.
     bool volatileOk = false;
+    /// A Redis Cluster: some of its nodes as "HOST:PORT" (host and port above are unused); the
+    /// slots are learnt from them.
+    std::vector<std::string> clusterNodes;
+    /// Answer a write only once this many replicas have it (WAIT), for a primary that may fail
+    /// over; 0 does not wait.
+    int waitReplicas = 0;
 };
 
 /// The Redis store; refuses (StoreError) a server whose persistence can lose acknowledged

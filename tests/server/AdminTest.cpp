@@ -163,7 +163,7 @@ INSERT INTO sequence (id, next) VALUES (1, 7);
     sqlite3_stmt* version = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
     ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(version, 0), 2);
+    EXPECT_EQ(sqlite3_column_int(version, 0), 3);
     sqlite3_finalize(version);
     sqlite3_close(db);
 }

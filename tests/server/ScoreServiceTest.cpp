@@ -76,6 +76,32 @@ TEST_P(ScoreServiceTest, RanksByBestWinWithTiesToWhoeverReachedItFirst) {
     EXPECT_EQ(leaderboard("b").best, 700);
 }
 
+// Every player's rank after random matches, scores from small to the largest allowed, with ties,
+// against a rank counted here from the whole history.
+TEST_P(ScoreServiceTest, EveryRankAgreesWithTheHistory) {
+    constexpr int kPlayers = 40;
+    const std::vector<long> wins = {0,        1,         15,    16,    17,      255,
+                                    256,      4096,      65535, 65536, 1 << 20, (1 << 24) + 3,
+                                    1L << 28, 2147483647};
+    std::map<std::string, std::pair<long, int>> best;  // player -> best and the report reaching it
+    unsigned seed = 7;
+    for (int report = 0; report < 160; ++report) {
+        seed = seed * 1103515245 + 12345;
+        std::string player = "p" + std::to_string((seed >> 8) % kPlayers);
+        long win = wins[(seed >> 16) % wins.size()];
+        this->report(player, player, 400000, win);
+        auto [entry, added] = best.try_emplace(player, win, report);
+        if (!added && win > entry->second.first) entry->second = {win, report};
+    }
+    for (const auto& [player, mine] : best) {
+        long ahead = 0;
+        for (const auto& [other, theirs] : best)
+            ahead += theirs.first > mine.first ||
+                     (theirs.first == mine.first && theirs.second < mine.second);
+        EXPECT_EQ(leaderboard(player).rank, ahead + 1) << player << " at " << mine.first;
+    }
+}
+
 TEST_P(ScoreServiceTest, ListsOnlyTheTopFifty) {
     for (int i = 0; i < 55; ++i) report("p" + std::to_string(i), "P" + std::to_string(i), 20, i);
     Leaderboard board = leaderboard("p0");
