@@ -45,8 +45,8 @@ scores::Store* storeFor(const std::string& backend, int players) {
     } else {
         const char* port = std::getenv("LB_BENCH_REDIS_PORT");
         if (!port) return nullptr;
-        store =
-            scores::openRedisStore({"127.0.0.1", std::atoi(port), 9 + players % 7, "", "", true});
+        store = scores::openRedisStore(
+            {"127.0.0.1", std::atoi(port), 9 + players % 7, "", "", true, {}});
     }
     fill(*store, players);
     return store.get();
