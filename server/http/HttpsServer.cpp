@@ -165,10 +165,12 @@ void HttpsServer::accepted(int fd, bool draining) {
     };
     try {
         std::thread thread([this, fd, client, context, draining, finished] {
-            {
+            try {
                 Connection connection(fd, client, context, settings_, handler_, observer_,
                                       stopPipe_[0], draining, slow_);
                 connection.serve();
+            } catch (const std::exception&) {
+                // Memory ran out mid-request, say: this connection ends, the service goes on.
             }
             finished();
         });
