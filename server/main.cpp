@@ -1,6 +1,7 @@
 // luckburrow-scores: the tournament's score service over HTTPS. See server/README.md.
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,15 @@ sigset_t handledSignals() {
     return signals;
 }
 
+// Each connection takes a descriptor: the soft limit (often 1,024) is raised to the hard one so
+// that the server's own cap of connections is the one met first.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // SIGHUP reloads the certificate and key; SIGTERM and SIGINT stop the server.
 void takeSignals(http::HttpsServer& server, http::TlsContext& tls) {
     sigset_t signals = handledSignals();
@@ -58,6 +68,7 @@ void takeSignals(http::HttpsServer& server, http::TlsContext& tls) {
 }
 
 int run(const scores::Options& options, const std::string& key) {
+    raiseDescriptorLimit();
     std::filesystem::create_directories(options.dataDir);
     std::string certPath = options.certPath;
     std::string keyPath = options.keyPath;

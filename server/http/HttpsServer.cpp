@@ -19,6 +19,8 @@ namespace http {
 
 namespace {
 
+constexpr int kBusyRetryMs = 50;
+
 std::string addressText(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = "";
     if (address.ss_family == AF_INET) {
@@ -119,7 +121,14 @@ void HttpsServer::run() {
         reap(false);
         if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
         int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd >= 0) accepted(fd, false);
+        if (fd >= 0) {
+            accepted(fd, false);
+        } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors or memory: the connection stays queued, and the socket stays
+            // readable, so wait for connections to end rather than spin.
+            pollfd stop = {stopPipe_[0], POLLIN, 0};
+            ::poll(&stop, 1, kBusyRetryMs);
+        }
     }
     drainQueue();
     ::close(listenFd_);
