@@ -111,8 +111,11 @@ int run(const scores::Options& options, const std::string& key) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram,
-                options.host.c_str(), server.port(), options.redis ? "redis" : "sqlite");
+    // An IPv6 address goes in brackets in a URL.
+    std::string host =
+        options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+    std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram, host.c_str(),
+                server.port(), options.redis ? "redis" : "sqlite");
     std::fflush(stdout);
 
     std::thread signals([&server, &tls] { takeSignals(server, tls); });
