@@ -49,15 +49,10 @@ SlotController* Reelvane::controller() const {
     return controls ? controls : &SlotController::none();
 }
 
-void Reelvane::playSlotSound(engine::String* name, bool asMusic) {
-    if (!name) return;
-    const char* path = GameUtility::slotFilePath(name->getCString(), slotId_);
-    ResourcesManager* resources = ResourcesManager::sharedResourcesManager();
-    if (asMusic) {
-        resources->playBackgroundMusic(path, false);
-    } else {
-        resources->playEffect(path);
-    }
+unsigned Reelvane::playSlotSound(engine::String* name) {
+    if (!name) return ResourcesManager::kNoSound;
+    return ResourcesManager::sharedResourcesManager()->playEffect(
+        GameUtility::slotFilePath(name->getCString(), slotId_));
 }
 
 void Reelvane::spinWithType(SpinType type) {
@@ -100,8 +95,8 @@ void Reelvane::spinWithType(SpinType type) {
         if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
     }
 
-    engine::audioEngine().stopBackgroundMusic();
-    playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound(), true);
+    // The reels' whirr plays over the machine's music, which goes on, until the last reel stops.
+    spinSoundId_ = playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound());
 
     winCoins_ = 0;
     if (!isMatchMode()) ui->updateWinCoinLabel(0);
@@ -117,10 +112,11 @@ void Reelvane::reelSpinEndCallback() {
     int reelCount = static_cast<int>(reels_->count());
     if (stoppedReelCount_ < reelCount) {
         stoppedReelCount_ += 1;
-        playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound(), false);
+        playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
     }
     if (stoppedReelCount_ < reelCount) return;
     stoppedReelCount_ = 0;
+    engine::audioEngine().stopEffect(spinSoundId_);
 
     // The call-backs below may drop the last other reference to this model.
     engine::RefPtr<Reelvane> self(this);
@@ -226,8 +222,7 @@ void Reelvane::spinEndUpdateData() {
     } else {
         ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
     }
-    float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
-    player->setTotalWinCoins(User::wholeCoins(total));
+    player->addToTotalWinCoins(User::wholeCoins(winCoins_));
 
     if (winCoins_ > 0) {
         int totalBet = curBetLinesCount_ * bet_;

@@ -49,7 +49,7 @@ bool redisAddress(const std::string& text, Options& options) {
 // The options as written; values that need more than a type are checked after parsing, with
 // messages that say what is expected.
 struct RawOptions {
-    std::string listen, store = "sqlite", clockOffset;
+    std::string listen, store = "sqlite", clockOffset, perAddress;
 };
 
 void describe(CLI::App& app, Options& options, RawOptions& raw) {
@@ -69,6 +69,10 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--key", options.keyPath, "the TLS private key")->type_name("PEM");
     app.add_option("--clock-offset", raw.clockOffset, "shift the service's clock, for trials")
         ->type_name("SECONDS");
+    app.add_option("--max-connections-per-address", raw.perAddress,
+                   "open connections one client address may hold (default 32; raise it behind\n"
+                   "a proxy, whose connections all come from one address)")
+        ->type_name("N");
     app.add_option("--redis-wait", options.redisWaitReplicas,
                    "answer a write once this many Redis replicas have it (WAIT)")
         ->type_name("N")
@@ -106,6 +110,10 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
     if (app.count("--clock-offset") != 0 && !number(raw.clockOffset, options.clockOffsetSeconds))
         return "--clock-offset wants a whole number of seconds, not " + raw.clockOffset;
+    if (app.count("--max-connections-per-address") != 0 &&
+        (!number(raw.perAddress, options.maxConnectionsPerAddress) ||
+         options.maxConnectionsPerAddress == 0))
+        return "--max-connections-per-address wants a whole number from 1, not " + raw.perAddress;
     return "";
 }
 

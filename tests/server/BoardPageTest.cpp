@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,15 @@
 using scoretest::kKey;
 
 namespace {
+
+// The text between `open` and the next `close` after it, or "" when either is missing.
+std::string between(const std::string& text, const std::string& open, const std::string& close) {
+    size_t start = text.find(open);
+    if (start == std::string::npos) return "";
+    start += open.size();
+    size_t end = text.find(close, start);
+    return end == std::string::npos ? "" : text.substr(start, end - start);
+}
 
 constexpr char kHostileName[] = "<b>Bold</b><img src=x onerror=alert(1)>";
 
@@ -94,10 +102,8 @@ TEST_F(BoardPageTest, ChromiumShowsTheRowsAndANameWithMarkupAsText) {
     std::string dom;
     for (const std::string& line : browser.lines()) dom += line + "\n";
 
-    std::smatch rows;
-    ASSERT_TRUE(std::regex_search(dom, rows, std::regex("<tbody id=\"rows\">([^]*)</tbody>")))
-        << dom;
-    const std::string body = rows[1];
+    const std::string body = between(dom, "<tbody id=\"rows\">", "</tbody>");
+    ASSERT_NE(body, "") << dom;
     const std::string expected =
         "<tr><td>1</td><td>Zoë &amp; Co</td><td>9,000</td><td>5,075</td></tr>"
         "<tr><td>2</td><td>&lt;b&gt;Bold&lt;/b&gt;&lt;img src=x onerror=alert(1)&gt;</td>"
@@ -107,13 +113,13 @@ TEST_F(BoardPageTest, ChromiumShowsTheRowsAndANameWithMarkupAsText) {
     EXPECT_EQ(body.find("<b>"), std::string::npos) << "a name became markup";
     EXPECT_EQ(body.find("<img"), std::string::npos) << "a name became markup";
     EXPECT_NE(dom.find("<strong id=\"pool\">20,300</strong>"), std::string::npos) << dom;
-    EXPECT_TRUE(
-        std::regex_search(dom, std::regex("<strong id=\"time-left\">\\d\\d:\\d\\d:\\d\\d<")))
-        << dom;
+    const std::string timeLeft = between(dom, "<strong id=\"time-left\">", "<");
+    EXPECT_EQ(timeLeft.size(), 8u) << dom;
+    EXPECT_EQ(timeLeft.find_first_not_of("0123456789:"), std::string::npos) << timeLeft;
     // 25 s of the page's time: it fetched the board again twice, without a reload.
-    std::smatch refreshes;
-    ASSERT_TRUE(std::regex_search(dom, refreshes, std::regex("data-refreshes=\"(\\d+)\"")));
-    EXPECT_GE(std::stoi(refreshes[1]), 3);
+    const std::string refreshes = between(dom, "data-refreshes=\"", "\"");
+    ASSERT_NE(refreshes, "") << dom;
+    EXPECT_GE(std::stoi(refreshes), 3);
 }
 
 }  // namespace

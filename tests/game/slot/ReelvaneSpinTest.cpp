@@ -2,6 +2,8 @@
 // win with its booster, coin animation and sound by the win ratio, the periodic save and leaving
 // the machine.
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/context/GameSettings.h"
@@ -21,8 +23,14 @@ const std::string kSpinSound = "Slot18_iPhoneRetina3.5/MiniSpin.wav";
 
 class ReelvaneSpinTest : public SlotModelTest {
   protected:
-    std::size_t spinsStarted() { return stage.audio().count("playBackgroundMusic", kSpinSound); }
+    std::size_t spinsStarted() { return stage.audio().count("playEffect", kSpinSound); }
     std::size_t effects(const std::string& name) { return stage.audio().count("playEffect", name); }
+    /// The sound id the recording engine gave the first effect of that name (ids count up).
+    unsigned soundIdOf(const std::string& name) {
+        const std::vector<std::string> played = stage.audio().pathsOf("playEffect");
+        const auto it = std::find(played.begin(), played.end(), name);
+        return static_cast<unsigned>(it - played.begin()) + 1;
+    }
     /// The experience saved in the key-value store, or -1 when nothing is saved.
     double savedExp() {
         std::string text = engine::userDefaults().getString("User_UserExp");
@@ -49,6 +57,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     Reelvane* machine = model();
     ASSERT_EQ(machine->getTotalBet(), 3);
     ui().calls.clear();
+    user()->setTotalWinCoins(100000000);  // where single precision loses single coins
 
     queueStops(kLosing);
     machine->spin();
@@ -61,9 +70,12 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(ui().shownLevelExp, 3);
     EXPECT_FLOAT_EQ(ui().shownLevelWidth, 7000);
     EXPECT_FALSE(ui().bottomEnabled);
-    EXPECT_EQ(stage.audio().currentMusic(), kSpinSound);
+    EXPECT_EQ(spinsStarted(), 1u) << "the whirr, over the music";
+    EXPECT_EQ(stage.audio().count("stopBackgroundMusic", ""), 0u);
 
     ASSERT_GT(advanceUntilStopped(), 0);
+    EXPECT_EQ(stage.audio().count("stopEffect", std::to_string(soundIdOf(kSpinSound))), 1u)
+        << "the whirr ends with the last reel";
     EXPECT_EQ(machine->getState(), ReelvaneStateIdle) << "a paid spin is idle once evaluated";
     EXPECT_TRUE(ui().bottomEnabled);
     EXPECT_EQ(ui().count("changeBoosterBtnState(1)"), 1u);
@@ -78,7 +90,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(machine->getWinCoins(), 4);
     EXPECT_EQ(ui().winLabel, 4);
     EXPECT_EQ(coins(), 1001);
-    EXPECT_EQ(user()->getTotalWinCoins(), 4);
+    EXPECT_EQ(user()->getTotalWinCoins(), 100000004);
     // r = 4 / 3: ten coins fly, with the small-win sound.
     EXPECT_EQ(screen.coins->runs, std::vector<int>{10});
     EXPECT_EQ(effects("SmallWin.wav"), 1u);
