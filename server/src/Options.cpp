@@ -26,10 +26,13 @@ bool hostPort(const std::string& text, std::string& host, int& port) {
     return !host.empty() && number(text.substr(colon + 1), port) && port >= 0 && port <= 65535;
 }
 
+// "redis://" or, over TLS, "rediss://".
 bool redisAddress(const std::string& text, Options& options) {
     static constexpr char kScheme[] = "redis://";
-    if (text.rfind(kScheme, 0) != 0) return false;
-    std::string rest = text.substr(sizeof kScheme - 1);
+    static constexpr char kTlsScheme[] = "rediss://";
+    options.redisTls = text.rfind(kTlsScheme, 0) == 0;
+    if (!options.redisTls && text.rfind(kScheme, 0) != 0) return false;
+    std::string rest = text.substr(options.redisTls ? sizeof kTlsScheme - 1 : sizeof kScheme - 1);
     // A password stays out of the command line (ps shows it): only a user name may stand here.
     size_t at = rest.rfind('@');
     if (at != std::string::npos) {
@@ -61,7 +64,7 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--data-dir", options.dataDir, "the store's files and the certificate")
         ->type_name("DIR");
     app.add_option("--store", raw.store,
-                   "sqlite (the default), redis://[USER@]HOST:PORT[/DB] or "
+                   "sqlite (the default), redis[s]://[USER@]HOST:PORT[/DB] or "
                    "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...]")
         ->type_name("STORE");
     app.add_option("--cert", options.certPath, "the TLS certificate chain (SIGHUP reloads it)")
@@ -103,7 +106,7 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
         return "--listen wants HOST:PORT, not " + raw.listen;
     if (options.dataDir.empty()) return "--data-dir DIR is required";
     if (!readStoreOption(raw.store, options))
-        return "--store wants sqlite, redis://[USER@]HOST:PORT[/DB] or "
+        return "--store wants sqlite, redis[s]://[USER@]HOST:PORT[/DB] or "
                "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...] (the password in "
                "LUCKBURROW_REDIS_PASSWORD), not " +
                raw.store;

@@ -21,6 +21,7 @@ struct Options {
     int redisPort = 6379;
     int redisDb = 0;
     std::string redisUser;         ///< from redis://USER@HOST:PORT; the password is never here
+    bool redisTls = false;         ///< rediss://
     bool redisVolatileOk = false;  ///< take a Redis that can lose acknowledged writes
     std::vector<std::string> redisClusterNodes;  ///< redis-cluster://: the nodes given
     int redisWaitReplicas = 0;                   ///< --redis-wait

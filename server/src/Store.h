@@ -109,8 +109,10 @@ struct RedisSettings {
     std::string host;
     int port = 6379;
     int db = 0;
-    std::string user;      ///< with a password: the ACL user ("" the default user)
-    std::string password;  ///< "" none; sent with AUTH, never logged
+    std::string user;       ///< with a password: the ACL user ("" the default user)
+    std::string password;   ///< "" none; sent with AUTH, never logged
+    bool tls = false;       ///< rediss://: TLS, the server's certificate checked
+    std::string tlsCaFile;  ///< the authorities for it ("" the system's)
     /// Take a server that can lose an acknowledged write (no append-only file synced on every
     /// write): a restart of it then loses results already answered 200.
     bool volatileOk = false;

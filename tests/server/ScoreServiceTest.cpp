@@ -726,6 +726,43 @@ TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
     std::filesystem::remove_all(dir);
 }
 
+// rediss://: the service speaks TLS to Redis and checks its certificate.
+TEST(ScoreServiceRedisTest, SpeaksTlsToARedisWhoseCertificateItTrusts) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    scoretest::RedisServer redis({}, true);
+    ASSERT_TRUE(redis.running());
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("scores-tls-redis-" + std::to_string(::getpid()));
+    {
+        // The system's authorities do not know a self-signed certificate.
+        scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
+                                dir, "--store", redis.url()},
+                               {{"LUCKBURROW_SCORE_KEY", kKey}}, true);
+        scoretest::Exit exit = child.wait();
+        child.waitForLine("", 5);
+        EXPECT_TRUE(exit.exited && exit.code != 0);
+        auto lines = child.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("no TLS with 127.0.0.1") != std::string::npos;
+        })) << testing::PrintToString(lines);
+    }
+    scoretest::Service service(dir, redis.url(), scoretest::offsetFromNoon(0), kKey, {},
+                               {{"LUCKBURROW_REDIS_CA_FILE", redis.caFile()}});
+    ASSERT_TRUE(service.running());
+    auto post = [&](const char* path, const Fields& fields) {
+        auto result =
+            service.client()->Post(path, form(fields), "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 20, 40)), 200);
+    auto board = service.client()->Post(kRank, form(standingFields("a")),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(readLeaderboard(board->body).best, 40);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {"--data-dir", "/tmp/x"},

@@ -69,14 +69,19 @@ std::string findProgram(const std::string& name);
 /// (e.g. {"--appendonly", "no"}).
 class RedisServer {
   public:
-    explicit RedisServer(const std::vector<std::string>& extra = {});
+    /// tls: serve TLS only (rediss://), with a self-signed certificate for 127.0.0.1 (caFile()).
+    explicit RedisServer(const std::vector<std::string>& extra = {}, bool tls = false);
     ~RedisServer();
+    std::string caFile() const { return dir_ + "/redis-cert.pem"; }
     bool running() const { return child_ != nullptr; }
     int port() const { return port_; }
-    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const {
+        return (tls_ ? "rediss://127.0.0.1:" : "redis://127.0.0.1:") + std::to_string(port_);
+    }
 
   private:
     int port_ = 0;
+    bool tls_ = false;
     std::string dir_;
     std::unique_ptr<Child> child_;
 };

@@ -153,7 +153,8 @@ TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore
 
 TEST_P(GameAgainstServiceTest, AfterTheDayRollsOverTheNextForegroundPaysThePrizeOnce) {
     ASSERT_NE(finishMatch(4000, 1234), nullptr);
-    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    // Past the minute the service leaves a day open after midnight before it settles it.
+    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 90;
     ASSERT_TRUE(startService(toNextDay));
     stage.run(HomeLayer::scene());
 
