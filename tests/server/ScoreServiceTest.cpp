@@ -771,6 +771,10 @@ TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--device-reports", "-1"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "redis-cluster://"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store",
+              "redis://user:password@127.0.0.1:6379"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--keep-days", "0"},
          }) {
         arguments.insert(arguments.begin(), scoretest::serviceBinary());
         scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);
