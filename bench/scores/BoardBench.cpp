@@ -45,8 +45,12 @@ scores::Store* storeFor(const std::string& backend, int players) {
     } else {
         const char* port = std::getenv("LB_BENCH_REDIS_PORT");
         if (!port) return nullptr;
-        store = scores::openRedisStore(
-            {"127.0.0.1", std::atoi(port), 9 + players % 7, "", "", true, {}});
+        scores::RedisSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = std::atoi(port);
+        settings.db = players == 2000 ? 14 : 12;
+        settings.volatileOk = true;
+        store = scores::openRedisStore(settings);
     }
     fill(*store, players);
     return store.get();

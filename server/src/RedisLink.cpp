@@ -54,15 +54,18 @@ void append(redisContext* context, const std::vector<std::string>& command) {
 }
 
 // A server that could not be reached: nothing was sent, so the command may be tried elsewhere.
-// (A connection lost after sending is a plain StoreError: the command may have run.)
 struct NotSent : StoreError {
+    using StoreError::StoreError;
+};
+// A connection lost after sending: the command may have run, so only a read is tried again.
+struct Lost : StoreError {
     using StoreError::StoreError;
 };
 
 ReplyPtr readReply(redisContext* context) {
     void* raw = nullptr;
     if (redisGetReply(context, &raw) != REDIS_OK || raw == nullptr)
-        throw StoreError(std::string("redis: ") + context->errstr);
+        throw Lost(std::string("redis: ") + context->errstr);
     return ReplyPtr(static_cast<redisReply*>(raw));
 }
 
@@ -102,6 +105,11 @@ class RedisLink::Node {
         return replies;
     }
     std::string address() const { return host_ + ":" + std::to_string(port_); }
+    /// Forgets the idle connections (after one was found broken, the others are suspect).
+    void dropIdle() {
+        std::lock_guard lock(mutex_);
+        idle_.clear();
+    }
 
   private:
     ContextPtr connect() {
@@ -225,7 +233,8 @@ ReplyPtr RedisLink::run(const std::string& key, const std::vector<std::string>& 
     const bool wait = write && settings_.waitReplicas > 0;
     auto deadline = std::chrono::steady_clock::now() + kRetryFor;
     std::string redirect;  // an ASK's node, for the next try only
-    for (int attempt = 0;; ++attempt) {
+    std::string last;      // the last redirection or refusal, for the error
+    while (true) {
         try {
             Node& target = redirect.empty() ? nodeFor(key) : node(redirect);
             std::vector<std::vector<std::string>> commands;
@@ -238,8 +247,18 @@ ReplyPtr RedisLink::run(const std::string& key, const std::vector<std::string>& 
             std::vector<ReplyPtr> replies = target.run(commands);
             ReplyPtr reply = std::move(replies[commands.size() - (wait ? 2 : 1)]);
             std::string error = reply->type == REDIS_REPLY_ERROR ? text(reply.get()) : "";
+            last = error;
             if (cluster && startsWith(error, "MOVED ")) {
-                learnSlots();
+                // "MOVED SLOT HOST:PORT": that slot has moved for good, and others may have:
+                // the map is learnt again, and this slot taken from the answer itself, which a
+                // node that has not heard of the move yet cannot contradict.
+                try {
+                    learnSlots();
+                } catch (const StoreError&) {
+                }
+                std::lock_guard lock(mutex_);
+                if (!slots_.empty())
+                    slots_[static_cast<size_t>(keySlot(key))] = error.substr(error.rfind(' ') + 1);
             } else if (cluster && startsWith(error, "ASK ")) {
                 redirect = error.substr(error.rfind(' ') + 1);
             } else if (cluster &&
@@ -258,6 +277,22 @@ ReplyPtr RedisLink::run(const std::string& key, const std::vector<std::string>& 
                 }
                 return reply;
             }
+        } catch (const Lost&) {
+            // The server went away mid-command: its other connections are as dead, and in a
+            // cluster its slots may have moved. A write may have run, so it is not repeated.
+            Node* lost = nullptr;
+            try {
+                lost = &nodeFor(key);
+            } catch (const StoreError&) {
+            }
+            if (lost) lost->dropIdle();
+            if (cluster) {
+                try {
+                    learnSlots();
+                } catch (const StoreError&) {
+                }
+            }
+            if (write || std::chrono::steady_clock::now() >= deadline) throw;
         } catch (const NotSent&) {
             // A server gone: in a cluster its replica may take over; learn the slots again.
             if (!cluster || std::chrono::steady_clock::now() >= deadline) throw;
@@ -268,7 +303,7 @@ ReplyPtr RedisLink::run(const std::string& key, const std::vector<std::string>& 
             }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            throw StoreError("redis: the cluster kept redirecting " + key);
+            throw StoreError("redis: the cluster kept redirecting " + key + " (" + last + ")");
     }
 }
 

@@ -29,6 +29,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ return 1
 )";
 
 constexpr char kUnsettled[] = "lbscores:unsettled";
+constexpr char kSchemaKey[] = "lbscores:schema";
+constexpr char kSchemaVersion[] = "2";
 
 std::string dayKey(int64_t day, const char* what) {
     return "lbscores:{day:" + std::to_string(day) + "}:" + what;
@@ -195,6 +198,7 @@ class RedisStore final : public Store {
   public:
     explicit RedisStore(const RedisSettings& settings) : link_(settings) {
         if (!settings.volatileOk) checkDurable();
+        if (settings.clusterNodes.empty()) migrate();
     }
 
     Booking report(int64_t now, const Match& match) override {
@@ -338,6 +342,62 @@ class RedisStore final : public Store {
                                std::to_string(rules::kPrizeKeepSeconds)});
         }
         return number(reply->element[0]) == 1;
+    }
+
+    // Keys written before the hash tags (version 1: "lbscores:day:D:...", "lbscores:prize:P",
+    // one global sequence) are renamed into today's scheme once, keeping their time to live.
+    // Days that version settled carry no marker: they get one, so they stay final.
+    void migrate() {
+        ReplyPtr version = link_.run(kSchemaKey, {"GET", kSchemaKey}, false);
+        if (text(version.get()) == kSchemaVersion) return;
+        ReplyPtr unsettledDays = link_.run(kUnsettled, {"SMEMBERS", kUnsettled}, false);
+        std::vector<std::string> unsettled;
+        for (size_t i = 0; i < unsettledDays->elements; ++i)
+            unsettled.push_back(text(unsettledDays->element[i]));
+        ReplyPtr sequence = link_.run("lbscores:seq", {"GET", "lbscores:seq"}, false);
+        std::string cursor = "0";
+        do {
+            ReplyPtr page = link_.run(
+                "", {"SCAN", cursor, "MATCH", "lbscores:*", "COUNT", "1000"}, false);
+            if (page->type != REDIS_REPLY_ARRAY || page->elements != 2)
+                throw StoreError("redis: unexpected SCAN reply");
+            cursor = text(page->element[0]);
+            for (size_t i = 0; i < page->element[1]->elements; ++i)
+                migrateKey(text(page->element[1]->element[i]), unsettled, text(sequence.get()));
+        } while (cursor != "0");
+        link_.run("lbscores:seq", {"DEL", "lbscores:seq"});
+        link_.run(kSchemaKey, {"SET", kSchemaKey, kSchemaVersion});
+    }
+
+    void migrateKey(const std::string& key, const std::vector<std::string>& unsettled,
+                    const std::string& sequence) {
+        auto rename = [&](const std::string& to) {
+            try {
+                link_.run(key, {"RENAME", key, to});
+            } catch (const StoreError&) {
+                // Another instance moved it first.
+            }
+        };
+        static const std::string kDay = "lbscores:day:";
+        if (key.rfind(kDay, 0) == 0) {
+            size_t colon = key.find(':', kDay.size());
+            if (colon == std::string::npos) return;
+            std::string day = key.substr(kDay.size(), colon - kDay.size());
+            std::string what = key.substr(colon + 1);
+            std::string base = "lbscores:{day:" + day + "}:";
+            rename(base + what);
+            if (what != "rank") return;
+            // The day's sequence goes on from the old one, so later ties still rank last.
+            if (!sequence.empty()) link_.run(base + "seq", {"SET", base + "seq", sequence});
+            if (std::find(unsettled.begin(), unsettled.end(), day) == unsettled.end())
+                link_.run(base + "settled", {"SET", base + "settled", "1", "EX",
+                                             std::to_string(rules::kPrizeKeepSeconds)});
+            return;
+        }
+        for (const char* what : {"prize", "match", "claim"}) {
+            std::string prefix = std::string("lbscores:") + what + ":";
+            if (key.rfind(prefix, 0) == 0) rename(playerKey(key.substr(prefix.size()), what));
+        }
     }
 
     // A result answered 200 must survive a restart of Redis: only an append-only file synced on

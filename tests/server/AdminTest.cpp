@@ -88,7 +88,7 @@ TEST_P(AdminTest, RemovingASettledResultTakesItsUnclaimedPrize) {
     EXPECT_EQ(prize("cheat"), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, AdminTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, AdminTest, ::testing::Values("sqlite", "redis", "cluster"),
                          [](const auto& info) { return info.param; });
 
 class SqliteAdminTest : public AdminTest {};
@@ -170,5 +170,65 @@ INSERT INTO sequence (id, next) VALUES (1, 7);
 
 INSTANTIATE_TEST_SUITE_P(Stores, SqliteAdminTest, ::testing::Values("sqlite"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// A Redis written before the keys carried hash tags is renamed into today's keys at start: its
+// unclaimed prizes are paid, its unsettled day is settled and its settled days stay final.
+TEST(RedisMigrationTest, KeysOfTheFirstSchemaAreTakenOver) {
+    std::string cli = findProgram("redis-cli");
+    if (findProgram("redis-server").empty() || cli.empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    RedisServer redis;
+    ASSERT_TRUE(redis.running());
+    long offset = offsetFromNoon(0);
+    long today = (static_cast<long>(std::time(nullptr)) + offset) / kDay;
+    auto run = [&](std::vector<std::string> command) {
+        command.insert(command.begin(), {cli, "-p", std::to_string(redis.port())});
+        Child child(command, {}, true);
+        child.wait();
+        child.waitForLine("", 5);
+        return child.lines().empty() ? std::string() : child.lines().front();
+    };
+    auto oldDay = [&](long day, const std::string& player, long best) {
+        std::string base = "lbscores:day:" + std::to_string(day) + ":";
+        std::string member = "00000000000000000005:" + player;
+        run({"ZADD", base + "rank", std::to_string(-best), member});
+        run({"HSET", base + "member", player, member});
+        run({"HSET", base + "name", player, "Old " + player});
+        run({"SET", base + "bets", "1000"});
+    };
+    run({"HSET", "lbscores:prize:old", std::to_string(today - 3), "5000"});
+    oldDay(today - 2, "settled", 900);
+    oldDay(today - 1, "winner", 700);
+    run({"SADD", "lbscores:unsettled", std::to_string(today - 1)});
+    oldDay(today, "early", 300);
+    run({"SADD", "lbscores:unsettled", std::to_string(today)});
+    run({"SET", "lbscores:seq", "6"});
+
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-redis-migration-" + std::to_string(::getpid()));
+    Service service(dir, redis.url(), offset);
+    ASSERT_TRUE(service.running());
+    auto post = [&](const char* path, const Fields& fields) {
+        auto result =
+            service.client()->Post(path, form(fields), "application/x-www-form-urlencoded");
+        return result ? result->body : std::string();
+    };
+    EXPECT_EQ(readPrize(post(kWin, standingFields("old"))), 5000);
+    EXPECT_EQ(readPrize(post(kWin, standingFields("winner"))),
+              scores::rankPrize(scores::prizePool(1000), 1));
+    EXPECT_EQ(readPrize(post(kWin, standingFields("settled"))), -1) << "settled before";
+    EXPECT_EQ(run({"EXISTS", "lbscores:{day:" + std::to_string(today - 2) + "}:settled"}), "1");
+    post(kReport, reportFields("late", "Late", 1000, 300));
+    Leaderboard board = readLeaderboard(post(kRank, standingFields("late")));
+    ASSERT_EQ(board.rows.size(), 2u);
+    EXPECT_EQ(board.rows[0].name, "Old early") << "a tie goes to the result reached first";
+    EXPECT_EQ(board.rank, 2);
+    EXPECT_EQ(run({"EXISTS", "lbscores:prize:old"}), "0");
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace

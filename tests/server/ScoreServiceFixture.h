@@ -118,10 +118,24 @@ class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
             redis_ = std::make_unique<scoretest::RedisServer>();
             ASSERT_TRUE(redis_->running()) << "redis-server did not start";
             store_ = redis_->url();
+        } else if (GetParam() == "cluster") {
+            RedisCluster* cluster = sharedCluster();
+            if (!cluster) GTEST_SKIP() << "redis-server is not installed: no Redis Cluster";
+            ASSERT_TRUE(cluster->running()) << "the Redis Cluster did not start";
+            cluster->flush();
+            store_ = cluster->url();
         } else {
             store_ = "sqlite";
         }
         start();
+    }
+    /// One cluster for every test of the process (emptied before each), as one takes seconds
+    /// to form.
+    static RedisCluster* sharedCluster() {
+        static std::unique_ptr<RedisCluster> cluster;
+        if (findProgram("redis-server").empty()) return nullptr;
+        if (!cluster) cluster = std::make_unique<RedisCluster>();
+        return cluster.get();
     }
     void TearDown() override {
         service_.reset();

@@ -566,7 +566,7 @@ TEST_P(ScoreServiceTest, StopsCleanlyOnSigtermAndSigint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "redis", "cluster"),
                          [](const auto& info) { return info.param; });
 
 // Start-up, apart from the stores.

@@ -81,6 +81,32 @@ class RedisServer {
     std::unique_ptr<Child> child_;
 };
 
+/// A local Redis Cluster of three primaries, each with one replica, on free loopback ports, every
+/// node keeping an append-only file synced on every write. A node's replica takes over a second
+/// after the node stops answering.
+class RedisCluster {
+  public:
+    RedisCluster();
+    ~RedisCluster();
+    bool running() const { return running_; }
+    /// "redis-cluster://127.0.0.1:PORT,..." naming two of the nodes.
+    std::string url() const;
+    /// Empties every node.
+    void flush();
+    /// The port of the primary holding `key`'s slot.
+    int primaryOf(const std::string& key);
+    /// Kills the node on `port` (SIGKILL) and waits until the cluster is whole again without it.
+    bool killAndFailOver(int port);
+
+  private:
+    std::string cli(const std::vector<std::string>& arguments);
+    bool waitUntilOk(int port, double seconds);
+    std::string dir_;
+    std::vector<int> ports_;
+    std::vector<std::unique_ptr<Child>> nodes_;
+    bool running_ = false;
+};
+
 /// A running service with its data directory.
 class Service {
   public:
