@@ -682,8 +682,7 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
 TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
     if (scoretest::findProgram("redis-server").empty())
         GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("scores-durable-redis-" + std::to_string(::getpid()));
+    scoretest::TempDir dir("durable-redis");
     auto startFails = [&](const scoretest::RedisServer& redis,
                           const std::map<std::string, std::string>& env, const char* expected) {
         std::map<std::string, std::string> environment = env;
@@ -723,7 +722,6 @@ TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
     EXPECT_EQ(result->status, 200);
     for (const std::string& line : service.process().lines())
         EXPECT_EQ(line.find(password), std::string::npos) << line;
-    std::filesystem::remove_all(dir);
 }
 
 // rediss://: the service speaks TLS to Redis and checks its certificate.
@@ -732,8 +730,7 @@ TEST(ScoreServiceRedisTest, SpeaksTlsToARedisWhoseCertificateItTrusts) {
         GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
     scoretest::RedisServer redis({}, true);
     ASSERT_TRUE(redis.running());
-    std::string dir =
-        std::filesystem::temp_directory_path() / ("scores-tls-redis-" + std::to_string(::getpid()));
+    scoretest::TempDir dir("tls-redis");
     {
         // The system's authorities do not know a self-signed certificate.
         scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
@@ -760,7 +757,6 @@ TEST(ScoreServiceRedisTest, SpeaksTlsToARedisWhoseCertificateItTrusts) {
                                         "application/x-www-form-urlencoded");
     ASSERT_TRUE(board);
     EXPECT_EQ(readLeaderboard(board->body).best, 40);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScoreServiceStartTest, RefusesBadCommandLines) {

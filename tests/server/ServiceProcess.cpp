@@ -135,6 +135,15 @@ Exit Child::wait(double maxSeconds) {
     return result;
 }
 
+TempDir::TempDir(const std::string& name)
+    : path_((std::filesystem::temp_directory_path() /
+             ("scores-" + name + "-" + std::to_string(::getpid())))
+                .string()) {
+    std::filesystem::remove_all(path_);
+}
+
+TempDir::~TempDir() { std::filesystem::remove_all(path_); }
+
 long offsetFromNoon(long seconds) {
     constexpr long kDay = 24 * 3600;
     long now = static_cast<long>(std::time(nullptr));

@@ -58,6 +58,21 @@ class Child {
     std::thread reader_;
 };
 
+/// A folder under the temporary directory named for the test process, emptied when made and
+/// removed with the object, even when a test fails half-way.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    operator const std::string&() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 /// The clock offset that puts a service's clock `seconds` after noon (UTC) of today.
 long offsetFromNoon(long seconds);
 
