@@ -1,7 +1,8 @@
 #pragma once
-// Where the tournament lives. Every call is one atomic step of the store: when it returns the
-// change is durable, so a reply sent after it never promises what a crash could lose. Stores
-// keep nothing in memory that another service instance would need to know.
+// Where the tournament lives. Every call is one atomic step of the store, or steps that a crash
+// between them leaves safe to repeat: when it returns the change is durable, so a reply sent
+// after it never promises what a crash could lose. Stores keep nothing in memory that another
+// service instance would need to know.
 
 #include <cstdint>
 #include <memory>
