@@ -50,21 +50,22 @@ int connectTo(const std::string& host, int port, std::string& error) {
     for (addrinfo* entry = found; entry && fd < 0; entry = entry->ai_next) {
         fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) continue;
-        if (::connect(fd, entry->ai_addr, entry->ai_addrlen) != 0 && errno == EINPROGRESS) {
-            pollfd wait{fd, POLLOUT, 0};
-            int soError = ETIMEDOUT;
-            socklen_t length = sizeof soError;
-            if (::poll(&wait, 1, kTimeoutMilliseconds) == 1)
-                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
-            errno = soError;
+        int failure = 0;
+        if (::connect(fd, entry->ai_addr, entry->ai_addrlen) != 0) {
+            failure = errno;
+            if (failure == EINPROGRESS) {
+                pollfd wait{fd, POLLOUT, 0};
+                socklen_t length = sizeof failure;
+                failure = ETIMEDOUT;
+                if (::poll(&wait, 1, kTimeoutMilliseconds) == 1)
+                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length);
+            }
         }
-        if (errno != 0 && errno != EISCONN) {
-            error = std::strerror(errno);
+        if (failure != 0) {
+            error = std::strerror(failure);
             ::close(fd);
             fd = -1;
-            continue;
         }
-        errno = 0;
     }
     freeaddrinfo(found);
     if (fd < 0) return -1;
