@@ -214,11 +214,12 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
         page->addChild(badge, 3);
         addLabel(page, "=", 50, {60, 60}, HAlign::Center, {400, kTopY - pack.equalsY},
                  kCoinTextColor);
-        addLabel(page, NumberFormat::grouped(pack.total), 50, {900, 60}, HAlign::Left,
+        addLabel(page, NumberFormat::grouped(pack.total), 44, {900, 60}, HAlign::Left,
                  {486, kTopY - pack.totalY}, kCoinTextColor);
-        // What the pack costs, under the total at the row's right end, clear of the buy button.
+        // What the pack costs, at the row's right end beside the total's lower half: clear of the
+        // total, the buy button and the row's border.
         Label* price = addLabel(page, pack.price, 22, {130, 26}, HAlign::Right,
-                                {600, kTopY - pack.totalY - 52}, kCoinTextColor);
+                                {600, kTopY - pack.totalY - 30}, kCoinTextColor);
         price->setName("coinPackPrice");
     }
 }

@@ -480,8 +480,8 @@ def exp_bar():
         w, h = 296, 40
         s, ctx = surface(w, h)
         rounded_rect(ctx, 5, 5, w - 10, h - 10, 14)
-        ctx.set_source(linear(0, 5, 0, h - 5, [(0, (0.70, 1.0, 0.45)), (0.5, (0.26, 0.78, 0.16)),
-                                                (1, (0.10, 0.45, 0.06))]))
+        ctx.set_source(linear(0, 5, 0, h - 5, [(0, (0.46, 0.80, 0.28)), (0.5, (0.16, 0.55, 0.09)),
+                                                (1, (0.06, 0.32, 0.03))]))
         ctx.fill()
         ctx.save()
         rounded_rect(ctx, 5, 5, w - 10, h - 10, 14)
@@ -493,7 +493,7 @@ def exp_bar():
             ctx.line_to(x + 20, 0)
         ctx.stroke()
         ctx.restore()
-        gloss(ctx, 5, 5, w - 10, h - 10, 14, 0.5)
+        gloss(ctx, 5, 5, w - 10, h - 10, 14, 0.3)
         return s
     return draw
 
@@ -737,7 +737,7 @@ def big_win(title="BIG WIN!"):
 def moment_panel():
     """The panel of a spin's and the lobby's moments: a dark cloth on which the game writes the
     moment's title, its number and a line, with a button below."""
-    return dialog_panel(560, 360, 211, dark=(0.24, 0.08, 0.30))
+    return dialog_panel(560, 360, 211, dark=(0.15, 0.05, 0.19))
 
 
 def shine():
@@ -775,8 +775,9 @@ def dialog_panel(w, h, seed, title=None, title_size=40, base=(0.42, 0.24, 0.10),
             iw, ih = w - 52, h - 52 - (54 if title else 0)
             if dark:
                 rounded_rect(ctx, ix, iy, iw, ih, 16)
+                # Lit at the centre, but not so much that white text on it loses its contrast.
                 ctx.set_source(radial(w / 2, h * 0.45, 10, max(w, h) * 0.6,
-                                      [(0, shade(dark, 1.6)), (0.6, dark), (1, shade(dark, 0.55))]))
+                                      [(0, shade(dark, 1.22)), (0.6, dark), (1, shade(dark, 0.55))]))
                 ctx.fill()
             else:
                 parchment(ctx, ix, iy, iw, ih, 16, seed + 1)
@@ -981,7 +982,7 @@ def you_win_bottom(title="YOU WIN!"):
     def draw():
         w, h = 700, 500
         s, ctx = surface(w, h)
-        base = dialog_panel(w, h, 71, title=None, dark=(0.26, 0.04, 0.09))()
+        base = dialog_panel(w, h, 71, title=None, dark=(0.18, 0.03, 0.07))()
         ctx.set_source_surface(base, 0, 0)
         ctx.paint()
         # ribbon header
@@ -1237,8 +1238,9 @@ def switch_part(kind):
             ctx.set_source_rgb(1, 1, 1)
             ctx.fill()
             return s
-        top, bot = ((0.55, 0.92, 0.35), (0.15, 0.55, 0.08)) if kind == "on" else \
-                   ((0.70, 0.70, 0.68), (0.38, 0.38, 0.36))
+        # Dark enough for the white ON and OFF the game writes on them.
+        top, bot = ((0.30, 0.62, 0.18), (0.08, 0.36, 0.04)) if kind == "on" else \
+                   ((0.50, 0.50, 0.48), (0.26, 0.26, 0.25))
         ctx.set_source(linear(0, 0, 0, h, [(0, bot), (0.5, top), (1, shade(bot, 0.8))]))
         ctx.fill()
         rounded_rect(ctx, 1, 1, w - 2, h - 2, 19)
