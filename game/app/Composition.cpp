@@ -21,6 +21,7 @@ namespace composition {
 
 GameApp::Hooks defaultHooks() {
     GameApp::Hooks hooks;
+    hooks.settleInterrupted = [] { HomeLayer::settlePendingBonus(); };
     hooks.firstScene = [] { return HomeLayer::scene(); };
     // Saving only makes sense once the game object (with the profile) exists.
     hooks.saveProfile = [] {

@@ -34,7 +34,9 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+    ResourcesManager::sharedResourcesManager()->applySoundVolumes();
 
+    if (hooks().settleInterrupted) hooks().settleInterrupted();
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {
         engine::log("launch: the first scene could not be built");

@@ -1,5 +1,6 @@
 #include "game/lobby/HomeLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "game/ui/DesignSize.h"
 #include "game/ui/MomentPanel.h"
 #include "game/ui/Navigation.h"
+#include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -46,6 +48,8 @@ namespace {
 
 constexpr float kEnterSlotSeconds = 0.8f;
 constexpr int kDialogZ = 4;
+// Beside the free-coins button, over the top of the first machine buttons.
+constexpr engine::Point kOfferWallNotePosition{330, 556};
 constexpr const char* kLobbyMusic = "GameHallMusic.mp3";
 // Set once the first launch's welcome has been shown.
 constexpr char kWelcomeShownKey[] = "welcomeShown";
@@ -87,18 +91,26 @@ int64_t nowSeconds() { return static_cast<int64_t>(std::floor(engine::wallClockS
 
 // The bonus is taken (its time stored) in one commit with the coins held before it, then paid,
 // then the record goes: a process stopped between any two commits pays it exactly once, when the
-// next lobby settles what is missing.
+// next start settles what is missing.
 constexpr char kPendingBonusKey[] = "pendingHourBonus";
 
-void settlePendingBonus() {
+constexpr int64_t kMostCoins = static_cast<int64_t>(User::kMaxCoins);
+
+}  // namespace
+
+void HomeLayer::settlePendingBonus() {
     engine::KeyValueStore& store = engine::userDefaults();
     const std::string pending = store.getString(kPendingBonusKey);
     if (pending.empty()) return;
     char* end = nullptr;
     const long long before = std::strtoll(pending.c_str(), &end, 10);
-    if (end != pending.c_str() && *end == '\0' && before >= 0) {
-        const int64_t owed = before + static_cast<int64_t>(HomeLayer::kHourBonusCoins) -
-                             HostInventory::getCurrencyBalance(HostItem::kCoins);
+    if (end != pending.c_str() && *end == '\0' && before >= 0 && before <= kMostCoins) {
+        // What is missing of the bonus, and never more than the bonus: coins spent since the
+        // record was made are not given back.
+        const int64_t held =
+            std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMostCoins);
+        const int64_t owed =
+            std::clamp<int64_t>(before + kHourBonusCoins - held, 0, kHourBonusCoins);
         if (owed > 0) player()->winCoins(static_cast<double>(owed));
     } else {
         engine::log("lobby: the pending bonus record \"%s\" is unreadable; dropped",
@@ -107,8 +119,6 @@ void settlePendingBonus() {
     store.remove(kPendingBonusKey);
     if (!store.flush()) Game::storeNotWritten("the saved values");
 }
-
-}  // namespace
 
 engine::Scene* HomeLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -129,7 +139,6 @@ bool HomeLayer::init() {
     addStatusBar();
     addBonusCorner();
 
-    settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
     clock_->setCallback(engine::CallFunc::create(
@@ -301,7 +310,15 @@ void HomeLayer::buyButton(engine::Ref*) {
     navigation().openShop(0);
 }
 
-void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { navigation().openFreeCoins(); }
+void HomeLayer::freeCoinsBtnClicked(engine::Ref*) {
+    // An offer wall that has paid as often as it pays says when it pays again.
+    if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
+        ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+        OfferWallNote::show(this, seconds, kOfferWallNotePosition, kDialogZ);
+        return;
+    }
+    navigation().openFreeCoins();
+}
 
 void HomeLayer::settingButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");

@@ -35,6 +35,9 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
 
     /// A new scene holding a new lobby (autoreleased).
     static engine::Scene* scene();
+    /// Pays what a process stopped while paying the 3-hour bonus left owed (at most the bonus)
+    /// and drops its record; the launch calls it before the first scene.
+    static void settlePendingBonus();
     static HomeLayer* create();
     bool init() override;
     ~HomeLayer() override;

@@ -213,7 +213,8 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
-    void playSlotSound(engine::String* name, bool asMusic);
+    // Plays one of the machine's sounds (from its folder) as an effect.
+    void playSlotSound(engine::String* name);
     float useBooster();
     void startWinAnimation(float ratio);
     void showBoosterDialog();

@@ -578,6 +578,8 @@ void GameLayerUIViewController::viewEnterForeground() {
              static_cast<float>(user->curLevelTotalExp()));
 }
 
+void GameLayerUIViewController::startScreenMusic() { resources()->continueBackgroundMusic(kMusic); }
+
 void GameLayerUIViewController::matchModePauseCountDown() {
     if (click_) click_->setPause(true);
 }

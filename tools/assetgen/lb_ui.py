@@ -1251,6 +1251,25 @@ def switch_part(kind):
     return draw
 
 
+def slider_part(kind):
+    """A volume slider's track ("track", grey like a switch that is off) and its filled share
+    ("fill", green like one that is on); the thumb is the switch's."""
+    def draw():
+        w, h = 300, 16
+        s, ctx = surface(w, h)
+        rounded_rect(ctx, 1, 1, w - 2, h - 2, 7)
+        top, bot = ((0.55, 0.92, 0.35), (0.15, 0.55, 0.08)) if kind == "fill" else \
+                   ((0.36, 0.34, 0.32), (0.20, 0.19, 0.18))
+        ctx.set_source(linear(0, 0, 0, h, [(0, bot), (0.5, top), (1, shade(bot, 0.8))]))
+        ctx.fill()
+        rounded_rect(ctx, 1, 1, w - 2, h - 2, 7)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        return s
+    return draw
+
+
 def input_bk():
     def draw():
         w, h = 60, 44
@@ -1547,6 +1566,8 @@ def images(prefix, scores):
     add("switch-on.png", ROOT, switch_part("on"))
     add("switch-off.png", ROOT, switch_part("off"))
     add("switch-thumb.png", ROOT, switch_part("thumb"))
+    add("slider-track.png", ROOT, slider_part("track"))
+    add("slider-fill.png", ROOT, slider_part("fill"))
     add("NameBG@2x.png", ROOT, dialog_panel(480, 300, 181, title="YOUR NAME", title_size=34))
     add("inputBk.png", ROOT, input_bk())
 

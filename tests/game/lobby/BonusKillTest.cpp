@@ -28,6 +28,7 @@ class BonusKills : public lobbytest::LobbyTest {
         }
         setHostBackend(store);
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+        GameApp::hooks().settleInterrupted();  // as the launch does
         stage.run(HomeLayer::scene());
         return stage.findByType<HomeLayer>();
     }

@@ -318,6 +318,42 @@ TEST_F(HomeLayerTest, TheBuyButtonPushesTheCoinPageAndFreeCoinsOpenTheOfferWall)
     EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u);
 }
 
+TEST_F(HomeLayerTest, FreeCoinsSayWhenAnOfferWallThatHasPaidEnoughPaysAgain) {
+    ASSERT_NE(openLobby(), nullptr);
+    struct Case {
+        const char* reply;
+        const char* note;  // nullptr: the offer wall opens
+    };
+    const Case cases[] = {
+        {"18720", "Free coins again in 5 h 12 min"},
+        {"59", "Free coins again in 1 min"},
+        {"0", nullptr},
+        {"", nullptr},
+        {"soon", nullptr},
+        {"99999999999999999999", "Free coins again in 168 h 00 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        host->clearCalls();
+        stage.audio().clear();
+        host->setStringReply(HostAction::kOfferWallWait, c.reply);
+        tapButton("freecoinsbutton2@2x.png");
+        EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u);
+        auto* note = dynamic_cast<engine::Label*>(lobby->getChildByName("offerWallWait"));
+        if (!c.note) {
+            EXPECT_EQ(host->count("getTapjoyFreeCash"), 1u);
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        EXPECT_EQ(host->count("getTapjoyFreeCash"), 0u);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->getString(), c.note);
+        stage.advance(3.1);
+        EXPECT_EQ(lobby->getChildByName("offerWallWait"), nullptr) << "it goes after a while";
+    }
+}
+
 TEST_F(HomeLayerTest, EveryImageTheLobbyAndItsSettingsShowIsInTheAssets) {
     ASSERT_NE(openLobby(), nullptr);
     lobby->settingButton(nullptr);

@@ -358,6 +358,9 @@ TEST_F(PlayAidsTest, TheMachinesSettingsHoldTheSoundSwitchesAndTurbo) {
     EXPECT_FALSE(VantorConfig::sharedConfig()->getMusicOff());
     EXPECT_EQ(stage.audio().count("playBackgroundMusic", "GameHallMusic.mp3"), 0u)
         << "no lobby music in the machine";
+    EXPECT_EQ(stage.audio().currentMusic(), GameLayerUIViewController::kMusic)
+        << "but the machine's own";
+    EXPECT_TRUE(stage.audio().isBackgroundMusicPlaying());
 
     // While the settings are open autoplay waits.
     aids().startAutoplay(PlayChoices{});
