@@ -26,6 +26,7 @@
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/LevelRewards.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
+#include "game/ui/Motion.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
 
@@ -43,8 +44,9 @@ constexpr char kAutoplayFace[] = "AutoplayFace@2x.png";
 constexpr Point kSettingsButtonTopLeft{888, 634};
 // In tournament play the clock's frame fills the top bar's right end; the gear goes small inside
 // the frame, right of the clock's digits ("%02d:%02d" under an hour, and a match is minutes).
-constexpr Point kMatchSettingsButtonCentre{932, 604};
-constexpr float kMatchSettingsButtonScale = 0.45f;
+constexpr Point kMatchSettingsButtonCentre{930, 604};
+constexpr float kMatchSettingsButtonScale = 0.5f;
+constexpr float kTouchTarget = 44;
 constexpr int kUpdatePriority = 1;
 // A feature's panel shows this long before the machine moves on to it (or from the result on,
 // when that comes sooner), and answers itself when it does.
@@ -107,7 +109,14 @@ bool PlayAids::init(GameLayer* layer) {
             gear->setAnchorPoint({0, 1});
             settings->setPosition(kSettingsButtonTopLeft);
         } else {
-            gear->setScale(kMatchSettingsButtonScale);
+            // The picture small, its target a finger's (44 points) about it.
+            const float side = gear->getContentSize().width * kMatchSettingsButtonScale;
+            const float margin = (kTouchTarget - side) / 2;
+            gear->setContentSize({kTouchTarget, kTouchTarget});
+            for (engine::Node* image : {gear->getNormalImage(), gear->getSelectedImage()}) {
+                image->setScale(kMatchSettingsButtonScale);
+                image->setPosition(margin, margin);
+            }
             settings->setPosition(kMatchSettingsButtonCentre);
         }
         addChild(settings);
@@ -459,6 +468,7 @@ void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool h
     if (engine::Node* old = layer->getChildByName(content.name))
         old->removeFromParentAndCleanup(true);
     content.format = [](double value) { return NumberFormat::grouped(value); };
+    content.reducedMotion = content.reducedMotion || motion::isReduced();
     // Autoplay and the tournament's clock wait for nobody: the panel answers itself.
     if ((autoplay_.isRunning() || layer->getGameMode() == GameModeMatch) &&
         (content.answerAfter <= 0 || content.answerAfter > kMomentAnswersItselfAfter))

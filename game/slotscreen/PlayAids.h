@@ -56,7 +56,7 @@ class PlayAids : public engine::Layer {
     static constexpr int kZOrder = 2;
     /// The reels' area; taps there stop or skip.
     static constexpr engine::Rect kReelArea{{90, 140}, {768, 420}};
-    static constexpr engine::Point kTurboButtonCentre{932, 126};
+    static constexpr engine::Point kTurboButtonCentre{926, 128};
 
     /// The aids for a slot layer whose controls are built, added to the layer (autoreleased).
     static PlayAids* attach(GameLayer* layer);

@@ -5,6 +5,8 @@ lies beside a dump, from its pixels):
 - every visible text fits its frame (a fixed box: its measured width on one line, or the lines it
   wraps to) and the screen;
 - no two visible texts overlap;
+- every button a touch can reach (an enabled menu item shown in front of the last dialog
+  backdrop) is at least 44 x 44 design points, a finger's target;
 - with a shot: the contrast of each text's colour against the pixels around it is at least 3:1
   (WCAG's ratio of relative luminances).
 
@@ -28,6 +30,7 @@ LINE = 1.0          # the ink of a line of text, in font sizes
 SLACK = 1.5         # design points a text may pass its frame by (rounding, the renderer's edges)
 MIN_CONTRAST = 3.0
 MIN_SHADE_OPACITY = 100
+MIN_TARGET = 44
 
 
 def flatten(node, out, parent_visible=True, depth=0):
@@ -125,6 +128,25 @@ def layout_faults(texts):
     return faults
 
 
+def target_faults(dump):
+    nodes = flatten(dump.get("scene", dump), [])
+    front = 0
+    for index, (node, visible) in enumerate(nodes):
+        if visible and node.get("shade") and node.get("box", [0, 0, 0, 0])[2] >= SCREEN_W:
+            front = index
+    faults = []
+    for node, visible in nodes[front:]:
+        if not visible or not node.get("type", "").startswith("MenuItem"):
+            continue
+        if not node.get("enabled", True):
+            continue
+        w, h = node["box"][2], node["box"][3]
+        if w + 0.5 < MIN_TARGET or h + 0.5 < MIN_TARGET:
+            faults.append("%s %s: a touch target of %.0f x %.0f" %
+                          (node.get("type"), node.get("name") or node.get("tag"), w, h))
+    return faults
+
+
 def luminance(rgb):
     def channel(c):
         c = c / 255.0
@@ -196,7 +218,7 @@ def main():
         if "scene" not in dump and dump.get("type") != "Scene":
             continue
         texts = visible_texts(dump)
-        found = layout_faults(texts)
+        found = layout_faults(texts) + target_faults(dump)
         shot_path = os.path.splitext(path)[0] + ".png"
         if os.path.exists(shot_path):
             shot = Shot(shot_path)

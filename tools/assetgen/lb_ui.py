@@ -1602,8 +1602,9 @@ def images(prefix, scores):
     add("AutoplayChoice@2x.png", ROOT, text_button_base(104, 52, "blue"))
     add("AutoplayChoiceOn@2x.png", ROOT, text_button_base(104, 52, "green"))
     add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
-    add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
-    add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
+    # A finger's target: 44 points high.
+    add("TurboButton@2x.png", ROOT, labelled_button(64, 44, "TURBO", "blue", size=15))
+    add("TurboButtonOn@2x.png", ROOT, labelled_button(64, 44, "TURBO", "orange", size=15))
     # the moments: free spins, the bonus game, a level reached, the lobby's bonus and welcome
     add("MomentPanel@2x.png", ROOT, moment_panel())
     add("MomentCollect@2x.png", ROOT, labelled_button(220, 64, "COLLECT", "green", size=30))

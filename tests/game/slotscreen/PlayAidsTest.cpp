@@ -304,9 +304,15 @@ TEST_F(PlayAidsTest, InTournamentPlayTheGearSitsInTheClocksFrameRightOfItsDigits
             {box.origin.x + box.size.width, box.origin.y + box.size.height});
         return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
-    engine::Node* gear = itemOf(named("slotSettingsButton"));
-    ASSERT_NE(gear, nullptr);
-    ASSERT_TRUE(gear->isVisible());
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(itemOf(named("slotSettingsButton")));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
+    const engine::Rect target = worldBox(item);
+    EXPECT_GE(target.size.width, 44) << "a finger's target";
+    EXPECT_GE(target.size.height, 44);
+    EXPECT_LE(target.maxX(), worldBox(named("clockFrame")).maxX());
+    // The gear's picture inside the frame, clear of the clock's icon and digits.
+    engine::Node* gear = item->getNormalImage();
     const engine::Rect box = worldBox(gear);
     const engine::Rect frame = worldBox(named("clockFrame"));
     EXPECT_GE(box.minX(), frame.minX());
