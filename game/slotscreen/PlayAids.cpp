@@ -41,6 +41,7 @@ constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kSpinButtonCentre{885, 68};
 constexpr char kStopFace[] = "StopButton@2x.png";
 constexpr char kAutoplayFace[] = "AutoplayFace@2x.png";
+constexpr char kFreeSpinsFace[] = "FreeSpinsFace@2x.png";
 constexpr Point kSettingsButtonTopLeft{888, 634};
 // In tournament play the clock's frame fills the top bar's right end; the gear goes small inside
 // the frame, right of the clock's digits ("%02d:%02d" under an hour, and a match is minutes).
@@ -291,6 +292,16 @@ void PlayAids::addSpinFace() {
     autoplayFace_->setPosition(kSpinButtonCentre);
     autoplayFace_->setVisible(false);
     addChild(autoplayFace_, -1);
+    freeSpinsFace_ = engine::Sprite::create(kFreeSpinsFace);
+    freeSpinsFace_->setName("spinFreeSpinsFace");
+    freeSpinsFace_->setPosition(kSpinButtonCentre);
+    freeSpinsFace_->setVisible(false);
+    addChild(freeSpinsFace_, -1);
+    freeSpinsCount_ = engine::Label::create("", "Arial", 40, {96, 50});
+    freeSpinsCount_->setName("freeSpinsLeft");
+    freeSpinsCount_->setPosition({freeSpinsFace_->getContentSize().width / 2,
+                                  freeSpinsFace_->getContentSize().height / 2 + 8});
+    freeSpinsFace_->addChild(freeSpinsCount_);
     const engine::Size face = autoplayFace_->getContentSize();
     counter_ = engine::Label::create("", "Arial", 40, {96, 50});
     counter_->setName("autoplayCounter");
@@ -302,8 +313,21 @@ void PlayAids::addSpinFace() {
 void PlayAids::refreshSpinFace() {
     Reelvane* machine = model();
     const bool autoplay = autoplay_.isRunning();
+    // Free spins left: from the first free spin until the last has ended.
+    const bool freeSpins =
+        machine && inFreeSpins_ &&
+        (machine->getFreeSpinCount() > 0 || (machine->getCurrentSpinType() == SpinTypeFree &&
+                                             machine->getState() != ReelvaneStateIdle));
+    if (freeSpinsFace_) {
+        freeSpinsFace_->setVisible(freeSpins && !autoplay);
+        if (freeSpins) {
+            ScreenParts::setOneLine(freeSpinsCount_, std::to_string(machine->getFreeSpinCount()),
+                                    40);
+        }
+    }
     if (autoplayFace_) autoplayFace_->setVisible(autoplay);
-    if (stopFace_) stopFace_->setVisible(!autoplay && machine && machine->anyReelSpinning());
+    if (stopFace_)
+        stopFace_->setVisible(!autoplay && !freeSpins && machine && machine->anyReelSpinning());
 }
 
 void PlayAids::refreshCounter() {

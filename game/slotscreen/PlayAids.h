@@ -11,8 +11,8 @@
 //     clears whatever of the last celebration is left. The coins were booked when the spin was
 //     evaluated and are not booked again; the WIN meter and the coin counter count with the
 //     banner's amount;
-//   - the spin button's face says STOP while a press stops the reels and shows the spins left
-//     while autoplay runs;
+//   - the spin button's face says STOP while a press stops the reels, and shows the spins left
+//     while autoplay runs and the free spins left while they are played;
 //   - the turbo switch beside the spin button: reels stop together after a short spin, lines
 //     blink once; the outcome does not change;
 //   - the moments of a spin, each a panel (MomentPanel) with its number and sound: the free
@@ -141,7 +141,8 @@ class PlayAids : public engine::Layer {
     engine::Menu* turboMenu_ = nullptr;
     engine::Sprite* stopFace_ = nullptr;
     engine::Sprite* autoplayFace_ = nullptr;
-    engine::Label* autoplayFaceCount_ = nullptr;
+    engine::Sprite* freeSpinsFace_ = nullptr;
+    engine::Label* freeSpinsCount_ = nullptr;
     // What the moments have seen.
     const void* momentResult_ = nullptr;
     bool inFreeSpins_ = false;

@@ -1613,6 +1613,7 @@ def images(prefix, scores):
     # the spin button's faces while the reels turn and while autoplay runs
     add("StopButton@2x.png", ROOT, round_face("STOP", "red", 30))
     add("AutoplayFace@2x.png", ROOT, round_face("STOP", "blue", 18, dy=24))
+    add("FreeSpinsFace@2x.png", ROOT, round_face("FREE", "purple", 18, dy=24))
     # the not-enough-coins notice
     add("CoinsNoticePanel@2x.png", ROOT,
         dialog_panel(560, 300, 193, title="NOT ENOUGH COINS", title_size=34,

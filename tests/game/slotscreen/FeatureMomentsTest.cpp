@@ -163,6 +163,12 @@ TEST_F(FeatureMoments, FreeSpinsAreIntroducedAndTheWinMeterEndsOnTheRoundsTotal)
     queueStops(kLosing);
     for (int i = 0; i < 40 && !anyReelSpinning(); ++i) stage.advanceFrames(5);
     EXPECT_EQ(panel("freeSpinsIntro"), nullptr) << "answered when the free spins start";
+    stage.advanceFrames(1);
+    EXPECT_TRUE(named("spinFreeSpinsFace")->isVisible());
+    EXPECT_EQ(text("freeSpinsLeft"), "1") << "two won, one under way";
+    ASSERT_NE(ui().getNoticeView(), nullptr);
+    EXPECT_FALSE(ui().getNoticeView()->isVisibleInTree())
+        << "the counter banner would cover the top bar";
 
     ASSERT_NE(advanceUntilPanel("freeSpinsSummary"), nullptr);
     EXPECT_EQ(model()->getFreeSpinCount(), 0);
