@@ -29,6 +29,7 @@ using engine::Point;
 using engine::Sprite;
 
 namespace {
+constexpr engine::Point kOfferWallNoteAt{350, 627};
 struct StoreOpenedSlot {
     bool opened = false;
 };
@@ -295,7 +296,9 @@ void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
     // A store whose offer wall pays only so often says when it pays again.
     if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
-        OfferWallNote::show(this, seconds, {700, kTopY - 84}, 4);
+        // In the dark band above the tabs, left of the free-coins button: clear of the tabs and
+        // the frame.
+        OfferWallNote::show(this, seconds, kOfferWallNoteAt, 4);
         return;
     }
     HostStore::getTapjoyFreeCash();
