@@ -31,6 +31,7 @@ SLACK = 1.5         # design points a text may pass its frame by (rounding, the 
 MIN_CONTRAST = 3.0
 MIN_SHADE_OPACITY = 100
 MIN_TARGET = 44
+GLYPH_TOLERANCE = 24  # summed channel difference still counted as the text's own colour
 
 
 def flatten(node, out, parent_visible=True, depth=0):
@@ -176,7 +177,8 @@ class Shot:
 
 def contrast_of(shot, node, rect):
     """The ratio of the text's colour to the median of the pixels under its rectangle that are
-    not the text's (further from its colour than a third of the range)."""
+    not the text's own (its glyphs are drawn in exactly its colour; their blended edges count as
+    what is behind, which only lowers the ratio)."""
     colour = tuple(node.get("color", (255, 255, 255)))
     sx, sy = shot.w / SCREEN_W, shot.h / SCREEN_H
     x, y, w, h = rect
@@ -188,7 +190,7 @@ def contrast_of(shot, node, rect):
         if k % step:
             continue
         p = shot.pixel(px, py)
-        if sum(abs(p[i] - colour[i]) for i in range(3)) > 255:
+        if sum(abs(p[i] - colour[i]) for i in range(3)) > GLYPH_TOLERANCE:
             behind.append(luminance(p))
     if not behind:
         return None

@@ -734,6 +734,19 @@ def big_win(title="BIG WIN!"):
     return draw
 
 
+def title_plate(w, h):
+    """A light parchment plate with a gold rim, behind a title the game writes in a dark colour."""
+    def draw():
+        s, ctx = surface(w, h)
+        parchment(ctx, 3, 3, w - 6, h - 6, 18, 221)
+        rounded_rect(ctx, 3, 3, w - 6, h - 6, 18)
+        ctx.set_source_rgb(*GOLD)
+        ctx.set_line_width(4)
+        ctx.stroke()
+        return s
+    return draw
+
+
 def moment_panel():
     """The panel of a spin's and the lobby's moments: a dark cloth on which the game writes the
     moment's title, its number and a line, with a button below."""
@@ -1517,6 +1530,7 @@ def images(prefix, scores):
 
     # pay table
     add("BuyViewFrame@2x.png", ROOT, buy_view_frame())
+    add("PayTableTitlePlate@2x.png", ROOT, title_plate(450, 78))
     add("BackToGame@2x.png", ROOT, labelled_button(340, 64, "BACK TO GAME", "green", size=28))
     add("Prev@2x.png", ROOT, arrow_button("prev", False))
     add("PrevGray@2x.png", ROOT, arrow_button("prev", True))
