@@ -39,7 +39,7 @@ MomentPanel* MomentPanel::create(Content content, std::function<void()> onAnswer
     return engine::createAutoreleased<MomentPanel>(std::move(content), std::move(onAnswer));
 }
 
-bool MomentPanel::init(Content content, std::function<void()> onAnswer) {
+bool MomentPanel::init(const Content& content, std::function<void()> onAnswer) {
     const engine::Size win = engine::Director::shared().getWinSize();
     if (!initWithColor(kShade, win.width, win.height)) return false;
     ScreenParts::setUpDialog(this);
