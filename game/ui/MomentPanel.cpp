@@ -35,8 +35,8 @@ engine::Label* addText(engine::Node* parent, const char* name, const std::string
 
 }  // namespace
 
-MomentPanel* MomentPanel::create(Content content, std::function<void()> onAnswer) {
-    return engine::createAutoreleased<MomentPanel>(std::move(content), std::move(onAnswer));
+MomentPanel* MomentPanel::create(const Content& content, std::function<void()> onAnswer) {
+    return engine::createAutoreleased<MomentPanel>(content, std::move(onAnswer));
 }
 
 bool MomentPanel::init(const Content& content, std::function<void()> onAnswer) {
