@@ -414,7 +414,7 @@ void HomeLayer::addCoinAnimation() {
 void HomeLayer::showMoment(MomentPanel::Content content, std::function<void()> onAnswer) {
     content.format = [](double value) { return NumberFormat::grouped(value); };
     content.reducedMotion = content.reducedMotion || motion::isReduced();
-    if (MomentPanel* panel = MomentPanel::create(std::move(content), std::move(onAnswer)))
+    if (MomentPanel* panel = MomentPanel::create(content, std::move(onAnswer)))
         addChild(panel, MomentPanel::kZOrder);
 }
 

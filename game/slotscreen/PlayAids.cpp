@@ -503,7 +503,7 @@ void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool h
     }
     engine::WeakPtr<GameLayer> held(layer);
     MomentPanel* panel =
-        MomentPanel::create(std::move(content), [held, holdsPlay, onAnswer = std::move(onAnswer)] {
+        MomentPanel::create(content, [held, holdsPlay, onAnswer = std::move(onAnswer)] {
             if (GameLayer* slot = held.get(); slot && holdsPlay) slot->resumeSchedulerAndActions();
             if (onAnswer) onAnswer();
         });
