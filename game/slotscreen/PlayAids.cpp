@@ -485,7 +485,7 @@ void PlayAids::clearCelebrations() {
 
 // --- moments -------------------------------------------------------------------------------------
 
-void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
+void PlayAids::showPanel(MomentPanel::Content content, const char* sound,
                          std::function<void()> onAnswer) {
     GameLayer* layer = layer_.get();
     if (!layer) return;
@@ -497,20 +497,8 @@ void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool h
     if ((autoplay_.isRunning() || layer->getGameMode() == GameModeMatch) &&
         (content.answerAfter <= 0 || content.answerAfter > kMomentAnswersItselfAfter))
         content.answerAfter = kMomentAnswersItselfAfter;
-    if (holdsPlay) {
-        // The machine's presentation (its actions on the slot layer) waits for the answer.
-        layer->pauseSchedulerAndActions();
-    }
-    engine::WeakPtr<GameLayer> held(layer);
-    MomentPanel* panel =
-        MomentPanel::create(content, [held, holdsPlay, onAnswer = std::move(onAnswer)] {
-            if (GameLayer* slot = held.get(); slot && holdsPlay) slot->resumeSchedulerAndActions();
-            if (onAnswer) onAnswer();
-        });
-    if (!panel) {
-        if (holdsPlay) layer->resumeSchedulerAndActions();
-        return;
-    }
+    MomentPanel* panel = MomentPanel::create(content, std::move(onAnswer));
+    if (!panel) return;
     layer->addChild(panel, MomentPanel::kZOrder);
     if (sound) ResourcesManager::sharedResourcesManager()->playEffect(sound);
 }
@@ -557,10 +545,9 @@ void PlayAids::scheduleFeatureMoment(const SpinResult& result) {
     const float starts = featureStartsAfter(result);
     const float delay = std::max(kFeatureMomentEarliest, starts - kFeatureMomentLead);
     content.answerAfter = std::max(0.1f, starts - delay);
-    scheduleOnce(
-        engine::weakCallback(
-            this, [this, content](float) { showPanel(content, kMomentSound, false, nullptr); }),
-        delay, "featureMoment");
+    scheduleOnce(engine::weakCallback(
+                     this, [this, content](float) { showPanel(content, kMomentSound, nullptr); }),
+                 delay, "featureMoment");
 }
 
 void PlayAids::showFreeSpinsSummary() {
@@ -570,7 +557,7 @@ void PlayAids::showFreeSpinsSummary() {
     content.number = freeSpinsWin_;
     content.counts = true;
     content.caption = "won in the free spins";
-    showPanel(content, freeSpinsWin_ > 0 ? "BigWin.wav" : kMomentSound, false, nullptr);
+    showPanel(content, freeSpinsWin_ > 0 ? "BigWin.wav" : kMomentSound, nullptr);
 }
 
 bool PlayAids::isQuiet() const {
@@ -599,7 +586,7 @@ void PlayAids::observeLevel() {
     content.counts = true;
     content.prefix = "+";
     content.caption = "coins for reaching level " + std::to_string(level);
-    showPanel(content, "Levelup.wav", false, engine::weakCallback(this, [this] {
+    showPanel(content, "Levelup.wav", engine::weakCallback(this, [this] {
                   uncollected_ = 0;
                   ResourcesManager::sharedResourcesManager()->playEffect(kCollectSound);
               }));

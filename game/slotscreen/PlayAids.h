@@ -114,10 +114,8 @@ class PlayAids : public engine::Layer {
     WinCoinsAnimation* coinShower() const;
     /// Everything of the last celebration leaves the screen (a spin starts).
     void clearCelebrations();
-    /// Shows a moment's panel with its sound; holdsPlay makes the machine's presentation wait
-    /// for the answer.
-    void showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
-                   std::function<void()> onAnswer);
+    /// Shows a moment's panel with its sound (in autoplay and tournament play it answers itself).
+    void showPanel(MomentPanel::Content content, const char* sound, std::function<void()> onAnswer);
     /// Seconds from a feature's result until the machine moves on to the feature.
     float featureStartsAfter(const SpinResult& result) const;
     void scheduleFeatureMoment(const SpinResult& result);
