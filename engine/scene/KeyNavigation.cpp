@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -55,17 +56,20 @@ Point centreOf(Node* node) {
     return node->convertToWorldSpace(Point(size.width / 2, size.height / 2));
 }
 
-bool nameSaysCancel(Node* node) {
-    for (Node* at = node; at; at = at->getParent()) {
-        std::string name = at->getName();
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name.find("close") != std::string::npos || name.find("cancel") != std::string::npos ||
-            name.find("back") != std::string::npos)
-            return true;
-        if (dynamic_cast<Menu*>(at) == nullptr && at != node) break;
-    }
-    return false;
+bool saysCancel(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word.find("close") != std::string::npos || word.find("cancel") != std::string::npos ||
+           word.find("back") != std::string::npos;
+}
+
+// A button that closes: its name, its menu's name or its picture's file says so.
+bool isCancelButton(MenuItem* item) {
+    if (saysCancel(item->getName())) return true;
+    if (Node* menu = item->getParent(); menu && saysCancel(menu->getName())) return true;
+    auto* pictured = dynamic_cast<MenuItemSprite*>(item);
+    auto* picture = pictured ? dynamic_cast<Sprite*>(pictured->getNormalImage()) : nullptr;
+    return picture && (saysCancel(picture->textureName()) || saysCancel(picture->frameName()));
 }
 
 }  // namespace
@@ -142,9 +146,9 @@ bool KeyNavigation::press(NavKey key) {
             if (auto* answering = dynamic_cast<KeyAnswering*>(dialog);
                 answering && answering->answerKey(false))
                 return true;
-            if (!dialog) return false;
+            // A dialog's, or a screen's own (a pushed screen's back button).
             for (MenuItem* item : items) {
-                if (nameSaysCancel(item)) {
+                if (isCancelButton(item)) {
                     pressItem(item);
                     return true;
                 }

@@ -5,7 +5,8 @@
 // count are the enabled, shown menu items drawn after the frontmost dialog backdrop (a colour
 // layer over the whole screen that takes touches), so a dialog's buttons alone while it is up.
 // A dialog answers a key itself when it is a KeyAnswering layer; otherwise Confirm presses its
-// only button and Cancel its button named "close", "cancel" or "back".
+// only button and Cancel its button whose name or picture says "close", "cancel" or "back"
+// (without a dialog, such a button of the screen: a pushed screen's way back).
 
 #include <vector>
 

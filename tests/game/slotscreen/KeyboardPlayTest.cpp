@@ -67,5 +67,23 @@ TEST_F(KeyboardPlay, ReturnAndEscapeAnswerTheTopDialogAndTheButtonsBelowItAreOut
     EXPECT_FALSE(keys.press(engine::NavKey::Cancel)) << "no dialog, nothing to answer";
 }
 
+TEST_F(KeyboardPlay, EscapePressesTheCloseOrBackButtonOfADialogOrAPushedScreen) {
+    ASSERT_NE(openMachine(), nullptr);
+    stage.tap(centreOf("slotSettingsButton"));
+    ASSERT_NE(named("slotSettings"), nullptr);
+    EXPECT_TRUE(keys.press(engine::NavKey::Cancel));
+    stage.advanceFrames(1);
+    EXPECT_EQ(named("slotSettings"), nullptr) << "its close button";
+
+    stage.tap(centreOf("payTableButton"));
+    stage.advance(0.5);
+    ASSERT_NE(engine::Director::shared().getRunningScene(), layer->getParent());
+    EXPECT_TRUE(keys.press(engine::NavKey::Cancel));
+    stage.advance(0.5);
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), layer->getParent())
+        << "the pay table's way back";
+    EXPECT_FALSE(keys.press(engine::NavKey::Cancel)) << "the slot screen has no way back by key";
+}
+
 }  // namespace
 }  // namespace slotscreen
