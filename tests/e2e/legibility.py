@@ -11,8 +11,9 @@ lies beside a dump, from its pixels):
   (WCAG's ratio of relative luminances).
 
 A text is visible when it and its parents are shown, not fully transparent, not empty, and not
-covered: a dialog's colour layer drawn after it shades it (it is not meant to be read then), and
-so does a sprite drawn after it whose box holds the whole text.
+covered: a dialog's colour layer drawn after it shades it (it is not meant to be read then), so
+does a sprite drawn after it whose box holds the whole text, and the same text drawn over it a
+few points off makes it a shadow.
 
   legibility.py [--contrast-table] DIR_OR_DUMP ...
 """
@@ -90,6 +91,12 @@ def visible_texts(dump):
         for later, later_visible in nodes[index + 1:]:
             if not later_visible:
                 continue
+            if later.get("type") in ("Label", "CountingLabel") and \
+                    later.get("text") == node.get("text") and \
+                    abs(later["box"][0] - node["box"][0]) < 8 and \
+                    abs(later["box"][1] - node["box"][1]) < 8:
+                covered = True  # a shadow (or an outline) under the same text: not to be read
+                break
             if later.get("shade") and later.get("displayedOpacity", 0) >= MIN_SHADE_OPACITY and \
                     later.get("box", [0, 0, 0, 0])[2] >= SCREEN_W:
                 covered = True
