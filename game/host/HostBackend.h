@@ -25,6 +25,20 @@ class HostBackend {
     /// Both return the new balance.
     virtual int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
     virtual int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
+
+    /// Changes an item's balance by delta (a removal leaves at least 0) and keeps record under
+    /// key (an empty record drops it), in one commit, so that a kill keeps both or neither. True
+    /// when the record is kept; a host that keeps no records changes the balance alone.
+    virtual bool changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
+                                            const std::string& key, const std::string& record) {
+        if (delta > 0) addCurrencyAmount(itemId, delta);
+        if (delta < 0) removeCurrencyAmount(itemId, -delta);
+        (void)key;
+        (void)record;
+        return false;
+    }
+    /// The record kept under key; empty when there is none.
+    virtual std::string keptRecord([[maybe_unused]] const std::string& key) { return {}; }
 };
 
 /// Installs the process's host (nullptr: none, every call is skipped).

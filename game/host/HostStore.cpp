@@ -93,3 +93,15 @@ int64_t HostInventory::removeCurrencyAmount(const std::string& itemId, int64_t a
     return callHost("removeCurrencyAmount", int64_t{0},
                     [&](HostBackend& host) { return host.removeCurrencyAmount(itemId, amount); });
 }
+
+bool HostInventory::changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
+                                               const std::string& key, const std::string& record) {
+    return callHost("changeBalanceKeepingRecord", false, [&](HostBackend& host) {
+        return host.changeBalanceKeepingRecord(itemId, delta, key, record);
+    });
+}
+
+std::string HostInventory::keptRecord(const std::string& key) {
+    return callHost("keptRecord", std::string(),
+                    [&](HostBackend& host) { return host.keptRecord(key); });
+}

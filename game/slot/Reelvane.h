@@ -16,6 +16,7 @@
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
+#include "game/spin/StopDrawing.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -145,6 +146,8 @@ class Reelvane : public engine::Ref {
     /// Stops every spinning reel at once on the stop it has already drawn, left to right, each
     /// as its own stop would (the outcome is the same as the full spin's; ReelvaneStop.cpp).
     void stopReelsNow();
+    /// The stops of the spin under way (drawn when its wager was taken), or of the last one.
+    const spin::Stops& getSpinStops() const { return spinStops_; }
     /// Whether any reel is still spinning.
     bool anyReelSpinning() const;
     /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
@@ -213,6 +216,9 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
+    spin::StripLengths stripLengths() const;
+    /// Sets each reel's stop and starts the reels, left to right.
+    void startReels(const spin::Stops& stops);
     void playSlotSound(engine::String* name, bool asMusic);
     float useBooster();
     void startWinAnimation(float ratio);
@@ -268,4 +274,5 @@ class Reelvane : public engine::Ref {
     bool turbo_ = false;
 
     PayTable evaluationTable_;
+    spin::Stops spinStops_{};  ///< the stops of the spin under way, or of the last one
 };

@@ -13,6 +13,7 @@
 #include "game/slot/BoosterKinds.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
+#include "game/slot/Outcomes.h"
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 
@@ -96,9 +97,6 @@ void Reelvane::spinWithType(SpinType type) {
     state_ = ReelvaneStateSpinning;
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
-    for (const engine::RefPtr<engine::Ref>& object : *reels_) {
-        if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
-    }
 
     engine::audioEngine().stopBackgroundMusic();
     playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound(), true);
@@ -110,6 +108,28 @@ void Reelvane::spinWithType(SpinType type) {
                  static_cast<float>(player->curLevelTotalExp()));
     if (type == SpinTypePaid) player->payCoins(totalBet);
     ui->updateUserCoinLabel();
+    // The outcome is drawn once the wager is taken, and not a moment before.
+    startReels(outcomeStream().drawStops(stripLengths()));
+}
+
+spin::StripLengths Reelvane::stripLengths() const {
+    spin::StripLengths lengths{};
+    for (int i = 0; i < kReels && reels_; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        lengths[static_cast<size_t>(i)] =
+            reel ? static_cast<int>(reel->getReelDataArray()->count()) : 0;
+    }
+    return lengths;
+}
+
+void Reelvane::startReels(const spin::Stops& stops) {
+    spinStops_ = stops;
+    for (int i = 0; i < kReels && reels_; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        if (!reel) continue;
+        reel->setOutcome(stops[static_cast<size_t>(i)]);
+        reel->spin();
+    }
 }
 
 void Reelvane::reelSpinEndCallback() {
