@@ -10,12 +10,14 @@ game="$build/hosts/desktop/luckburrow"
 [ -x "$game" ] || { echo "no $game: build the release preset first" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# Xvfb picks a free display itself and writes its number to the descriptor given by -displayfd.
 data=$(mktemp -d)
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
-sleep 1
+read -r -t 10 -u "$displayfd" number || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$number"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hertz=$(getconf CLK_TCK)

@@ -38,8 +38,9 @@ std::vector<Field> fields(const GameSettings& defaults) {
 
 }  // namespace
 
-GameSettings loadGameSettings(const std::string& dataDirOption) {
+GameSettings loadGameSettings(const std::string& dataDirOption, const std::string& assetRoot) {
     GameSettings settings = GameSettings::defaults();
+    if (!assetRoot.empty()) settings.assetRoot = assetRoot;
     const char* dataDir = engine::environmentValue(std::string(kEnvironmentPrefix) + "DATA_DIR");
     settings.dataDir = !dataDirOption.empty() ? dataDirOption
                        : dataDir              ? dataDir

@@ -13,5 +13,7 @@ inline constexpr char kDataFolderName[] = "luckburrow";
 /// The settings file in the data folder.
 inline constexpr char kSettingsFileName[] = "settings.plist";
 
-/// The settings; a non-empty dataDir (a host's option) takes the place of LUCKBURROW_DATA_DIR.
-GameSettings loadGameSettings(const std::string& dataDir = {});
+/// The settings; a non-empty dataDir (a host's option) takes the place of LUCKBURROW_DATA_DIR, and
+/// a non-empty assetRoot (where an installed host found its assets) that of the build's default,
+/// below the settings file and the environment.
+GameSettings loadGameSettings(const std::string& dataDir = {}, const std::string& assetRoot = {});

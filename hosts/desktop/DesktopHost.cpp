@@ -26,14 +26,18 @@
 #include "game/app/GameSettingsLoader.h"
 #include "game/slot/Outcomes.h"
 #include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/InstalledPaths.h"
 #include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
 #include "hosts/desktop/SoundDevice.h"
 #include "hosts/desktop/store/DesktopHostStore.h"
+#include "version/Version.h"
 
 namespace {
 
 constexpr char kTitle[] = "Luck Burrow";
+/// The window's icon, in the asset folder.
+constexpr char kWindowIcon[] = "icons/luckburrow-64.png";
 /// The game's saved values, in the data folder.
 constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
 /// At most this many steps run to catch up after a stall; the rest of the time is dropped.
@@ -55,6 +59,7 @@ DesktopHost::~DesktopHost() { shutdown(); }
 // --- start -------------------------------------------------------------------------------------
 
 int DesktopHost::run() {
+    engine::log("%s", lb::versionLine("luckburrow").c_str());
     if (options_.start == DesktopOptions::Start::Machine && !scenes_.machine) {
         say("--start machine: the host was given no slot scene to open");
         return kExitFailure;
@@ -117,8 +122,10 @@ void seedRandomStreams(uint64_t seed) {
 
 int DesktopHost::prepareData() {
     // The settings file lives in the data folder, so the folder is chosen before they load.
-    GameSettings::install(loadGameSettings(options_.dataDir));
+    // An installed game finds its assets beside its binary; a build tree uses the build's default.
+    GameSettings::install(loadGameSettings(options_.dataDir, installedAssetRoot(programFolder())));
     const GameSettings& settings = GameSettings::current();
+    engine::log("assets: %s", settings.assetRoot.c_str());
     if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
         say("cannot make the data folder \"" + settings.dataDir + "\"");
         return kExitFailure;
@@ -154,6 +161,7 @@ int DesktopHost::openGraphics() {
                 "  luckburrow --offscreen --script FILE");
             return kExitFailure;
         }
+        window_->setIcon(engine::FileUtils::shared().fullPathForFilename(kWindowIcon));
         if (!openWindowRenderer(tryGles2)) return kExitFailure;
         translator_ = std::make_unique<engine::SdlEventTranslator>(
             *this, [this](float x, float y) { return windowToDesign(x, y); });

@@ -24,6 +24,7 @@ struct DesktopOptions {
     Renderer renderer = Renderer::Default;  ///< --renderer; default: gles2 where it starts
     int width = 960, height = 640;  ///< the window (window units) or the offscreen surface (pixels)
     bool help = false;
+    bool version = false;  ///< print the version and stop
 };
 
 struct ParsedOptions {

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "hosts/desktop/DesktopHost.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(desktopUsage().c_str(), stdout);
+        return kExitOk;
+    }
+    if (parsed.options->version) {
+        std::puts(lb::versionLine("luckburrow").c_str());
         return kExitOk;
     }
     try {

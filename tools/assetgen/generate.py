@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import lb_data as D  # noqa: E402
+import lb_icon as ICON  # noqa: E402
 import lb_sound as SND  # noqa: E402
 import lb_symbols as SYM  # noqa: E402
 import lb_ui as UI  # noqa: E402
@@ -177,6 +178,16 @@ def write_font(out, manifest):
         out.copy("fonts/LICENSE-LiberationSans.txt", FONT_LICENSE_SRC)
 
 
+def write_icons(out, manifest):
+    """The program's icon at the desktop's sizes: the window's icon, and what installation puts
+    into the hicolor icon theme."""
+    for size in ICON.DESKTOP_SIZES:
+        rel = "icons/luckburrow-%d.png" % size
+        out.png(rel, ICON.draw_icon(size))
+        manifest.append({"name": rel, "kind": "image", "where": "root", "path": rel,
+                         "size": [size, size]})
+
+
 # Files in assets/ that other parts of the project write; listed so the manifest stays complete.
 FOREIGN = [("host_catalogue.plist", "data", "root",
             "product catalogue of the desktop host store (hosts/desktop)")]
@@ -220,6 +231,7 @@ def main():
     write_sounds(out, manifest)
     write_data(out, math_, manifest)
     write_font(out, manifest)
+    write_icons(out, manifest)
     list_foreign(args.out, manifest)
 
     manifest.sort(key=lambda e: (e["where"], e["kind"], e["name"]))

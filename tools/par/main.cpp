@@ -13,6 +13,7 @@
 #include "tools/par/lib/ParFormat.h"
 #include "tools/par/lib/Parallel.h"
 #include "tools/par/lib/Simulator.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -77,10 +78,14 @@ int main(int argc, char** argv) {
                    "cores); the figures are the same for any number")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
+    app.set_version_flag("--version", lb::versionLine("luckburrow-par"),
+                         "print the version and the commit, then stop");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "luckburrow-par: %s\n%s", error.what(), app.help().c_str());
         return kExitUsage;

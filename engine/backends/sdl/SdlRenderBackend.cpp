@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/PixmanCompositor.h"
 #include "engine/backends/sdl/RectQuad.h"
 #include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/backends/sdl/TriangleBlitter.h"
 #include "engine/base/Log.h"
@@ -106,7 +107,7 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface) {
 
 std::optional<Image> loadImageFile(const std::string& path) {
     startSdl(SdlPart::Core);
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* surface = loadPngSurface(path);
     std::optional<Image> image = imageFromSurface(surface);
     if (surface != nullptr) SDL_FreeSurface(surface);
     return image;
@@ -274,7 +275,7 @@ SDL_Texture* SdlRenderBackend::makeTexture(Record& record) {
     SDL_Texture* texture = nullptr;
     switch (record.kind) {
         case Kind::File: {
-            SDL_Surface* surface = IMG_Load(record.path.c_str());
+            SDL_Surface* surface = loadPngSurface(record.path);
             if (surface == nullptr) return nullptr;
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
             keepPixels(surface, &record.pixels);

@@ -40,7 +40,7 @@ struct RectQuad;
 
 /// A surface's pixels as RGBA; nothing for a null surface or one SDL cannot convert.
 std::optional<Image> imageFromSurface(SDL_Surface* surface);
-/// Reads a PNG (or any image SDL_image knows); nothing when it cannot.
+/// Reads a PNG checked by loadPngSurface; nothing when it cannot.
 std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.
 bool saveImagePng(const Image& image, const std::string& path);

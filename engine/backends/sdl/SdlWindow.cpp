@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
 
@@ -60,5 +61,13 @@ Size SdlWindow::windowSize() const {
 }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool SdlWindow::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = loadPngSurface(pngPath);
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 }  // namespace engine

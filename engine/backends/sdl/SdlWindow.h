@@ -31,6 +31,8 @@ class SdlWindow {
     /// The window's top-left corner on the desktop, in window coordinates.
     Point windowPosition() const;
     void setTitle(const std::string& title);
+    /// Sets the window's icon from a PNG file; false (logged) when the file cannot be read.
+    bool setIcon(const std::string& pngPath);
 
   private:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}

@@ -16,6 +16,7 @@
 #include "engine/backends/stb/StbImage.h"
 #include "engine/backends/stb/StbPixelSource.h"
 #include "engine/base/Log.h"
+#include "engine/core/PngCheck.h"
 #include "engine/io/FileUtils.h"
 
 using namespace engine;
@@ -29,6 +30,22 @@ std::string sourcePath(const std::string& relative) {
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PNG claiming 8000 x 8000 grey pixels at one bit each, with 8 KB of pixel data: enough for
+// deflate to inflate to the 8 MB of rows it claims, so only the pixel count gives it away.
+std::string pixelBomb(const std::string& png) {
+    std::string bytes = png.substr(0, 33);
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<char>(8000u >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<char>(8000u >> (24 - 8 * i));
+    }
+    bytes[24] = 1;  // bit depth
+    bytes[25] = 0;  // grey
+    const std::string data(8000, '\0');
+    bytes += std::string("\0\0\x1f\x40", 4) + "IDAT" + data + std::string(4, '\0');
+    bytes += std::string(4, '\0') + "IEND" + "\xae\x42\x60\x82";
+    return bytes;
 }
 
 class StbImageTest : public testing::Test {
@@ -109,12 +126,30 @@ TEST_F(StbImageTest, ADamagedTruncatedOrOversizedFileGivesNothing) {
     std::string claimsHuge = good;
     for (int i = 16; i < 24; ++i) claimsHuge[i] = i % 4 == 2 ? '\x20' : '\0';
     cases.emplace_back("whole file claiming 8192 x 8192", claimsHuge);
+    cases.emplace_back("8000 x 8000 at one bit a pixel in 8 KB", pixelBomb(good));
+    SdlPixelSource sdl;
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(decodeImageBytes(bytes));
         EXPECT_FALSE(stb.decodeImage(write(bytes)));
+        EXPECT_FALSE(sdl.decodeImage(write(bytes)));
     }
     EXPECT_FALSE(stb.decodeImage(scratch + "/missing.png"));
+}
+
+// A file of a few kilobytes whose pixel data could inflate to the image it claims, 64 M pixels
+// (256 MB as RGBA): both decoders refuse it by its pixel count, each with one line, before
+// decoding.
+TEST_F(StbImageTest, BothBackendsRefuseAnImageOfTooManyPixelsBeforeDecodingIt) {
+    const std::string path = write(pixelBomb(bytesOf(sourcePath("assets/LevelIcon@2x.png"))));
+    SdlPixelSource sdl;
+    EXPECT_FALSE(stb.decodeImage(path));
+    EXPECT_FALSE(sdl.decodeImage(path));
+    ASSERT_EQ(logLines.size(), 2u);
+    for (const std::string& line : logLines)
+        EXPECT_EQ(line, "image: \"" + path + "\" refused: it has too many pixels");
+    EXPECT_FALSE(checkPng(pixelBomb(bytesOf(sourcePath("assets/LevelIcon@2x.png")))));
+    EXPECT_TRUE(checkPng(bytesOf(sourcePath("assets/LevelIcon@2x.png"))));
 }
 
 TEST_F(StbImageTest, WrittenPngsReadBackTheSameAndAFailedWriteIsReported) {
