@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class HostBackend {
   public:
@@ -26,15 +28,18 @@ class HostBackend {
     virtual int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
     virtual int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
 
-    /// Changes an item's balance by delta (a removal leaves at least 0) and keeps record under
-    /// key (an empty record drops it), in one commit, so that a kill keeps both or neither. True
-    /// when the record is kept; a host that keeps no records changes the balance alone.
-    virtual bool changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                            const std::string& key, const std::string& record) {
-        if (delta > 0) addCurrencyAmount(itemId, delta);
-        if (delta < 0) removeCurrencyAmount(itemId, -delta);
-        (void)key;
-        (void)record;
+    /// Item balances changed by amounts (a removal leaves at least 0).
+    using BalanceChanges = std::vector<std::pair<std::string, int64_t>>;
+    /// Changes balances and keeps record under key (an empty record drops it), in one commit, so
+    /// that a kill keeps all of it or none. True when the record is kept; a host that keeps no
+    /// records changes the balances alone, one by one.
+    virtual bool changeBalancesKeepingRecord(const BalanceChanges& changes,
+                                             [[maybe_unused]] const std::string& key,
+                                             [[maybe_unused]] const std::string& record) {
+        for (const auto& [itemId, delta] : changes) {
+            if (delta > 0) addCurrencyAmount(itemId, delta);
+            if (delta < 0) removeCurrencyAmount(itemId, -delta);
+        }
         return false;
     }
     /// The record kept under key; empty when there is none.

@@ -94,10 +94,11 @@ int64_t HostInventory::removeCurrencyAmount(const std::string& itemId, int64_t a
                     [&](HostBackend& host) { return host.removeCurrencyAmount(itemId, amount); });
 }
 
-bool HostInventory::changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                               const std::string& key, const std::string& record) {
-    return callHost("changeBalanceKeepingRecord", false, [&](HostBackend& host) {
-        return host.changeBalanceKeepingRecord(itemId, delta, key, record);
+bool HostInventory::changeBalancesKeepingRecord(
+    const std::vector<std::pair<std::string, int64_t>>& changes, const std::string& key,
+    const std::string& record) {
+    return callHost("changeBalancesKeepingRecord", false, [&](HostBackend& host) {
+        return host.changeBalancesKeepingRecord(changes, key, record);
     });
 }
 

@@ -11,11 +11,13 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
-#include "game/slot/LineEvaluation.h"
-#include "game/slot/PayTable.h"
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
+#include "game/spin/LineEvaluation.h"
+#include "game/spin/MachineRules.h"
+#include "game/spin/PayTable.h"
+#include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
 
 namespace engine {
@@ -131,6 +133,8 @@ class Reelvane : public engine::Ref {
     /// The symbol on screen at row 0 (top) ... 2 and reel 0 ... 4 after the last stop.
     int getSpinResultSymbol(int row, int reel) const { return spinResultMatrix_[row][reel]; }
     const PayTable& getEvaluationTable() const { return evaluationTable_; }
+    /// The rules in play, as the spin engine reads them.
+    const spin::MachineRules& getRules() const { return rules_; }
 
     // --- spin cycle (ReelvaneSpin.cpp) -----------------------------------------------------
     void spin() { spinWithType(SpinTypePaid); }
@@ -274,5 +278,7 @@ class Reelvane : public engine::Ref {
     bool turbo_ = false;
 
     PayTable evaluationTable_;
-    spin::Stops spinStops_{};  ///< the stops of the spin under way, or of the last one
+    spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one
+    spin::MachineRules rules_;  ///< the rules in play (the tournament's in tournament play)
+    spin::SpinRecord record_;   ///< what the spin under way (normal play) still owes
 };

@@ -18,7 +18,7 @@
 #include "game/player/Game.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/AutoplayPanel.h"

@@ -67,8 +67,8 @@ class DesktopHostStore : public HostBackend {
     /// Removing more than the balance leaves 0 (logged).
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
     /// The balance and the record (kept as "record-" + key) go in one transaction.
-    bool changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                    const std::string& key, const std::string& record) override;
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& record) override;
     std::string keptRecord(const std::string& key) override;
 
   private:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 #include "game/slot/LineResult.h"
 #include "tests/game/slot/SlotTestTables.h"
 

@@ -84,9 +84,9 @@ class CountingHost : public HostBackend {
         counter_.committed();
         return balance;
     }
-    bool changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                    const std::string& key, const std::string& record) override {
-        const bool kept = host_->changeBalanceKeepingRecord(itemId, delta, key, record);
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& record) override {
+        const bool kept = host_->changeBalancesKeepingRecord(changes, key, record);
         counter_.committed();
         return kept;
     }

@@ -46,11 +46,13 @@ int64_t RecordingHost::removeCurrencyAmount(const std::string& itemId, int64_t a
     return held;
 }
 
-bool RecordingHost::changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                               const std::string& key, const std::string& kept) {
-    record({"changeBalanceKeepingRecord", itemId, delta});
-    int64_t& held = balances_[itemId];
-    held = std::max<int64_t>(0, held + delta);
+bool RecordingHost::changeBalancesKeepingRecord(const BalanceChanges& changes,
+                                                const std::string& key, const std::string& kept) {
+    for (const auto& [itemId, delta] : changes) {
+        record({"changeBalancesKeepingRecord", itemId, delta});
+        int64_t& held = balances_[itemId];
+        held = std::max<int64_t>(0, held + delta);
+    }
     if (kept.empty()) {
         records_.erase(key);
     } else {

@@ -33,8 +33,8 @@ class RecordingHost : public HostBackend {
     int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) override;
     /// Takes the amount off, never below 0.
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
-    bool changeBalanceKeepingRecord(const std::string& itemId, int64_t delta,
-                                    const std::string& key, const std::string& kept) override;
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& kept) override;
     std::string keptRecord(const std::string& key) override;
 
     const std::vector<HostCall>& calls() const { return calls_; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 
 namespace engine {
 class Dictionary;
