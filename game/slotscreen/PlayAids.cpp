@@ -18,12 +18,12 @@
 #include "game/player/Game.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
-#include "game/spin/LineEvaluation.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/AutoplayPanel.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
+#include "game/spin/LineEvaluation.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
 
