@@ -8,6 +8,7 @@
 #include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/slot/SpinLedger.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+    // A spin the last process left unfinished is paid before anything is shown.
+    settleUnfinishedSpin();
 
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {

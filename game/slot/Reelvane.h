@@ -165,6 +165,8 @@ class Reelvane : public engine::Ref {
     /// The bottom controls may be enabled: nothing is being played out and, in tournament play,
     /// the match is not over.
     bool controlsMayBeEnabled() const;
+    /// The bonus game this machine opened pays its coins (with the record of what is still owed).
+    void payBonusGame(double coins);
     /// The slot scene is visible again: after the bonus game, the spin that opened it goes on
     /// (its scatters' free spins) or the feature ends.
     void resumeAfterBonusGame();
@@ -220,6 +222,11 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
+    BoosterType boosterForSpin() const;
+    /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
+    void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
+    /// Books the spin's win with what it still owes (normal play).
+    void bookSpin();
     spin::StripLengths stripLengths() const;
     /// Sets each reel's stop and starts the reels, left to right.
     void startReels(const spin::Stops& stops);

@@ -16,6 +16,7 @@
 #include "game/slot/Outcomes.h"
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
+#include "game/slot/SpinLedger.h"
 
 namespace {
 
@@ -106,10 +107,59 @@ void Reelvane::spinWithType(SpinType type) {
     player->addExp(totalBet);
     ui->setLevel(player->getUserLevel(), static_cast<float>(player->curLevelExp()),
                  static_cast<float>(player->curLevelTotalExp()));
-    if (type == SpinTypePaid) player->payCoins(totalBet);
+    // The outcome is drawn as the wager is taken, and not a moment before; in normal play both go
+    // into one commit with what the stops pay.
+    const spin::Stops stops = outcomeStream().drawStops(stripLengths());
+    takeWager(type, totalBet, stops);
     ui->updateUserCoinLabel();
-    // The outcome is drawn once the wager is taken, and not a moment before.
-    startReels(outcomeStream().drawStops(stripLengths()));
+    startReels(stops);
+}
+
+BoosterType Reelvane::boosterForSpin() const {
+    if (!boosterEnable_ || !isKnownBooster(boosterType_)) return BoosterTypeNone;
+    // A booster whose balance is already gone (spent or refunded elsewhere) multiplies nothing.
+    return boosterBalance(boosterType_) >= 1 ? boosterType_ : BoosterTypeNone;
+}
+
+void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) {
+    if (isMatchMode()) {
+        if (type == SpinTypePaid) user()->payCoins(totalBet);
+        return;
+    }
+    const SpinOutcome outcome = rules_.evaluate(stops, curBetLinesCount_);
+    const BoosterType booster = boosterForSpin();
+    record_.slotId = slotId_;
+    record_.bet = bet_;
+    record_.activeLines = curBetLinesCount_;
+    record_.booked = false;
+    record_.stops = stops;
+    record_.win = spin::spinCoins(outcome.linePay, bet_, boosterMultiplier(booster));
+    record_.booster = booster == BoosterTypeNone ? 0 : booster;
+    record_.freeSpinsWon =
+        outcome.startsFreeSpins() ? rules_.freeSpinsFor(outcome.scatterCount) : 0;
+    record_.freeSpinsOwed = freeSpinCount_;
+    if (outcome.startsBonusGame()) record_.bonusPicks.push_back(outcome.bonusCount - 1);
+    SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
+}
+
+void Reelvane::bookSpin() {
+    spin::SpinRecord owed = record_;
+    owed.booked = true;
+    owed.win = 0;
+    owed.booster = 0;
+    owed.freeSpinsOwed = freeSpinCount_ + record_.freeSpinsWon;
+    owed.freeSpinsWon = 0;
+    SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
+    record_ = owed;
+}
+
+void Reelvane::payBonusGame(double coins) {
+    if (isMatchMode() || record_.bonusPicks.empty()) {
+        user()->winCoins(coins);
+        return;
+    }
+    record_.bonusPicks.erase(record_.bonusPicks.begin());
+    SpinLedger::payBonus(User::wholeCoins(coins), record_);
 }
 
 spin::StripLengths Reelvane::stripLengths() const {
@@ -210,12 +260,15 @@ float Reelvane::useBooster() {
     int remaining = 0;
     if (isKnownBooster(boosterType_)) {
         // A booster whose balance is already gone (spent or refunded elsewhere) multiplies
-        // nothing; it is switched off below.
-        if (boosterBalance(boosterType_) >= 1) {
+        // nothing; it is switched off below. In normal play the wager chose it, and the booking
+        // uses it up.
+        if (isMatchMode() && boosterBalance(boosterType_) >= 1) {
             consumeBooster(boosterType_);
             multiplier = boosterMultiplier(boosterType_);
+        } else if (!isMatchMode() && record_.booster == boosterType_) {
+            multiplier = boosterMultiplier(boosterType_);
         }
-        remaining = boosterBalance(boosterType_);
+        remaining = boosterBalance(boosterType_) - (!isMatchMode() && record_.booster ? 1 : 0);
         ui->showDialogWith(boosterKindOf(boosterType_)->banner, remaining);
     }
     if (remaining <= 0) {
@@ -240,6 +293,8 @@ void Reelvane::spinEndUpdateData() {
     User* player = user();
     float multiplier = useBooster();
     winCoins_ = winCoins_ * static_cast<float>(bet_) * multiplier;
+    // Normal play: the win, the booster used and what the spin still owes, in one commit.
+    if (!isMatchMode()) bookSpin();
 
     if (isMatchMode()) {
         bookMatchSpin();
@@ -255,7 +310,7 @@ void Reelvane::spinEndUpdateData() {
         startWinAnimation(ratio);
         ResourcesManager::sharedResourcesManager()->playEffect(ratio >= 2 ? kBigWinSound
                                                                           : kSmallWinSound);
-        player->winCoins(winCoins_);
+        if (isMatchMode()) player->winCoins(winCoins_);
         ui->updateUserCoinLabel();
     }
     if (spinsSinceSave_ >= kSpinsBetweenSaves) {
