@@ -162,8 +162,8 @@ class Reelvane : public engine::Ref {
     /// A spin's scatters or bonus game are still being played out (free spins owed, a feature
     /// presented, the bonus game open): no paid spin, and bet, lines and booster stay as they are.
     bool isFeatureRunning() const;
-    /// The bottom controls may be enabled: nothing is being played out and, in tournament play,
-    /// the match is not over.
+    /// The bottom controls may be enabled: no reel turns, nothing is being played out and, in
+    /// tournament play, the match is not over.
     bool controlsMayBeEnabled() const;
     /// The bonus game this machine opened pays its coins (with the record of what is still owed).
     void payBonusGame(double coins);

@@ -73,6 +73,11 @@ void Reelvane::spinWithType(SpinType type) {
         engine::log("slot: a paid spin was refused while free spins or a feature run");
         return;
     }
+    // One spin at a time: a second wager would start before the first one is paid.
+    if (type == SpinTypePaid && state_ == ReelvaneStateSpinning) {
+        engine::log("slot: a paid spin was refused while the reels turn");
+        return;
+    }
 
     if (isMatchMode() && !enableMatchModeCountDown_) {
         if (CountdownClock* clock = ui->getClick()) clock->setPause(false);
@@ -197,6 +202,8 @@ void Reelvane::reelSpinEndCallback() {
     readSpinResultMatrix();
     processingSpinResult();
     if (currentSpinType_ == SpinTypePaid) {
+        // Evaluated: no reel turns any more, whatever its presentation still shows.
+        state_ = ReelvaneStateIdle;
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
@@ -356,7 +363,9 @@ bool Reelvane::isFeatureRunning() const {
 }
 
 bool Reelvane::controlsMayBeEnabled() const {
-    return state_ != ReelvaneStateLeft && !isFeatureRunning() && !(isMatchMode() && isMatchOver());
+    // Whatever uncovers the slot scene mid-spin finds the controls off until the reels stop.
+    return state_ != ReelvaneStateLeft && state_ != ReelvaneStateSpinning && !isFeatureRunning() &&
+           !(isMatchMode() && isMatchOver());
 }
 
 void Reelvane::featureEnded() {

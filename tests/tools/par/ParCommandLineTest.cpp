@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kTiny = LB_SOURCE_DIR "/tests/game/slot/fixtures/TinyMachine.plist";
+const std::string kTiny = LB_SOURCE_DIR "/tests/game/spin/fixtures/TinyMachine.plist";
 
 struct ParRun {
     int status = -1;
