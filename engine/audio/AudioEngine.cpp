@@ -8,6 +8,11 @@ namespace {
 std::shared_ptr<AudioEngine>& installed() { return engineContext().audio; }
 }  // namespace
 
+float AudioEngine::clampVolume(float volume) {
+    if (!(volume > 0)) return 0;  // NaN too
+    return volume < 1 ? volume : 1;
+}
+
 AudioEngine& audioEngine() { return *installed(); }
 
 void setAudioEngine(std::shared_ptr<AudioEngine> engine) {

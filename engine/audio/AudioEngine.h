@@ -26,6 +26,21 @@ class AudioEngine {
     virtual void stopAllEffects() = 0;
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
+
+    /// The music's and the effects' volume, 0 (silent) to 1 (as the files are mastered); a value
+    /// outside is taken as the nearest end. It scales what plays now and what plays later. A
+    /// backend that cannot scale its sound keeps the value only.
+    virtual void setMusicVolume(float volume) { musicVolume_ = clampVolume(volume); }
+    virtual void setEffectsVolume(float volume) { effectsVolume_ = clampVolume(volume); }
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+
+  protected:
+    static float clampVolume(float volume);
+
+  private:
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
 };
 
 /// The process's audio engine (a silent one until a backend installs its own).

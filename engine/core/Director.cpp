@@ -106,7 +106,6 @@ void Director::runWithScene(Scene* scene) {
     ended_ = false;
     stack_.emplace_back(scene);
     next_ = scene;
-    cleanupRunning_ = false;
     applyPendingScene();
 }
 
@@ -118,7 +117,6 @@ void Director::replaceScene(Scene* scene) {
     }
     stack_.back() = scene;
     next_ = scene;
-    cleanupRunning_ = true;
 }
 
 void Director::pushScene(Scene* scene) {
@@ -129,7 +127,6 @@ void Director::pushScene(Scene* scene) {
     }
     stack_.emplace_back(scene);
     next_ = scene;
-    cleanupRunning_ = false;
 }
 
 void Director::popScene() {
@@ -140,7 +137,6 @@ void Director::popScene() {
         return;
     }
     next_ = stack_.back();
-    cleanupRunning_ = true;
 }
 
 void Director::finishTransition(TransitionScene* transition) {
@@ -152,37 +148,42 @@ void Director::finishTransition(TransitionScene* transition) {
     if (next_.get() == nullptr || next_.get() == transition) next_ = in;
 }
 
+bool Director::isInStack(const Scene* scene) const {
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [scene](const RefPtr<Scene>& entry) { return entry.get() == scene; });
+}
+
+void Director::completeTransition(TransitionScene* transition) {
+    RefPtr<Scene> keep(transition);
+    running_ = transition->getInScene();
+    transition->onExit();   // the outgoing scene exits, the incoming one becomes visible
+    transition->cleanup();  // the outgoing scene's clean-up, when it was replaced
+}
+
 void Director::applyPendingScene() {
     if (!next_) return;
+    if (auto* playing = dynamic_cast<TransitionScene*>(running_.get())) {
+        // A change asked for while a transition plays waits for its end: the incoming scene is
+        // shown first, then the change applies to it like to any running scene.
+        if (!playing->isFinished()) return;
+        completeTransition(playing);
+    }
     RefPtr<Scene> next = std::move(next_);
     next_ = nullptr;
     RefPtr<Scene> old = running_;
     if (old == next) return;
-    auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
-    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
-
-    if (nextTransition != nullptr) {
+    // A scene still on the stack (pushed over) is only covered; one that left it is cleaned up.
+    const bool cleanupOld = old && !isInStack(old.get());
+    if (auto* nextTransition = dynamic_cast<TransitionScene*>(next.get())) {
         // The outgoing scene stays on (running) until the transition has played.
-        if (oldTransition != nullptr) {
-            oldTransition->abandon(true);
-            old = nullptr;
-        }
-        nextTransition->setOutScene(old.get(), cleanupRunning_);
+        nextTransition->setOutScene(old.get(), cleanupOld);
         running_ = next;
         next->onEnter();
         return;
     }
-    if (oldTransition != nullptr) {
-        if (oldTransition->getInScene() == next.get()) {
-            running_ = next;
-            oldTransition->onExit();   // the outgoing scene exits, the incoming one becomes visible
-            oldTransition->cleanup();  // the outgoing scene's clean-up, when it was replaced
-            return;
-        }
-        oldTransition->abandon(true);
-    } else if (old) {
+    if (old) {
         old->onExit();
-        if (cleanupRunning_) old->cleanup();
+        if (cleanupOld) old->cleanup();
     }
     running_ = next;
     next->onEnter();
@@ -313,7 +314,6 @@ void Director::purge() {
     totalFrames_ = 0;
     totalTime_ = 0;
     lastVertices_ = 0;
-    cleanupRunning_ = false;
     presentedValid_ = false;
     framesPresented_ = 0;
     framesRecorded_ = 0;

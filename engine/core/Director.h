@@ -15,6 +15,8 @@
 //   pop:     top onExit, top cleanup, uncovered onEnter, uncovered onBecameVisible
 //   through a transition: new onEnter when it starts; when it ends old onExit, new
 //   onBecameVisible, then old cleanup (for a replace).
+// A replace, push or pop asked for while a transition plays waits until it has played: the
+// incoming scene is shown, then the change applies to it.
 
 #include <memory>
 #include <vector>
@@ -143,6 +145,9 @@ class Director {
     Director();
     void updateViewport();
     void applyPendingScene();
+    // Hands a finished transition's place over to its incoming scene.
+    void completeTransition(TransitionScene* transition);
+    bool isInStack(const Scene* scene) const;
     void enterScene(Scene* scene);
     // Records the running scene's frame; draws and presents it when forced or when it differs
     // from the last one presented.
@@ -162,7 +167,6 @@ class Director {
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
-    bool cleanupRunning_ = false;  // whether the scene being left is cleaned up
 
     Size frameSize_ = kDefaultSize;
     Size designSize_ = kDefaultSize;

@@ -23,6 +23,8 @@ class TransitionScene : public Scene {
     float getDuration() const { return duration_; }
     /// Progress 0 … 1.
     float getProgress() const;
+    /// Whether it has played to its end (the director then hands over to the incoming scene).
+    bool isFinished() const { return finished_; }
 
     void onEnter() override;
     void onExit() override;

@@ -69,6 +69,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         programmingError("Node: %s cannot be its own child (ignored)", describe().c_str());
         return;
     }
+    for (const Node* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        if (ancestor != child) continue;
+        programmingError("Node: cannot add %s to %s, its own descendant (ignored)",
+                         child->describe().c_str(), describe().c_str());
+        return;
+    }
     if (tag != kInvalidTag) child->tag_ = tag;
     insertChild(child, zOrder);
     child->parent_ = this;

@@ -8,7 +8,6 @@
 #include "game/context/GameContext.h"
 #include "game/host/HostStore.h"
 #include "game/resources/ResourcesManager.h"
-#include "game/slot/SpinLedger.h"
 
 namespace {
 
@@ -35,9 +34,9 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
 
     ResourcesManager::sharedResourcesManager()->loadGlobalResources();
-    // A spin the last process left unfinished is paid before anything is shown.
-    settleUnfinishedSpin();
+    ResourcesManager::sharedResourcesManager()->applySoundVolumes();
 
+    if (hooks().settleInterrupted) hooks().settleInterrupted();
     engine::Scene* first = hooks().firstScene ? hooks().firstScene() : nullptr;
     if (!first) {
         engine::log("launch: the first scene could not be built");

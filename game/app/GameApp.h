@@ -22,6 +22,9 @@ class GameApp : public engine::Application {
     /// What the life-cycle steps hand over to the rest of the game. Each has a default
     /// (composition::defaultHooks); hosts and tests may replace them.
     struct Hooks {
+        /// Settles what a stopped process left half paid (the 3-hour bonus), before the first
+        /// scene is built.
+        std::function<void()> settleInterrupted;
         /// The first scene (autoreleased); default: the lobby, or an empty scene without one.
         std::function<engine::Scene*()> firstScene;
         /// Saves the player profile when the application goes to the background.

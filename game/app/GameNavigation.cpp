@@ -44,7 +44,7 @@ engine::Node* GameNavigation::makeMachineSettingsDialog(const std::string& capti
                                                         std::function<void(bool)> changed) {
     SettingLayer* settings = SettingLayer::create();
     if (!settings) return nullptr;
-    settings->setInMachine(true);
+    settings->setScreenMusic(GameLayerUIViewController::kMusic);
     settings->addSwitchRow(caption, on, std::move(changed));
     return settings;
 }

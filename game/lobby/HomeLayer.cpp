@@ -1,5 +1,6 @@
 #include "game/lobby/HomeLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,9 @@
 #include "game/slot/GameLayer.h"
 #include "game/ui/Click.h"
 #include "game/ui/DesignSize.h"
+#include "game/ui/MomentPanel.h"
 #include "game/ui/Navigation.h"
+#include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -45,7 +48,13 @@ namespace {
 
 constexpr float kEnterSlotSeconds = 0.8f;
 constexpr int kDialogZ = 4;
+// Beside the free-coins button, over the top of the first machine buttons.
+constexpr engine::Point kOfferWallNotePosition{330, 556};
 constexpr const char* kLobbyMusic = "GameHallMusic.mp3";
+// Set once the first launch's welcome has been shown.
+constexpr char kWelcomeShownKey[] = "welcomeShown";
+// The welcome greets and goes: it answers itself after this long, or at the first touch.
+constexpr float kWelcomeSeconds = 3.0f;
 
 // A machine button: its tag, top-left corner, and the overlay images with their top-left corners.
 struct MachineButton {
@@ -82,18 +91,26 @@ int64_t nowSeconds() { return static_cast<int64_t>(std::floor(engine::wallClockS
 
 // The bonus is taken (its time stored) in one commit with the coins held before it, then paid,
 // then the record goes: a process stopped between any two commits pays it exactly once, when the
-// next lobby settles what is missing.
+// next start settles what is missing.
 constexpr char kPendingBonusKey[] = "pendingHourBonus";
 
-void settlePendingBonus() {
+constexpr int64_t kMostCoins = static_cast<int64_t>(User::kMaxCoins);
+
+}  // namespace
+
+void HomeLayer::settlePendingBonus() {
     engine::KeyValueStore& store = engine::userDefaults();
     const std::string pending = store.getString(kPendingBonusKey);
     if (pending.empty()) return;
     char* end = nullptr;
     const long long before = std::strtoll(pending.c_str(), &end, 10);
-    if (end != pending.c_str() && *end == '\0' && before >= 0) {
-        const int64_t owed = before + static_cast<int64_t>(HomeLayer::kHourBonusCoins) -
-                             HostInventory::getCurrencyBalance(HostItem::kCoins);
+    if (end != pending.c_str() && *end == '\0' && before >= 0 && before <= kMostCoins) {
+        // What is missing of the bonus, and never more than the bonus: coins spent since the
+        // record was made are not given back.
+        const int64_t held =
+            std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMostCoins);
+        const int64_t owed =
+            std::clamp<int64_t>(before + kHourBonusCoins - held, 0, kHourBonusCoins);
         if (owed > 0) player()->winCoins(static_cast<double>(owed));
     } else {
         engine::log("lobby: the pending bonus record \"%s\" is unreadable; dropped",
@@ -102,8 +119,6 @@ void settlePendingBonus() {
     store.remove(kPendingBonusKey);
     if (!store.flush()) Game::storeNotWritten("the saved values");
 }
-
-}  // namespace
 
 engine::Scene* HomeLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -124,12 +139,12 @@ bool HomeLayer::init() {
     addStatusBar();
     addBonusCorner();
 
-    settlePendingBonus();
     clock_ = Click::makeWithStyle(ClickStyleNormal, countdownLabel_, nullptr);
     // The call-back holds the lobby weakly: the lobby owns the clock.
     clock_->setCallback(engine::CallFunc::create(
         engine::weakCallback(this, [this] { updateHourBonusState(nullptr); })));
     updateHourBonusState(nullptr);
+    showWelcomeOnFirstLaunch();
     return true;
 }
 
@@ -295,7 +310,15 @@ void HomeLayer::buyButton(engine::Ref*) {
     navigation().openShop(0);
 }
 
-void HomeLayer::freeCoinsBtnClicked(engine::Ref*) { navigation().openFreeCoins(); }
+void HomeLayer::freeCoinsBtnClicked(engine::Ref*) {
+    // An offer wall that has paid as often as it pays says when it pays again.
+    if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
+        ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+        OfferWallNote::show(this, seconds, kOfferWallNotePosition, kDialogZ);
+        return;
+    }
+    navigation().openFreeCoins();
+}
 
 void HomeLayer::settingButton(engine::Ref*) {
     ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
@@ -362,29 +385,57 @@ void HomeLayer::storeBonusTime() {
 }
 
 void HomeLayer::addCoinAnimation() {
-    // One press pays once: further presses wait for the label to finish.
+    // One press pays once: further presses wait for the panel to be answered.
     if (collecting_) return;
     collecting_ = true;
 
-    Label* bonus =
-        ScreenParts::label("+300", 42, {225, 48.4f}, HAlign::Left, engine::VAlign::Center);
-    ScreenParts::placeTopLeft(bonus, {810, 48});
-    addChild(bonus, kDialogZ);
     ResourcesManager::sharedResourcesManager()->playEffect("SmallWin.wav");
-    // Stored now as well: leaving the lobby (or the process ending) before the label has
-    // finished must not leave the bonus ready to be paid again.
+    // Stored now as well: leaving the lobby (or the process ending) before the panel has been
+    // answered must not leave the bonus ready to be paid again.
     engine::userDefaults().setString(
         kPendingBonusKey, std::to_string(HostInventory::getCurrencyBalance(HostItem::kCoins)));
     storeBonusTime();
     settlePendingBonus();
     refreshStatusLabels();
-    bonus->runAction(engine::Sequence::create(
-        engine::MoveBy::create(1.0f, {0, 100}), engine::FadeOut::create(0.5f),
-        engine::CallFuncN::create(this, &HomeLayer::addCoinAnimationFinished)));
+    MomentPanel::Content bonus;
+    bonus.name = "hourBonus";
+    bonus.title = "3-HOUR BONUS";
+    bonus.number = kHourBonusCoins;
+    bonus.counts = true;
+    bonus.prefix = "+";
+    bonus.caption = "Come back in 3 hours for the next one";
+    showMoment(bonus, engine::weakCallback(this, [this] { addCoinAnimationFinished(nullptr); }));
+}
+
+void HomeLayer::showMoment(MomentPanel::Content content, std::function<void()> onAnswer) {
+    content.format = [](double value) { return NumberFormat::grouped(value); };
+    if (MomentPanel* panel = MomentPanel::create(std::move(content), std::move(onAnswer)))
+        addChild(panel, MomentPanel::kZOrder);
+}
+
+void HomeLayer::showWelcomeOnFirstLaunch() {
+    engine::KeyValueStore& store = engine::userDefaults();
+    if (VantorConfig::sharedConfig()->getLaunchedBefore() || store.getBool(kWelcomeShownKey))
+        return;
+    store.setBool(kWelcomeShownKey, true);
+    store.flush();
+    MomentPanel::Content welcome;
+    welcome.name = "welcome";
+    welcome.title = "WELCOME TO THE BURROW!";
+    welcome.number = User::kStartCoins;
+    // Still, so that it reads at a glance before it goes.
+    welcome.reducedMotion = true;
+    welcome.passThrough = true;
+    welcome.answerAfter = kWelcomeSeconds;
+    welcome.caption =
+        "coins and " + std::to_string(User::kStartBoosters) + " of every booster to start with";
+    ResourcesManager::sharedResourcesManager()->playEffect("FeatureAnnounce.wav");
+    showMoment(welcome, nullptr);
 }
 
 void HomeLayer::addCoinAnimationFinished(engine::Node* label) {
     if (label) label->removeFromParent();
+    ResourcesManager::sharedResourcesManager()->playEffect("getcoin.wav");
     storeBonusTime();
     collecting_ = false;
     updateHourBonusState(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "game/player/Game.h"
+#include "game/ui/MomentPanel.h"
 #include "game/ui/Navigation.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
 
     /// A new scene holding a new lobby (autoreleased).
     static engine::Scene* scene();
+    /// Pays what a process stopped while paying the 3-hour bonus left owed (at most the bonus)
+    /// and drops its record; the launch calls it before the first scene.
+    static void settlePendingBonus();
     static HomeLayer* create();
     bool init() override;
     ~HomeLayer() override;
@@ -55,6 +59,8 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
     void addCoinAnimation();
     /// The "+300" label is gone: the bonus time is stored and the countdown starts again.
     void addCoinAnimationFinished(engine::Node* label);
+    /// The first launch's welcome with the starting grant, once per installation.
+    void showWelcomeOnFirstLaunch();
 
     /// Coins, level, experience and the bar from the player's profile.
     void refreshStatusLabels();
@@ -80,6 +86,7 @@ class HomeLayer : public engine::Layer, public PlayerStatusView, public LobbyMen
     Click* getClock() const { return clock_.get(); }
 
   private:
+    void showMoment(MomentPanel::Content content, std::function<void()> onAnswer);
     void addBackground();
     void addStatusBar();
     void addMachineButtons();

@@ -1,9 +1,13 @@
 #include "game/lobby/SettingLayer.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Slider.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Switch.h"
 #include "game/lobby/HomeLayer.h"
@@ -23,6 +27,19 @@ engine::ControlSwitch* makeSwitch(bool on) {
         engine::Label::create("OFF", "Arial", 22));
     if (control) control->setOn(on);
     return control;
+}
+
+// The volume slider sits under its row's caption; its percentage between it and the switch.
+constexpr float kSliderX = 204;
+constexpr float kSliderBelowCaption = 64;
+constexpr float kPercentX = 508;
+constexpr engine::Size kPercentBox{66, 30};
+constexpr float kPercent = 100;
+
+std::string percentText(int percent) { return std::to_string(percent) + " %"; }
+
+int sliderPercent(const engine::ControlSlider* slider) {
+    return static_cast<int>(std::lround(slider->getValue() * kPercent));
 }
 
 }  // namespace
@@ -67,7 +84,55 @@ bool SettingLayer::init() {
         control->addTargetWithValueChanged(this, &SettingLayer::switchValueChanged);
         addChild(control, 0, row.tag);
     }
+    return addVolumeRow(kMusicVolumeTag, 404 - kSliderBelowCaption, config->getMusicVolume()) &&
+           addVolumeRow(kEffectVolumeTag, 296 - kSliderBelowCaption, config->getEffectVolume());
+}
+
+bool SettingLayer::addVolumeRow(int tag, float y, int percent) {
+    engine::ControlSlider* slider = engine::ControlSlider::create(
+        engine::Sprite::create("slider-track.png"), engine::Sprite::create("slider-fill.png"),
+        engine::Sprite::create("switch-thumb.png"));
+    if (!slider) return false;
+    slider->setAnchorPoint({0, 0.5f});
+    slider->setPosition(kSliderX, y);
+    slider->setValue(static_cast<float>(percent) / kPercent);
+    const std::string name = tag == kMusicVolumeTag ? "musicVolume" : "effectVolume";
+    slider->setName(name);
+    slider->setValueChangedHandler(engine::weakCallback(this, &SettingLayer::volumeChanged));
+    slider->setReleasedHandler(engine::weakCallback(this, &SettingLayer::volumeReleased));
+    addChild(slider, 0, tag);
+
+    engine::Label* label =
+        ScreenParts::label(percentText(percent), 22, kPercentBox, engine::HAlign::Right);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(kPercentX, y);
+    label->setName(name + "Percent");
+    addChild(label);
     return true;
+}
+
+engine::Label* SettingLayer::volumeLabel(const engine::Node* slider) const {
+    return dynamic_cast<engine::Label*>(getChildByName(slider->getName() + "Percent"));
+}
+
+void SettingLayer::volumeChanged(engine::Ref* sender) {
+    auto* slider = dynamic_cast<engine::ControlSlider*>(sender);
+    if (!slider) return;
+    const int percent = sliderPercent(slider);
+    VantorConfig* config = VantorConfig::sharedConfig();
+    if (slider->getTag() == kMusicVolumeTag) config->setMusicVolume(percent);
+    if (slider->getTag() == kEffectVolumeTag) config->setEffectVolume(percent);
+    ResourcesManager::sharedResourcesManager()->applySoundVolumes();
+    if (engine::Label* label = volumeLabel(slider)) label->setString(percentText(percent));
+}
+
+void SettingLayer::volumeReleased(engine::Ref* sender) {
+    auto* slider = dynamic_cast<engine::ControlSlider*>(sender);
+    if (!slider) return;
+    // The click lets the player hear the effects' new level.
+    if (slider->getTag() == kEffectVolumeTag)
+        ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    VantorConfig::sharedConfig()->saveState();
 }
 
 void SettingLayer::addSwitchRow(const std::string& caption, bool on,
@@ -103,8 +168,8 @@ void SettingLayer::switchValueChanged(engine::Ref* sender) {
     if (control->getTag() == kEffectSwitchTag) config->setEffectOff(!control->isOn());
     if (control->getTag() == kMusicSwitchTag) {
         config->setMusicOff(!control->isOn());
-        if (control->isOn() && !inMachine_) {
-            ResourcesManager::sharedResourcesManager()->playBackgroundMusic("GameHallMusic.mp3",
+        if (control->isOn()) {
+            ResourcesManager::sharedResourcesManager()->playBackgroundMusic(screenMusic_.c_str(),
                                                                             true);
         } else {
             engine::audioEngine().stopBackgroundMusic();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -57,11 +58,16 @@ bool readGrantBase(const std::string& text, int64_t (&base)[kGrantItems]) {
     for (int64_t& value : base) {
         char* end = nullptr;
         long long read = std::strtoll(at, &end, 10);
-        if (end == at || read < 0) return false;
+        if (end == at || read < 0 || read > kMaxWholeCoins) return false;
         value = read;
         at = end;
     }
     return *at == '\0';
+}
+
+/// An item's balance brought into 0 ... kMaxWholeCoins, for arithmetic that must not overflow.
+int64_t heldInRange(const char* item) {
+    return std::clamp<int64_t>(HostInventory::getCurrencyBalance(item), 0, kMaxWholeCoins);
 }
 
 std::string grantBaseText(const int64_t (&base)[kGrantItems]) {
@@ -112,8 +118,7 @@ int User::wholeCoinsForLabel(double amount) {
 
 double User::getUserCoins() const {
     // A balance beyond the game's range (set by hand, or by the host) reads as the range's end.
-    const int64_t balance = HostInventory::getCurrencyBalance(HostItem::kCoins);
-    return static_cast<double>(std::clamp<int64_t>(balance, 0, kMaxWholeCoins));
+    return static_cast<double>(heldInRange(HostItem::kCoins));
 }
 
 void User::payCoins(double amount) {
@@ -124,8 +129,7 @@ void User::payCoins(double amount) {
 void User::winCoins(double amount) {
     int64_t coins = wholeCoins(amount);
     if (coins <= 0) return;
-    const int64_t held =
-        std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMaxWholeCoins);
+    const int64_t held = heldInRange(HostItem::kCoins);
     if (coins > kMaxWholeCoins - held) {
         engine::log("profile: a prize of %lld coins is cut to %lld, the most a player holds",
                     static_cast<long long>(coins), static_cast<long long>(kMaxWholeCoins - held));
@@ -138,15 +142,17 @@ void User::clampBalances() {
     for (const char* item : HostItem::kAll) {
         const int64_t balance = HostInventory::getCurrencyBalance(item);
         const int64_t most = item == std::string(HostItem::kCoins) ? kMaxWholeCoins : INT32_MAX;
+        if (balance >= 0 && balance <= most) continue;
         if (balance < 0) {
-            engine::log("profile: the balance of %s was %lld and is now 0", item,
-                        static_cast<long long>(balance));
-            HostInventory::addCurrencyAmount(item, -balance);
-        } else if (balance > most) {
-            engine::log("profile: the balance of %s was %lld and is now %lld", item,
-                        static_cast<long long>(balance), static_cast<long long>(most));
+            // -balance does not fit for INT64_MIN: all but one, then the last one.
+            HostInventory::addCurrencyAmount(item, -(balance + 1));
+            HostInventory::addCurrencyAmount(item, 1);
+        } else {
             HostInventory::removeCurrencyAmount(item, balance - most);
         }
+        engine::log("profile: the balance of %s was %lld and is now %lld", item,
+                    static_cast<long long>(balance),
+                    static_cast<long long>(HostInventory::getCurrencyBalance(item)));
     }
 }
 
@@ -232,7 +238,38 @@ void User::loadUserInfo() {
         kUnlockLevelKey, unlockLevel.empty() ? 1 : decrypt_int(unlockLevel, key), 1, kMaxLevel)));
     setIsBuyNewbiePack(static_cast<int>(clampedOnLoad(
         kNewbiePackKey, newbiePack.empty() ? 1 : decrypt_int(newbiePack, key), 0, 1)));
+    makeLevelAndExpAgree();
     clampBalances();
+}
+
+int User::levelForExp(double exp) const {
+    int level = 1;
+    while (level < kMaxLevel && exp > requireTotalExpToLevel(level + 1)) ++level;
+    return level;
+}
+
+void User::makeLevelAndExpAgree() {
+    // Each may be all that survived of the other (a damaged or hand-made value): the player keeps
+    // the higher, the level the experience has reached or the experience the level begins at.
+    const int savedLevel = getUserLevel();
+    const double savedExp = getUserExp();
+    const int level = std::max(savedLevel, levelForExp(savedExp));
+    const double exp = std::max(savedExp, requireTotalExpToLevel(level));
+    if (level == savedLevel && exp == savedExp) return;
+    setUserLevel(level);
+    setUserExp(exp);
+    engine::log(
+        "profile: the saved level %d and experience %.0f disagree; loaded as level %d with %.0f "
+        "experience",
+        savedLevel, savedExp, level, exp);
+}
+
+void User::addToTotalWinCoins(int64_t coins) {
+    if (coins <= 0) return;
+    int64_t total = 0;
+    if (__builtin_add_overflow(getTotalWinCoins(), coins, &total))
+        total = std::numeric_limits<int64_t>::max();
+    setTotalWinCoins(total);
 }
 
 void User::setupDefaultUserInfo() {
@@ -243,13 +280,13 @@ void User::setupDefaultUserInfo() {
     engine::KeyValueStore& store = engine::userDefaults();
     int64_t base[kGrantItems];
     if (!readGrantBase(store.getString(VantorConfig::kStartGrantKey), base)) {
-        for (size_t i = 0; i < kGrantItems; ++i)
-            base[i] = std::max<int64_t>(0, HostInventory::getCurrencyBalance(kStartGrant[i].item));
+        for (size_t i = 0; i < kGrantItems; ++i) base[i] = heldInRange(kStartGrant[i].item);
         store.setString(VantorConfig::kStartGrantKey, grantBaseText(base));
         if (!store.flush()) Game::storeNotWritten("the saved values");
     }
     for (size_t i = 0; i < kGrantItems; ++i) {
-        const int64_t held = HostInventory::getCurrencyBalance(kStartGrant[i].item);
+        // Both terms are in range before the sum: the base by its reading, the balance here.
+        const int64_t held = heldInRange(kStartGrant[i].item);
         const int64_t owed = base[i] + kStartGrant[i].amount - held;
         if (owed > 0) HostInventory::addCurrencyAmount(kStartGrant[i].item, owed);
     }

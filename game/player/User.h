@@ -54,12 +54,21 @@ class User : public engine::Ref {
     /// Width of the current level.
     double curLevelTotalExp() const;
 
+    /// The level a total experience reaches from level 1 (at most kMaxLevel).
+    int levelForExp(double exp) const;
+
+    /// Adds a spin's whole-coin win to the lifetime total, exactly (saturating at its maximum).
+    void addToTotalWinCoins(int64_t coins);
+
     // --- persistence -----------------------------------------------------------------------
     void saveUserInfo();
     void loadUserInfo();
     /// Brings the host's balances into their sound range (coins 0 to kMaxCoins, boosters not
     /// negative), one log line for each changed.
     void clampBalances();
+    /// Brings a loaded level and experience into agreement (the higher of the two wins), with
+    /// one log line when they disagreed.
+    void makeLevelAndExpAgree();
     /// The first-launch profile: 3000 coins and 5 boosters of each kind added to the host's store,
     /// level 1, no experience.
     void setupDefaultUserInfo();

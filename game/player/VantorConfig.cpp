@@ -1,5 +1,6 @@
 #include "game/player/VantorConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -22,7 +23,16 @@ constexpr char kShowDialogAds[] = "showDialogAds";
 constexpr char kIsPaidUser[] = "isPaidUser";
 constexpr char kUserName[] = "username";
 constexpr char kLastBonusTime[] = "lastBonusTime";
+constexpr char kMusicVolume[] = "musicVolume";
+constexpr char kEffectVolume[] = "effectVolume";
 constexpr char kAchievementPrefix[] = "AC_";
+constexpr int kFullVolume = 100;
+
+// A stored volume, or the default when it is missing or no percentage (a damaged store).
+int storedVolume(const engine::KeyValueStore& store, const char* key, int fallback) {
+    const int value = store.getInt(key, fallback);
+    return value >= 0 && value <= kFullVolume ? value : fallback;
+}
 
 struct ConfigSlot {
     engine::RefPtr<VantorConfig> config;
@@ -73,6 +83,8 @@ void VantorConfig::loadState() {
     isPaidUser_ = store.getBool(kIsPaidUser);
     setUserName(engine::String::create(store.getString(kUserName)));
     lastBonusTime_ = store.getInt64(kLastBonusTime);
+    musicVolume_ = storedVolume(store, kMusicVolume, kDefaultMusicVolume);
+    effectVolume_ = storedVolume(store, kEffectVolume, kDefaultEffectVolume);
 
     // The first launch of an installation marks it launched for the next process only: the
     // profile (loaded later in this process) still sees a first launch and sets up its defaults.
@@ -100,7 +112,17 @@ void VantorConfig::saveState() {
     store.setBool(kIsPaidUser, isPaidUser_);
     store.setInt64(kLastBonusTime, lastBonusTime_);
     if (userName_) store.setString(kUserName, userName_->text());
+    store.setInt(kMusicVolume, musicVolume_);
+    store.setInt(kEffectVolume, effectVolume_);
     if (!store.flush()) Game::storeNotWritten("the settings");
+}
+
+void VantorConfig::setMusicVolume(int percent) {
+    musicVolume_ = std::clamp(percent, 0, kFullVolume);
+}
+
+void VantorConfig::setEffectVolume(int percent) {
+    effectVolume_ = std::clamp(percent, 0, kFullVolume);
 }
 
 bool VantorConfig::isAchievementEarned(const std::string& identifier) const {

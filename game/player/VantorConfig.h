@@ -1,8 +1,8 @@
 #pragma once
-// The application's settings and timestamps (launched before, the music and effect switches, the
-// player's name, the time of the last lobby bonus, and flags that only travel from launch to
-// launch), held by one process-wide object on the key-value store. Setters change memory only;
-// saveState writes them.
+// The application's settings and timestamps (launched before, the music and effect switches and
+// volumes, the player's name, the time of the last lobby bonus, and flags that only travel from
+// launch to launch), held by one process-wide object on the key-value store. Setters change memory
+// only; saveState writes them.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,10 @@ class VantorConfig : public engine::Ref {
     /// to; removed with the grant's profile (User::loadUserInfo).
     static constexpr char kStartGrantKey[] = "startGrant";
     static constexpr char kStartGrantPending[] = "pending";
+
+    /// The music's and the effects' volume in percent (0 … 100) as a fresh installation has them.
+    static constexpr int kDefaultMusicVolume = 70;
+    static constexpr int kDefaultEffectVolume = 100;
 
     /// The instance; created, and its state loaded, on the first call.
     static VantorConfig* sharedConfig();
@@ -50,12 +54,19 @@ class VantorConfig : public engine::Ref {
     virtual void setUserName(engine::String* name) { userName_ = name; }
     virtual int64_t getLastBonusTime() const { return lastBonusTime_; }
     virtual void setLastBonusTime(int64_t seconds) { lastBonusTime_ = seconds; }
+    /// The volumes' sliders, in percent; a value outside 0 … 100 is taken as the nearest end.
+    /// They scale what plays while the music and effects are switched on.
+    int getMusicVolume() const { return musicVolume_; }
+    void setMusicVolume(int percent);
+    int getEffectVolume() const { return effectVolume_; }
+    void setEffectVolume(int percent);
 
     /// Reads every setting from the key-value store. The first load of an installation also
     /// stores "launchedBefore" = true and the launch time as "lastBonusTime", while
     /// getLaunchedBefore() stays false for the rest of this process.
     void loadState();
-    /// Writes the settings that change (not "launchedBefore", not "showDialogAds") and flushes.
+    /// Writes the settings that change (not "launchedBefore", not "showDialogAds"), the volumes
+    /// last, and flushes.
     void saveState();
 
     /// Achievement progress, a percentage under "AC_" + identifier (100 or more: earned).
@@ -88,4 +99,6 @@ class VantorConfig : public engine::Ref {
     bool isPaidUser_ = false;
     engine::RefPtr<engine::String> userName_;
     int64_t lastBonusTime_ = 0;
+    int musicVolume_ = kDefaultMusicVolume;
+    int effectVolume_ = kDefaultEffectVolume;
 };

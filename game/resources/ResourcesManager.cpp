@@ -92,9 +92,9 @@ void ResourcesManager::nameSoundsOfSlot(int slotId) {
 void ResourcesManager::loadSoundResourcesWithSlotID(int slotId) {
     nameSoundsOfSlot(slotId);
     engine::AudioEngine& audio = engine::audioEngine();
-    audio.preloadBackgroundMusic(GameUtility::slotFilePath(getSpinSound()->getCString(), slotId));
+    // The spin sound is an effect too: it plays over the machine's music.
     for (engine::String* effect :
-         {getSpinEndSound(), getBonusSound(), getWildSound(), getScatterSound()}) {
+         {getSpinSound(), getSpinEndSound(), getBonusSound(), getWildSound(), getScatterSound()}) {
         audio.preloadEffect(GameUtility::slotFilePath(effect->getCString(), slotId));
     }
 }
@@ -125,6 +125,19 @@ unsigned ResourcesManager::playEffect(const char* name) {
     return engine::audioEngine().playEffect(name, false);
 }
 
+void ResourcesManager::continueBackgroundMusic(const char* name) {
+    if (name && name == lastMusic_ && engine::audioEngine().isBackgroundMusicPlaying()) return;
+    playBackgroundMusic(name, true);
+}
+
+void ResourcesManager::applySoundVolumes() {
+    constexpr float kPercent = 100;
+    const VantorConfig* config = VantorConfig::sharedConfig();
+    engine::audioEngine().setMusicVolume(static_cast<float>(config->getMusicVolume()) / kPercent);
+    engine::audioEngine().setEffectsVolume(static_cast<float>(config->getEffectVolume()) /
+                                           kPercent);
+}
+
 void ResourcesManager::playBackgroundMusic(const char* name, bool loop) {
     if (VantorConfig::sharedConfig()->getMusicOff()) return;
     if (!name) {
@@ -132,4 +145,5 @@ void ResourcesManager::playBackgroundMusic(const char* name, bool loop) {
         return;
     }
     engine::audioEngine().playBackgroundMusic(name, loop);
+    lastMusic_ = name;
 }

@@ -4,6 +4,8 @@
 // Slot id N names machine N and its folder "Slot<N>_iPhoneRetina3.5/"; slot id 0 names the
 // tournament data ("MatchModeData.plist" at the resource root).
 
+#include <string>
+
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 
@@ -27,8 +29,8 @@ class ResourcesManager : public engine::Ref {
     /// for 0 ("MatchMode" of "MatchModeData.plist"), nullptr for negative ids. Only successful
     /// loads are cached, so a failed one is tried again on the next call.
     engine::Dictionary* getSlotMetaData(int slotId);
-    /// Names the machine's five sounds after its "FilePrefix" and preloads them: the spin sound as
-    /// background music, then the spin end, bonus, wild and scatter effects.
+    /// Names the machine's five sounds after its "FilePrefix" and preloads them as effects: the
+    /// spin, spin end, bonus, wild and scatter sounds.
     void loadSoundResourcesWithSlotID(int slotId);
     /// Names the machine's five sounds and unloads its four effects (not the spin sound).
     void unloadSoundResourcesWithSlotID(int slotId);
@@ -40,6 +42,12 @@ class ResourcesManager : public engine::Ref {
     unsigned playEffect(const char* name);
     /// Plays background music (looped when loop is true); nothing happens with music off.
     void playBackgroundMusic(const char* name, bool loop);
+    /// Plays that music looped unless it is the music playing now (a screen uncovered again
+    /// keeps its music where it was); nothing happens with music off.
+    void continueBackgroundMusic(const char* name);
+    /// Gives the audio engine the player's music and effect volumes (VantorConfig), which scale
+    /// everything it plays from now on.
+    void applySoundVolumes();
 
     virtual engine::String* getSpinSound() const { return spinSound_.get(); }
     virtual void setSpinSound(engine::String* name) { spinSound_ = name; }
@@ -66,4 +74,5 @@ class ResourcesManager : public engine::Ref {
     engine::RefPtr<engine::String> scatterSound_;
     engine::RefPtr<engine::String> spinEndSound_;
     engine::RefPtr<engine::String> wildSound_;
+    std::string lastMusic_;  // what playBackgroundMusic last started
 };

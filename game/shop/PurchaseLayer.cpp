@@ -18,6 +18,7 @@
 #include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/shop/PurchaseConfirmation.h"
+#include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::HAlign;
@@ -87,6 +88,12 @@ constexpr BoosterPack kBoosterPacks[] = {
     {100, {310, 364}, {416, 362}, {184, 414}, {294, 502}, "100\nBOOSTERS"},
     {200, {632, 364}, {738, 362}, {506, 414}, {616, 502}, "200\nBOOSTERS"},
 };
+
+// A coin row's BUY button as the background draws it: 120 x 50, centred at x 790, its centre
+// 38 below the row's top.
+constexpr engine::Rect kBuyArea{0, 0, 120, 50};
+constexpr float kBuyCentreX = 790;
+constexpr float kBuyBelowRowTop = 38;
 
 Point fromTop(Point p) { return {p.x, kTopY - p.y}; }
 
@@ -201,9 +208,12 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
     addBackground(page, "buycoinbackground.png");
     for (int row = 0; row < 6; ++row) {
         const CoinPack& pack = kCoinPacks[row];
+        // Only the row's BUY (drawn on the background) buys: the rest of the row takes no tap.
         Menu* buy = ScreenParts::spriteButton(
-            Sprite::create("transparentBt.png"), Sprite::create("transparentBt.png"), nullptr,
-            engine::weakCallback(this, &PurchaseLayer::buyCoins), {90, kTopY - pack.buttonY});
+            Sprite::create("transparentBt.png", kBuyArea),
+            Sprite::create("transparentBt.png", kBuyArea), nullptr,
+            engine::weakCallback(this, &PurchaseLayer::buyCoins),
+            {kBuyCentreX, kTopY - pack.buttonY - kBuyBelowRowTop}, {0.5f, 0.5f});
         buy->setTag(kFirstCoinPackTag + row);
         page->addChild(buy, 3);
 
@@ -283,36 +293,11 @@ void PurchaseLayer::closeView(engine::Ref*) {
 void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
     // A store whose offer wall pays only so often says when it pays again.
-    const std::string wait = HostStore::easyJavaStringCall(HostAction::kOfferWallWait);
-    const long long seconds = wait.empty() ? 0 : std::atoll(wait.c_str());
-    if (seconds > 0) {
-        showOfferWallWait(seconds);
+    if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
+        OfferWallNote::show(this, seconds, {700, kTopY - 84}, 4);
         return;
     }
     HostStore::getTapjoyFreeCash();
-}
-
-std::string PurchaseLayer::offerWallWaitText(long long seconds) {
-    const long long minutes = (seconds + 59) / 60;
-    char text[96];
-    if (minutes >= 60) {
-        std::snprintf(text, sizeof text, "Free coins again in %lld h %02lld min", minutes / 60,
-                      minutes % 60);
-    } else {
-        std::snprintf(text, sizeof text, "Free coins again in %lld min", minutes);
-    }
-    return text;
-}
-
-void PurchaseLayer::showOfferWallWait(long long seconds) {
-    if (engine::Node* old = getChildByName("offerWallWait")) old->removeFromParentAndCleanup(true);
-    Label* note = ScreenParts::label(offerWallWaitText(seconds), 26, {420, 40});
-    note->setName("offerWallWait");
-    note->setColor(engine::colors::kYellow);
-    note->setPosition(700, kTopY - 84);
-    addChild(note, 4);
-    note->runAction(
-        engine::Sequence::create(engine::DelayTime::create(3), engine::RemoveSelf::create()));
 }
 
 void PurchaseLayer::getTapjoyFreeCoins() {
@@ -322,7 +307,13 @@ void PurchaseLayer::getTapjoyFreeCoins() {
 
 void PurchaseLayer::showTapjoyOffer() { HostStore::getTapjoyFreeCash(); }
 
+bool PurchaseLayer::takesPurchases() const {
+    return engine::Director::shared().getTotalTime() - shownAt_ + engine::kTimeEpsilon >=
+           kPurchaseArmDelay;
+}
+
 void PurchaseLayer::buyCoins(engine::Ref* sender) {
+    if (!takesPurchases()) return;
     clickSound();
     const int row = menuTagOf(sender) - kFirstCoinPackTag;
     if (row < 0 || row >= 6) return;
@@ -337,6 +328,7 @@ void PurchaseLayer::boosterButtonClicked(engine::Ref* sender) {
 }
 
 void PurchaseLayer::buyBoosters(engine::Ref* sender) {
+    if (!takesPurchases()) return;
     clickSound();
     const int kind = getCurBoosterType();
     const int multiplier = kind >= 0 && kind < 4 ? kBoosterKinds[kind].multiplier : 2;
@@ -390,6 +382,7 @@ std::string PurchaseLayer::productIdWithPrefix(const std::string& suffix) {
 
 void PurchaseLayer::onBecameVisible() {
     Layer::onBecameVisible();
+    shownAt_ = engine::Director::shared().getTotalTime();
     if (isStoreOpened) return;
     isStoreOpened = true;
     HostStore::storeOpening();

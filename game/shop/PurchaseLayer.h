@@ -39,6 +39,9 @@ class PurchaseLayer : public engine::Layer {
     static constexpr int kFirstBoosterBuyTag = 701;   ///< 701 ... 704: 10, 50, 100, 200 boosters
     static constexpr int kFirstBoosterKindTag = 801;  ///< 801 ... 804: x2, x3, x5, x10
     static constexpr char kProductPrefix[] = "com.vantorsoft.luckburrow";
+    /// A buy button takes no tap this long after the shop appears: a tap aimed at the screen
+    /// before it must not buy.
+    static constexpr double kPurchaseArmDelay = 0.4;
 
     /// Whether a shop has been shown in this process.
     static bool& isStoreOpened;
@@ -85,17 +88,16 @@ class PurchaseLayer : public engine::Layer {
 
     int getCurrentView() const { return currentView_; }
     engine::Label* getPriceLabel(int index) const;
-    /// "Free coins again in 5 h 12 min" (minutes rounded up).
-    static std::string offerWallWaitText(long long seconds);
 
   private:
     void showPage(int page);
     void fillCoinPage(engine::Layer* page);
     void fillBoosterPage(engine::Layer* page);
     void markTabs();
-    void showOfferWallWait(long long seconds);
+    bool takesPurchases() const;
 
     bool closing_ = false;
+    double shownAt_ = 0;  // the director's time when the shop last appeared
     engine::RefPtr<engine::Layer> coinView_;
     engine::RefPtr<engine::Layer> boosterView_;
     engine::Menu* coinTab_ = nullptr;

@@ -73,6 +73,7 @@ void GameLayer::onBecameVisible() {
     if (!reelvane_ || reelvane_->controlsMayBeEnabled())
         uiController_->spinOnSetBottomButtons(true);
     uiController_->viewEnterForeground();
+    uiController_->startScreenMusic();
 }
 
 void GameLayer::refreshUserStatusLabel() {

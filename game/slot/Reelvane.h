@@ -230,7 +230,8 @@ class Reelvane : public engine::Ref {
     spin::StripLengths stripLengths() const;
     /// Sets each reel's stop and starts the reels, left to right.
     void startReels(const spin::Stops& stops);
-    void playSlotSound(engine::String* name, bool asMusic);
+    // Plays one of the machine's sounds (from its folder) as an effect.
+    void playSlotSound(engine::String* name);
     float useBooster();
     void startWinAnimation(float ratio);
     void showBoosterDialog();

@@ -141,7 +141,7 @@ void Reelvane::normalLineBlockFunc(engine::Ref* lineResult) {
             sprite->runAction(engine::Sequence::create(
                 symbolAnimation(reelvaneType_.get(), "Wild", wildFrame_, wildFrameTime_),
                 engine::DelayTime::create(last ? kLastWildRest : kWildRest), end));
-            playSlotSound(ResourcesManager::sharedResourcesManager()->getWildSound(), false);
+            playSlotSound(ResourcesManager::sharedResourcesManager()->getWildSound());
             continue;
         }
         auto* pulse = engine::Sequence::create(engine::ScaleTo::create(kPulseHalf, kPulseScale),
@@ -190,7 +190,7 @@ void Reelvane::bonusBlockFunc(engine::Ref*) {
         if (!sprite) continue;
         sprite->runAction(
             symbolAnimation(reelvaneType_.get(), "Bonus", bonusFrame_, bonusFrameTime_));
-        playSlotSound(ResourcesManager::sharedResourcesManager()->getBonusSound(), false);
+        playSlotSound(ResourcesManager::sharedResourcesManager()->getBonusSound());
     }
 }
 
@@ -203,7 +203,7 @@ void Reelvane::scatterBlockFunc(engine::Ref*) {
         if (!sprite) continue;
         sprite->runAction(
             symbolAnimation(reelvaneType_.get(), "Scatter", scatterFrame_, scatterFrameTime_));
-        playSlotSound(ResourcesManager::sharedResourcesManager()->getScatterSound(), false);
+        playSlotSound(ResourcesManager::sharedResourcesManager()->getScatterSound());
     }
 }
 

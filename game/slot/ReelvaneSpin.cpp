@@ -5,7 +5,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "game/player/Game.h"
 #include "game/player/GameUtility.h"
@@ -51,15 +50,10 @@ SlotController* Reelvane::controller() const {
     return controls ? controls : &SlotController::none();
 }
 
-void Reelvane::playSlotSound(engine::String* name, bool asMusic) {
+void Reelvane::playSlotSound(engine::String* name) {
     if (!name) return;
-    const char* path = GameUtility::slotFilePath(name->getCString(), slotId_);
-    ResourcesManager* resources = ResourcesManager::sharedResourcesManager();
-    if (asMusic) {
-        resources->playBackgroundMusic(path, false);
-    } else {
-        resources->playEffect(path);
-    }
+    ResourcesManager::sharedResourcesManager()->playEffect(
+        GameUtility::slotFilePath(name->getCString(), slotId_));
 }
 
 void Reelvane::spinWithType(SpinType type) {
@@ -104,8 +98,8 @@ void Reelvane::spinWithType(SpinType type) {
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
 
-    engine::audioEngine().stopBackgroundMusic();
-    playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound(), true);
+    // The reels' whirr plays over the machine's music, which goes on.
+    playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound());
 
     winCoins_ = 0;
     if (!isMatchMode()) ui->updateWinCoinLabel(0);
@@ -192,7 +186,7 @@ void Reelvane::reelSpinEndCallback() {
     int reelCount = static_cast<int>(reels_->count());
     if (stoppedReelCount_ < reelCount) {
         stoppedReelCount_ += 1;
-        playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound(), false);
+        playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
     }
     if (stoppedReelCount_ < reelCount) return;
     stoppedReelCount_ = 0;
@@ -308,8 +302,7 @@ void Reelvane::spinEndUpdateData() {
     } else {
         ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
     }
-    float total = static_cast<float>(player->getTotalWinCoins()) + winCoins_;
-    player->setTotalWinCoins(User::wholeCoins(total));
+    player->addToTotalWinCoins(User::wholeCoins(winCoins_));
 
     if (winCoins_ > 0) {
         int totalBet = curBetLinesCount_ * bet_;

@@ -52,6 +52,8 @@ class SlotController : public engine::Ref {
     virtual void setLevel(int level, float levelExp, float levelTotalExp) = 0;
     /// Refreshes the coins (rounded), level and experience read-outs.
     virtual void viewEnterForeground() = 0;
+    /// The slot screen was shown, or uncovered again: its music plays (or goes on playing).
+    virtual void startScreenMusic() {}
     /// The buy button's handler; the model calls it with nullptr when a paid spin cannot be paid,
     /// which opens the shop on its coin page.
     virtual void buyButton(engine::Ref* sender) = 0;

@@ -9,13 +9,19 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
+#include "game/ui/CountingLabel.h"
 #include "game/ui/DesignSize.h"
 
 namespace {
 constexpr double kDesignWidth = design::kWidth;
 constexpr double kDesignHeight = design::kHeight;
-constexpr char kBannerImage[] = "bigwin@2x.png";
+constexpr const char* kTierImages[] = {"bigwin@2x.png", "megawin@2x.png", "epicwin@2x.png"};
+constexpr float kAmountSize = 60;
+constexpr engine::Size kAmountBox{260, 80};
 constexpr char kShineImage[] = "shine@2x.png";
 constexpr char kCoinImage[] = "Coin@2x.png";
 constexpr char kClinkSound[] = "getcoin.wav";
@@ -42,11 +48,27 @@ bool AnimationBigWin::initWithLayer(engine::Layer* layer) {
     if (!engine::Node::init()) return false;
     layer_ = layer;
     setShineImg(engine::Sprite::create(kShineImage));
-    setBigWinImg(engine::Sprite::create(kBannerImage));
+    for (std::size_t i = 0; i < tierImgs_.size(); ++i) {
+        tierImgs_[i] = engine::Sprite::create(kTierImages[i]);
+        tierImgs_[i]->setPosition(centre());
+    }
+    setBigWinImg(tierImgs_[0].get());
     shineImg_->setPosition(centre());
-    bigWinImg_->setPosition(centre());
     return true;
 }
+
+namespace {
+std::size_t tierIndex(WinTier tier) {
+    switch (tier) {
+        case WinTier::Mega:
+            return 1;
+        case WinTier::Epic:
+            return 2;
+        default:
+            return 0;
+    }
+}
+}  // namespace
 
 engine::Sprite* AnimationBigWin::getBigWinImg() const { return bigWinImg_.get(); }
 void AnimationBigWin::setBigWinImg(engine::Sprite* banner) { bigWinImg_ = banner; }
@@ -54,14 +76,65 @@ engine::Sprite* AnimationBigWin::getShineImg() const { return shineImg_.get(); }
 void AnimationBigWin::setShineImg(engine::Sprite* shine) { shineImg_ = shine; }
 
 void AnimationBigWin::animationStart() {
+    auto* slot = dynamic_cast<GameLayer*>(layer_.get());
+    Reelvane* machine = slot ? slot->getReelvane() : nullptr;
+    const double win = machine ? machine->getWinCoins() : 0;
+    const double totalBet = machine ? machine->getTotalBet() : 0;
+    const WinTier tier = winTierOf(totalBet > 0 ? static_cast<float>(win / totalBet) : 0);
+    startRun(tier == WinTier::None ? WinTier::Big : tier, win);
+}
+
+void AnimationBigWin::startRun(WinTier tier, double amount) {
     engine::Layer* layer = layer_.get();
-    if (!layer || !bigWinImg_ || !shineImg_) return;
+    if (!layer || !shineImg_) return;
     endRunNow();
+    tier_ = tier;
+    amount_ = std::max(0.0, amount);
+    setBigWinImg(tierImgs_[tierIndex(tier)].get());
+    if (!bigWinImg_) return;
     layer->addChild(shineImg_.get(), kBannerZOrder);
     bigWinImg_->setScale(0.1f);
     layer->addChild(bigWinImg_.get(), kBannerZOrder);
     bigWinImg_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
+    amountLabel_ = CountingLabel::create(
+        amount_, kCountTime, [](double value) { return NumberFormat::grouped(value); }, kAmountSize,
+        kAmountBox);
+    amountLabel_->setName("winAmount");
+    amountLabel_->setPosition(kAmountOnBanner);
+    bigWinImg_->addChild(amountLabel_.get(), 1);
     coinsFly();
+}
+
+bool AnimationBigWin::isCelebrating() const { return isOnLayer() && !skipped_ && !bannerEnding_; }
+
+bool AnimationBigWin::isOnLayer() const {
+    return (bigWinImg_ && bigWinImg_->getParent()) || !flying_.empty();
+}
+
+double AnimationBigWin::shownAmount() const {
+    return amountLabel_ && amountLabel_->getParent() ? amountLabel_->shown() : amount_;
+}
+
+void AnimationBigWin::skipToEnd() {
+    if (!isCelebrating()) return;
+    skipped_ = true;
+    for (const auto& coin : flying_) {
+        coin->stopAllActions();
+        coin->removeFromParentAndCleanup(true);
+    }
+    flying_.clear();
+    if (shineImg_) {
+        shineImg_->stopAllActions();
+        shineImg_->removeFromParentAndCleanup(true);
+    }
+    if (amountLabel_) amountLabel_->finish();
+    if (!bigWinImg_) return;
+    bigWinImg_->stopAllActions();
+    bigWinImg_->setScale(1.0f);
+    bannerEnding_ = true;
+    bigWinImg_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kHoldAfterSkip), engine::ScaleTo::create(kShrinkTime, 0.01f),
+        engine::CallFunc::create(this, &AnimationBigWin::hideBigWinCallback)));
 }
 
 void AnimationBigWin::coinsFly() {
@@ -105,6 +178,7 @@ void AnimationBigWin::oneCoinFlyEnd() {
 
 void AnimationBigWin::shrinkBanner() {
     bannerEnding_ = true;
+    if (amountLabel_) amountLabel_->finish();
     if (shineImg_) {
         shineImg_->stopAllActions();
         shineImg_->removeFromParentAndCleanup(true);
@@ -116,9 +190,17 @@ void AnimationBigWin::shrinkBanner() {
 }
 
 void AnimationBigWin::hideBigWinCallback() {
+    removeAmount();
     if (!bigWinImg_) return;
     bigWinImg_->removeFromParentAndCleanup(true);
     bigWinImg_->setScale(1.0f);
+}
+
+void AnimationBigWin::removeAmount() {
+    if (!amountLabel_) return;
+    amountLabel_->finish();
+    amountLabel_->removeFromParentAndCleanup(true);
+    amountLabel_ = nullptr;
 }
 
 void AnimationBigWin::animationEnd() {
@@ -135,6 +217,8 @@ void AnimationBigWin::endRunNow() {
     flown_ = 0;
     total_ = 0;
     bannerEnding_ = false;
+    skipped_ = false;
+    removeAmount();
     if (shineImg_) {
         shineImg_->stopAllActions();
         shineImg_->removeFromParentAndCleanup(true);

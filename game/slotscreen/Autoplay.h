@@ -36,9 +36,9 @@ class Autoplay {
     /// Seconds a ready machine is left before the next press: after a losing and after a
     /// winning spin, in turbo and not.
     static constexpr float kPauseAfterLoss = 0.6f;
-    static constexpr float kPauseAfterWin = 2.0f;
+    static constexpr float kPauseAfterWin = 1.0f;
     static constexpr float kTurboPauseAfterLoss = 0.2f;
-    static constexpr float kTurboPauseAfterWin = 0.8f;
+    static constexpr float kTurboPauseAfterWin = 0.5f;
 
     /// Starts a run of `spins` presses (kUntilStopped: no limit). The spin shown now is not
     /// judged again.

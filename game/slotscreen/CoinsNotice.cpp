@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "engine/base/WeakCallback.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -96,8 +93,8 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
         item->addChild(caption, 1);
         addChild(bet);
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kShopAfter),
-                                       engine::CallFunc::create(this, &CoinsNotice::openShop)));
+    addChild(button("coinsNoticeClose", "close@2x.png", kClosePosition,
+                    engine::weakCallback(this, [this](engine::Ref*) { close(); })));
     return true;
 }
 
@@ -105,6 +102,12 @@ void CoinsNotice::takeOffer() {
     if (done_) return;
     GameLayerUIViewController* controls = this->controls();
     if (controls && offeredBet_ > 0) controls->stepBetTo(offeredBet_);
+    leave();
+}
+
+void CoinsNotice::close() {
+    if (done_) return;
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
     leave();
 }
 

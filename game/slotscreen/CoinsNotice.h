@@ -1,8 +1,7 @@
 #pragma once
-// CoinsNotice: what a refused spin shows before the shop opens. It says the coins do not cover
-// the total bet and offers the highest bet they do cover (at the same lines); "GET COINS" opens
-// the shop at once, and untouched the notice opens the shop by itself after a short while, as a
-// refused spin always did.
+// CoinsNotice: what a refused spin shows. It says the coins do not cover the total bet, offers
+// the highest bet they do cover (at the same lines), "GET COINS" for the shop and a close
+// button, and waits for the player's choice.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -13,8 +12,9 @@ class Reelvane;
 
 class CoinsNotice : public engine::LayerColor {
   public:
-    static constexpr float kShopAfter = 2.5f;
     static constexpr int kZOrder = 20;
+    /// The close button's centre, at the panel's top-right corner.
+    static constexpr engine::Point kClosePosition{738, 458};
 
     /// The highest bet of model's list whose total at the current lines is at most coins;
     /// 0 when none is.
@@ -30,6 +30,8 @@ class CoinsNotice : public engine::LayerColor {
     /// Takes the offered bet: the bet steps to it as the bet button would step it.
     void takeOffer();
     void openShop();
+    /// Leaves the machine as it was.
+    void close();
 
   private:
     void leave();

@@ -555,6 +555,10 @@ void GameLayerUIViewController::updateUserCoinLabel() {
     setLabelNumber(coinsLabel_, static_cast<long long>(player()->getUserCoins()));
 }
 
+void GameLayerUIViewController::showCoinCount(double coins) {
+    setLabelNumber(coinsLabel_, static_cast<long long>(std::max(0.0, coins)));
+}
+
 void GameLayerUIViewController::updateWinCoinLabel(int coins) {
     NumberFormat::setFitted(winLabel_, coins);
 }
@@ -573,6 +577,8 @@ void GameLayerUIViewController::viewEnterForeground() {
     setLevel(user->getUserLevel(), static_cast<float>(user->curLevelExp()),
              static_cast<float>(user->curLevelTotalExp()));
 }
+
+void GameLayerUIViewController::startScreenMusic() { resources()->continueBackgroundMusic(kMusic); }
 
 void GameLayerUIViewController::matchModePauseCountDown() {
     if (click_) click_->setPause(true);

@@ -30,6 +30,8 @@ class GameLayerUIViewController : public SlotController {
   public:
     static constexpr float kDesignWidth = design::kWidth;
     static constexpr float kDesignHeight = design::kHeight;
+    /// The slot screen's own music, looped under the reels and wins.
+    static constexpr const char* kMusic = "SlotMusic.mp3";
     static constexpr int kControlsZOrder = 2;
     static constexpr int kPaylineZOrder = 1;
     static constexpr int kBannerZOrder = 1;
@@ -93,8 +95,11 @@ class GameLayerUIViewController : public SlotController {
     void changeMenuBtnState(engine::Menu* menu, bool enabled);
     void updateUserCoinLabel() override;
     void updateWinCoinLabel(int coins) override;
+    /// The coins label shows a given number of coins (a win still counting up on its banner).
+    void showCoinCount(double coins);
     void setLevel(int level, float levelExp, float levelTotalExp) override;
     void viewEnterForeground() override;
+    void startScreenMusic() override;
     /// The experience stars that fly from the spin button to the experience bar.
     void expAnimation();
     void expAnimationDoneCallback(engine::Node* star);

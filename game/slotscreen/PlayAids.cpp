@@ -16,12 +16,14 @@
 #include "engine/scene/Sprite.h"
 #include "game/context/GameContext.h"
 #include "game/player/Game.h"
+#include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/AutoplayPanel.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
+#include "game/slotscreen/LevelRewards.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
 #include "game/spin/LineEvaluation.h"
 #include "game/ui/Navigation.h"
@@ -35,18 +37,23 @@ constexpr int kLongPressTag = 0x10A9;
 constexpr char kRulesShownKey[] = "tournamentRulesShown";
 constexpr char kTurboOff[] = "TurboButton@2x.png";
 constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
-constexpr Point kCounterPosition{885, 30};
+constexpr Point kSpinButtonCentre{885, 68};
+constexpr char kStopFace[] = "StopButton@2x.png";
+constexpr char kAutoplayFace[] = "AutoplayFace@2x.png";
 constexpr Point kSettingsButtonTopLeft{888, 634};
 // In tournament play the clock's frame fills the top bar's right end; the gear goes small inside
 // the frame, right of the clock's digits ("%02d:%02d" under an hour, and a match is minutes).
 constexpr Point kMatchSettingsButtonCentre{932, 604};
 constexpr float kMatchSettingsButtonScale = 0.45f;
-// Where the moments write: a tier's title over the big-win banner, its amount on it.
-constexpr Point kTierTitleAt{480, 540};
-constexpr Point kMomentAmountAt{480, 320};
-constexpr Point kFeatureTitleAt{480, 350};
-constexpr Point kSummaryTitleAt{480, 400};
-constexpr Point kLevelTitleAt{480, 460};
+constexpr int kUpdatePriority = 1;
+// A feature's panel shows this long before the machine moves on to it (or from the result on,
+// when that comes sooner), and answers itself when it does.
+constexpr float kFeatureMomentLead = 2.5f;
+constexpr float kFeatureMomentEarliest = 0.3f;
+constexpr char kMomentSound[] = "FeatureAnnounce.wav";
+constexpr char kCollectSound[] = "getcoin.wav";
+// A moment's panel in autoplay or a tournament answers itself after this long.
+constexpr float kMomentAnswersItselfAfter = 2.5f;
 
 // The play aids of the machines that are open, so that going to the background stops every
 // autoplay; dropped with the game context.
@@ -78,13 +85,6 @@ bool PlayAids::init(GameLayer* layer) {
     choices_ = PlayChoices::load();
     if (Reelvane* machine = model()) machine->setTurbo(choices_.turbo);
 
-    counter_ = engine::Label::create("", "Arial", 24);
-    counter_->setName("autoplayCounter");
-    counter_->setColor({255, 230, 0});
-    counter_->setPosition(kCounterPosition);
-    counter_->setVisible(false);
-    addChild(counter_, 1);
-
     auto* item = engine::MenuItemSprite::create(engine::Sprite::create(kTurboOff),
                                                 engine::Sprite::create(kTurboOff), nullptr, this,
                                                 &PlayAids::turboButton);
@@ -113,15 +113,17 @@ bool PlayAids::init(GameLayer* layer) {
         addChild(settings);
     }
 
+    addSpinFace();
     if (Reelvane* machine = model()) momentResult_ = machine->getSpinResultData();
-    level_ = Game::sharedGame()->getUser()->getUserLevel();
+    levelRewarded_ = LevelRewards::rewardedLevel(Game::sharedGame()->getUser()->getUserLevel());
     live().push_back(this);
     return true;
 }
 
 void PlayAids::onEnter() {
     engine::Layer::onEnter();
-    scheduleUpdate();
+    // After the frame's other updates, so that the meters agree with the banner's amount.
+    scheduleUpdateWithPriority(kUpdatePriority);
     if (coinsAtBonus_ < 0) return;
     // Back from the bonus game: the last-win read-out shows what it paid.
     const double paid = Game::sharedGame()->getUser()->getUserCoins() - coinsAtBonus_;
@@ -182,9 +184,10 @@ bool PlayAids::onTouchBegan(engine::Touch* touch) {
             return true;
         }
         engine::MenuItem* item = spinItem();
-        if (!playerCouldPress(item)) {
-            // While the button cannot be pressed, a tap on it stops the reels or skips the win
-            // being celebrated, as a tap on the reels does.
+        // While a win is celebrated the first press skips it to its end, and while the button
+        // cannot be pressed a press stops the reels, as a tap on the reels does; only a later
+        // press spins.
+        if (isCelebrating() || !playerCouldPress(item)) {
             if (!stopOrSkip()) return false;
             press_ = Press::Taken;
             return true;
@@ -217,8 +220,10 @@ void PlayAids::onTouchEnded(engine::Touch* touch) {
     // A tap presses the spin button as the button itself would; a long press already opened
     // the panel.
     if (!longPressFired_ && spinArea().containsPoint(touch->getLocation()) &&
-        playerCouldPress(item.get()))
+        playerCouldPress(item.get())) {
+        clearCelebrations();
         item->activate();
+    }
 }
 
 void PlayAids::onTouchCancelled(engine::Touch*) {
@@ -265,11 +270,40 @@ void PlayAids::stopEveryAutoplay(AutoplayStop reason) {
     for (PlayAids* aids : std::vector<PlayAids*>(live())) aids->stopAutoplay(reason);
 }
 
+void PlayAids::addSpinFace() {
+    // Over the spin button, under the turbo switch on its corner.
+    stopFace_ = engine::Sprite::create(kStopFace);
+    stopFace_->setName("spinStopFace");
+    stopFace_->setPosition(kSpinButtonCentre);
+    stopFace_->setVisible(false);
+    addChild(stopFace_, -1);
+    autoplayFace_ = engine::Sprite::create(kAutoplayFace);
+    autoplayFace_->setName("spinAutoplayFace");
+    autoplayFace_->setPosition(kSpinButtonCentre);
+    autoplayFace_->setVisible(false);
+    addChild(autoplayFace_, -1);
+    const engine::Size face = autoplayFace_->getContentSize();
+    counter_ = engine::Label::create("", "Arial", 40, {96, 50});
+    counter_->setName("autoplayCounter");
+    counter_->setColor({255, 255, 255});
+    counter_->setPosition({face.width / 2, face.height / 2 + 8});
+    autoplayFace_->addChild(counter_);
+}
+
+void PlayAids::refreshSpinFace() {
+    Reelvane* machine = model();
+    const bool autoplay = autoplay_.isRunning();
+    if (autoplayFace_) autoplayFace_->setVisible(autoplay);
+    if (stopFace_) stopFace_->setVisible(!autoplay && machine && machine->anyReelSpinning());
+}
+
 void PlayAids::refreshCounter() {
     if (!counter_) return;
     counter_->setVisible(autoplay_.isRunning());
-    counter_->setString(autoplay_.isUntilStopped() ? "\u221e"
-                                                   : std::to_string(autoplay_.spinsLeft()));
+    refreshSpinFace();
+    ScreenParts::setOneLine(
+        counter_, autoplay_.isUntilStopped() ? "\u221e" : std::to_string(autoplay_.spinsLeft()),
+        40);
 }
 
 MachineView PlayAids::view() const {
@@ -290,10 +324,14 @@ MachineView PlayAids::view() const {
     seen.coversNextSpin =
         Game::sharedGame()->getUser()->getUserCoins() >= static_cast<double>(seen.totalBet);
     engine::MenuItem* item = spinItem();
+    // A coin shower does not hold autoplay back (the next spin ends it); a big win's banner
+    // and a moment's panel do.
+    AnimationBigWin* banner = bigWin();
     seen.readyForPress = machine->getState() == ReelvaneStateIdle && playerCouldPress(item) &&
                          engine::Director::shared().getRunningScene() == layer->getParent() &&
                          !machine->anyReelSpinning() && machine->getFreeSpinCount() == 0 &&
-                         !isCelebrating() && !getChildByName("autoplayPanel") &&
+                         !(banner && banner->isCelebrating()) && !momentPanel() &&
+                         !isScheduled("featureMoment") && !getChildByName("autoplayPanel") &&
                          !layer->getChildByName("slotSettings");
     return seen;
 }
@@ -331,14 +369,20 @@ void PlayAids::update(float dt) {
     }
 
     observeMoments();
+    refreshMeters();
     const bool wasRunning = autoplay_.isRunning();
     if (autoplay_.step(view(), dt, choices_.turbo)) {
         engine::RefPtr<PlayAids> self(this);
         refreshCounter();
-        if (engine::MenuItem* item = spinItem(); playerCouldPress(item)) item->activate();
+        if (engine::MenuItem* item = spinItem(); playerCouldPress(item)) {
+            clearCelebrations();
+            item->activate();
+        }
+        refreshSpinFace();
         return;
     }
     if (wasRunning != autoplay_.isRunning()) refreshCounter();
+    refreshSpinFace();
 }
 
 // --- turbo, stop and skip ------------------------------------------------------------------------
@@ -375,53 +419,165 @@ void PlayAids::refreshTurboButton() {
     item->setSelectedImage(ScreenParts::tintedSprite(image));
 }
 
-bool PlayAids::isCelebrating() const {
+AnimationBigWin* PlayAids::bigWin() const {
     Reelvane* machine = model();
-    if (!machine) return false;
-    auto* bigWin = dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation());
-    if (bigWin && bigWin->getBigWinImg() && bigWin->getBigWinImg()->getParent()) return true;
-    auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation());
-    if (shower && shower->isRunInProgress()) return true;
-    for (MomentBanner* banner : banners()) {
-        if (banner->isCounting()) return true;
-    }
-    return false;
+    return machine ? dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation()) : nullptr;
 }
 
-std::vector<MomentBanner*> PlayAids::banners() const {
-    std::vector<MomentBanner*> found;
+WinCoinsAnimation* PlayAids::coinShower() const {
+    Reelvane* machine = model();
+    return machine ? dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation()) : nullptr;
+}
+
+bool PlayAids::isCelebrating() const {
+    if (AnimationBigWin* banner = bigWin(); banner && banner->isCelebrating()) return true;
+    WinCoinsAnimation* shower = coinShower();
+    return shower && shower->isRunInProgress();
+}
+
+MomentPanel* PlayAids::momentPanel() const {
     GameLayer* layer = layer_.get();
-    if (!layer) return found;
-    // Asked every frame (isCelebrating) over a layer of many children: banners stand at their
-    // own z-order (showMoment), so only those children are cast.
+    if (!layer) return nullptr;
     for (const auto& child : layer->getChildren()) {
-        if (child->getZOrder() != MomentBanner::kZOrder) continue;
-        if (auto* banner = dynamic_cast<MomentBanner*>(child.get())) found.push_back(banner);
+        if (child->getZOrder() != MomentPanel::kZOrder) continue;
+        if (auto* panel = dynamic_cast<MomentPanel*>(child.get())) return panel;
     }
-    return found;
+    return nullptr;
+}
+
+void PlayAids::clearCelebrations() {
+    if (AnimationBigWin* banner = bigWin(); banner && banner->isOnLayer()) banner->clearNow();
+    if (WinCoinsAnimation* shower = coinShower()) shower->skipToEnd();
 }
 
 // --- moments -------------------------------------------------------------------------------------
 
-void PlayAids::showMoment(const std::string& name, const std::string& title, Point titleAt,
-                          double amount, float hold, const char* sound) {
+void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
+                         std::function<void()> onAnswer) {
     GameLayer* layer = layer_.get();
     if (!layer) return;
-    if (engine::Node* old = layer->getChildByName(name)) old->removeFromParentAndCleanup(true);
-    MomentBanner* banner =
-        MomentBanner::create(name, title, titleAt, amount, kMomentAmountAt, hold);
-    if (banner) layer->addChild(banner, MomentBanner::kZOrder);
+    if (engine::Node* old = layer->getChildByName(content.name))
+        old->removeFromParentAndCleanup(true);
+    content.format = [](double value) { return NumberFormat::grouped(value); };
+    // Autoplay and the tournament's clock wait for nobody: the panel answers itself.
+    if ((autoplay_.isRunning() || layer->getGameMode() == GameModeMatch) &&
+        (content.answerAfter <= 0 || content.answerAfter > kMomentAnswersItselfAfter))
+        content.answerAfter = kMomentAnswersItselfAfter;
+    if (holdsPlay) {
+        // The machine's presentation (its actions on the slot layer) waits for the answer.
+        layer->pauseSchedulerAndActions();
+    }
+    engine::WeakPtr<GameLayer> held(layer);
+    MomentPanel* panel =
+        MomentPanel::create(std::move(content), [held, holdsPlay, onAnswer = std::move(onAnswer)] {
+            if (GameLayer* slot = held.get(); slot && holdsPlay) slot->resumeSchedulerAndActions();
+            if (onAnswer) onAnswer();
+        });
+    if (!panel) {
+        if (holdsPlay) layer->resumeSchedulerAndActions();
+        return;
+    }
+    layer->addChild(panel, MomentPanel::kZOrder);
     if (sound) ResourcesManager::sharedResourcesManager()->playEffect(sound);
+}
+
+float PlayAids::featureStartsAfter(const SpinResult& result) const {
+    // When the machine moves on: after the lines' blink (once in turbo) and the feature
+    // symbols' animation, free spins start or the bonus game opens.
+    Reelvane* machine = model();
+    if (!machine) return 0;
+    engine::Array* lines = result.getLineResults();
+    const float blink = (lines && !lines->empty()) ? (machine->isTurbo() ? 2.0f : 4.0f) : 0.0f;
+    if (result.getBonusCount() >= kFeatureSymbolCount) {
+        return blink + machine->getBonusFrameTime() * static_cast<float>(machine->getBonusFrame()) +
+               1.0f;
+    }
+    return blink + 1.0f +
+           machine->getScatterFrameTime() * static_cast<float>(machine->getScatterFrame()) + 1.0f;
+}
+
+void PlayAids::scheduleFeatureMoment(const SpinResult& result) {
+    Reelvane* machine = model();
+    if (!machine) return;
+    const bool bonus = result.getBonusCount() >= kFeatureSymbolCount;
+    MomentPanel::Content content;
+    if (bonus) {
+        content.name = "bonusAnnouncement";
+        content.title = "BONUS GAME!";
+        content.number = std::max(1, result.getBonusCount() - 1);
+        content.caption = "picks: open the chests to win coins";
+        content.button = "MomentPlay@2x.png";
+    } else {
+        const bool more = machine->getCurrentSpinType() == SpinTypeFree;
+        content.name = "freeSpinsIntro";
+        content.title = more ? "MORE FREE SPINS!" : "FREE SPINS!";
+        content.number = freeSpinsForScatters(result.getScatterCount(), machine->getFreeSpin3(),
+                                              machine->getFreeSpin4(), machine->getFreeSpin5());
+        if (more) content.prefix = "+";
+        content.caption = std::to_string(result.getScatterCount()) + " scatters: free spins at " +
+                          NumberFormat::grouped(machine->getTotalBet()) + " a spin";
+        content.button = "MomentStart@2x.png";
+    }
+    // The machine keeps its own timeline: the panel comes before it moves on and answers
+    // itself when it does; a tap answers it sooner.
+    const float starts = featureStartsAfter(result);
+    const float delay = std::max(kFeatureMomentEarliest, starts - kFeatureMomentLead);
+    content.answerAfter = std::max(0.1f, starts - delay);
+    scheduleOnce(
+        engine::weakCallback(
+            this, [this, content](float) { showPanel(content, kMomentSound, false, nullptr); }),
+        delay, "featureMoment");
+}
+
+void PlayAids::showFreeSpinsSummary() {
+    MomentPanel::Content content;
+    content.name = "freeSpinsSummary";
+    content.title = "FREE SPINS WIN";
+    content.number = freeSpinsWin_;
+    content.counts = true;
+    content.caption = "won in the free spins";
+    showPanel(content, freeSpinsWin_ > 0 ? "BigWin.wav" : kMomentSound, false, nullptr);
+}
+
+bool PlayAids::isQuiet() const {
+    Reelvane* machine = model();
+    return machine && machine->getState() == ReelvaneStateIdle && !machine->anyReelSpinning() &&
+           !machine->isFeatureRunning() && !isCelebrating() && !momentPanel() &&
+           !isScheduled("featureMoment");
+}
+
+void PlayAids::observeLevel() {
+    User* player = Game::sharedGame()->getUser();
+    const int level = player->getUserLevel();
+    if (level <= levelRewarded_ || !isQuiet()) return;
+    const double reward = LevelRewards::coinsFor(levelRewarded_ + 1, level);
+    levelRewarded_ = level;
+    LevelRewards::setRewardedLevel(level);
+    if (reward > 0) {
+        player->winCoins(reward);
+        Game::sharedGame()->save();
+    }
+    uncollected_ = reward;
+    MomentPanel::Content content;
+    content.name = "levelUp";
+    content.title = "LEVEL " + std::to_string(level) + "!";
+    content.number = reward;
+    content.counts = true;
+    content.prefix = "+";
+    content.caption = "coins for reaching level " + std::to_string(level);
+    showPanel(content, "Levelup.wav", false, engine::weakCallback(this, [this] {
+                  uncollected_ = 0;
+                  ResourcesManager::sharedResourcesManager()->playEffect(kCollectSound);
+              }));
 }
 
 void PlayAids::observeMoments() {
     Reelvane* machine = model();
     if (!machine || machine->getState() == ReelvaneStateLeft) return;
-    User* player = Game::sharedGame()->getUser();
-    if (player->getUserLevel() > level_) {
-        level_ = player->getUserLevel();
-        showMoment("levelUpBanner", "LEVEL " + std::to_string(level_), kLevelTitleAt,
-                   MomentBanner::kNoAmount, 1.5f, "Levelup.wav");
+    if (machine->getState() == ReelvaneStateSpinning) {
+        // Nothing of an earlier spin's celebration stays on screen during the next spin.
+        if (machine->anyReelSpinning()) clearCelebrations();
+        if (machine->getCurrentSpinType() == SpinTypePaid) showRoundTotal_ = false;
     }
 
     SpinResult* result = machine->getSpinResultData();
@@ -432,33 +588,52 @@ void PlayAids::observeMoments() {
         const bool freeSpin = machine->getCurrentSpinType() == SpinTypeFree;
         if (freeSpin) freeSpinsWin_ += win;
         const WinTier tier = winTierOf(totalBet > 0 ? static_cast<float>(win / totalBet) : 0);
-        if (tier != WinTier::None) {
-            showMoment("winTierBanner", winTierTitle(tier), kTierTitleAt, win, 1.5f,
-                       winTierSound(tier));
-        }
+        if (const char* sound = winTierSound(tier))
+            ResourcesManager::sharedResourcesManager()->playEffect(sound);
         if (result->getScatterCount() >= kFeatureSymbolCount) {
             if (!freeSpin) {
                 inFreeSpins_ = true;
                 freeSpinsWin_ = 0;
             }
-            const int spins =
-                freeSpinsForScatters(result->getScatterCount(), machine->getFreeSpin3(),
-                                     machine->getFreeSpin4(), machine->getFreeSpin5());
-            showMoment("freeSpinsIntro", std::to_string(spins) + " FREE SPINS", kFeatureTitleAt,
-                       MomentBanner::kNoAmount, 2.0f, "FeatureAnnounce.wav");
+            scheduleFeatureMoment(*result);
         }
         if (result->getBonusCount() >= kFeatureSymbolCount) {
             bonusPending_ = true;
-            showMoment("bonusAnnouncement", "BONUS!", kFeatureTitleAt, MomentBanner::kNoAmount,
-                       2.0f, "FeatureAnnounce.wav");
+            scheduleFeatureMoment(*result);
         }
     }
     if (inFreeSpins_ && machine->getCurrentSpinType() == SpinTypeFree &&
-        machine->getState() == ReelvaneStateIdle && machine->getFreeSpinCount() == 0) {
+        machine->getState() == ReelvaneStateIdle && machine->getFreeSpinCount() == 0 &&
+        !isScheduled("featureMoment")) {
         inFreeSpins_ = false;
-        showMoment("freeSpinsSummary", "FREE SPINS WIN", kSummaryTitleAt, freeSpinsWin_, 2.0f,
-                   nullptr);
+        showRoundTotal_ = true;
+        showFreeSpinsSummary();
     }
+    observeLevel();
+}
+
+void PlayAids::refreshMeters() {
+    GameLayer* layer = layer_.get();
+    Reelvane* machine = model();
+    auto* controls =
+        layer ? dynamic_cast<GameLayerUIViewController*>(layer->getUIController()) : nullptr;
+    if (!machine || !controls || machine->getState() == ReelvaneStateLeft) return;
+    // What the player has not seen arrive yet: the part of a big win still to count up, and a
+    // reward still to be collected.
+    AnimationBigWin* banner = bigWin();
+    const double counting =
+        banner && banner->isOnLayer() ? banner->runAmount() - banner->shownAmount() : 0;
+    const double unseen = counting + uncollected_;
+    const bool freeSpinRound =
+        showRoundTotal_ || (inFreeSpins_ && machine->getCurrentSpinType() == SpinTypeFree);
+    const bool overriding = unseen > 0 || freeSpinRound;
+    if (!overriding && !metersOverridden_) return;
+    metersOverridden_ = overriding;
+    const double coins = Game::sharedGame()->getUser()->getUserCoins();
+    controls->showCoinCount(coins - unseen);
+    if (layer->getGameMode() != GameModeNormal) return;
+    const double win = freeSpinRound ? freeSpinsWin_ : machine->getWinCoins();
+    controls->updateWinCoinLabel(User::wholeCoinsForLabel(std::max(0.0, win - counting)));
 }
 
 bool PlayAids::stopOrSkip() {
@@ -469,10 +644,8 @@ bool PlayAids::stopOrSkip() {
         return true;
     }
     if (!isCelebrating()) return false;
-    if (auto* bigWin = dynamic_cast<AnimationBigWin*>(machine->getBigWinAnimation()))
-        bigWin->skipToEnd();
-    if (auto* shower = dynamic_cast<WinCoinsAnimation*>(machine->getWinCoinsAnimation()))
-        shower->skipToEnd();
-    for (MomentBanner* banner : banners()) banner->skipToEnd();
+    if (AnimationBigWin* banner = bigWin()) banner->skipToEnd();
+    if (WinCoinsAnimation* shower = coinShower()) shower->skipToEnd();
+    refreshMeters();
     return true;
 }

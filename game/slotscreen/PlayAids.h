@@ -6,16 +6,24 @@
 //     current spin;
 //   - a tap on the reels while they spin stops them at once on their already-chosen stops, and so
 //     does a tap on the spin button, which waits while they spin;
-//   - a tap on the reels while a win is celebrated (coin shower, big-win banner) skips to its end,
-//     and so does a tap on the spin button while it waits for one; the coins were booked when the
-//     spin was evaluated and are not booked again;
+//   - a tap on the reels or the spin button while a win is celebrated (coin shower, big-win
+//     banner counting its amount) skips it to its end; only a later press spins, and a spin
+//     clears whatever of the last celebration is left. The coins were booked when the spin was
+//     evaluated and are not booked again; the WIN meter and the coin counter count with the
+//     banner's amount;
+//   - the spin button's face says STOP while a press stops the reels and shows the spins left
+//     while autoplay runs;
 //   - the turbo switch beside the spin button: reels stop together after a short spin, lines
 //     blink once; the outcome does not change;
-//   - the moments of a spin (WinTierBanner.h): win tiers with a counting amount, the free spins'
-//     intro and summary, the bonus game's announcement, the bonus game's pay on the last-win
-//     read-out after the return, and a level reached.
+//   - the moments of a spin, each a panel (MomentPanel) with its number and sound: the free
+//     spins' intro and the bonus game's announcement (shown before the machine moves on to the
+//     feature, and answered by it when it does: the machine keeps its own timeline), the free
+//     spins' summary (the WIN meter then shows the round's total) and a level reached with its
+//     reward (LevelRewards), both waiting for the player's tap; the bonus game's pay shows on
+//     the last-win read-out after the return.
 // Autoplay presses the spin button the way a player does (Autoplay.h decides when).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,16 +32,21 @@
 #include "game/slotscreen/Autoplay.h"
 #include "game/slotscreen/PlayChoices.h"
 #include "game/slotscreen/WinTierBanner.h"
+#include "game/ui/MomentPanel.h"
 
 namespace engine {
 class Label;
 class Menu;
 class MenuItem;
+class Sprite;
 }  // namespace engine
 
+class AnimationBigWin;
 class GameLayer;
 class GameLayerUIViewController;
 class Reelvane;
+class SpinResult;
+class WinCoinsAnimation;
 
 class PlayAids : public engine::Layer {
   public:
@@ -74,8 +87,10 @@ class PlayAids : public engine::Layer {
     void openSettings(engine::Ref* sender = nullptr);
     /// Stops spinning reels, else skips a win being celebrated; false when there was neither.
     bool stopOrSkip();
-    /// A win is being shown: coin shower, big-win banner or a counting amount.
+    /// A win is being celebrated: a coin shower, or a big-win banner not yet skipped.
     bool isCelebrating() const;
+    /// The moment's panel shown now, or nullptr.
+    MomentPanel* momentPanel() const;
 
     const PlayChoices& getChoices() const { return choices_; }
 
@@ -95,9 +110,26 @@ class PlayAids : public engine::Layer {
     void observeMoments();
     /// The tournament's rules, pushed over the machine on the first entry into a match.
     void showRulesOnFirstEntry();
-    void showMoment(const std::string& name, const std::string& title, engine::Point titleAt,
-                    double amount, float hold, const char* sound);
-    std::vector<MomentBanner*> banners() const;
+    AnimationBigWin* bigWin() const;
+    WinCoinsAnimation* coinShower() const;
+    /// Everything of the last celebration leaves the screen (a spin starts).
+    void clearCelebrations();
+    /// Shows a moment's panel with its sound; holdsPlay makes the machine's presentation wait
+    /// for the answer.
+    void showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
+                   std::function<void()> onAnswer);
+    /// Seconds from a feature's result until the machine moves on to the feature.
+    float featureStartsAfter(const SpinResult& result) const;
+    void scheduleFeatureMoment(const SpinResult& result);
+    void showFreeSpinsSummary();
+    /// Nothing is being played or shown: a level's panel may come.
+    bool isQuiet() const;
+    void observeLevel();
+    /// The WIN meter and the coin counter while a big win counts, a free-spin round runs or a
+    /// reward waits to be collected.
+    void refreshMeters();
+    void addSpinFace();
+    void refreshSpinFace();
 
     engine::WeakPtr<GameLayer> layer_;
     PlayChoices choices_;
@@ -107,12 +139,18 @@ class PlayAids : public engine::Layer {
     float turboSpinTime_ = 0;
     engine::Label* counter_ = nullptr;
     engine::Menu* turboMenu_ = nullptr;
+    engine::Sprite* stopFace_ = nullptr;
+    engine::Sprite* autoplayFace_ = nullptr;
+    engine::Label* autoplayFaceCount_ = nullptr;
     // What the moments have seen.
     const void* momentResult_ = nullptr;
     bool inFreeSpins_ = false;
     double freeSpinsWin_ = 0;
     bool bonusPending_ = false;
     double coinsAtBonus_ = -1;
-    int level_ = 0;
+    int levelRewarded_ = 0;
+    double uncollected_ = 0;
+    bool showRoundTotal_ = false;
+    bool metersOverridden_ = false;
     bool rulesChecked_ = false;
 };

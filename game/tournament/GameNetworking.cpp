@@ -24,9 +24,11 @@ GameNetworking* GameNetworking::sharedNetworking() {
 }
 
 void GameNetworking::getMatchWinData() {
+    // One prize request at a time: returns to the foreground while one is under way ask nothing.
+    if (prizeRequestUnderWay_) return;
     const ScoreService& service = ScoreService::current();
     const FormFields fields = ScoreService::standingFields(service.identity());
-    service.send(
+    prizeRequestUnderWay_ = service.send(
         ScoreService::kGetWinPath, fields, "score prize",
         [this](const engine::HttpResponse& response) {
             onGetMatchWinHttpRequestCompleted(response);
@@ -35,6 +37,7 @@ void GameNetworking::getMatchWinData() {
 }
 
 void GameNetworking::onGetMatchWinHttpRequestCompleted(const engine::HttpResponse& response) {
+    prizeRequestUnderWay_ = false;
     if (!ScoreService::isReceived(response)) return;
     const double prize = ScoreService::readPrizeReply(response.body);
     if (prize <= 0) return;

@@ -15,10 +15,14 @@ class GameNetworking : public engine::Ref {
     /// The instance, created on the first call and kept until the game context is reset.
     static GameNetworking* sharedNetworking();
 
-    /// Sends the prize request ("getwin"); the reply is handled on the main thread.
+    /// Sends the prize request ("getwin"), unless one is under way; the reply is handled on the
+    /// main thread.
     void getMatchWinData();
     /// Pays and shows a prize of status 200 and more than 0 coins; anything else does nothing.
     void onGetMatchWinHttpRequestCompleted(const engine::HttpResponse& response);
 
     GameNetworking() = default;
+
+  private:
+    bool prizeRequestUnderWay_ = false;
 };

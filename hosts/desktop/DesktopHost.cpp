@@ -25,6 +25,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
 #include "game/slot/Outcomes.h"
+#include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/InstalledPaths.h"
 #include "hosts/desktop/OutputFile.h"
@@ -128,6 +129,13 @@ int DesktopHost::prepareData() {
     engine::log("assets: %s", settings.assetRoot.c_str());
     if (!engine::FileUtils::makeDirectories(settings.dataDir)) {
         say("cannot make the data folder \"" + settings.dataDir + "\"");
+        return kExitFailure;
+    }
+    // Before any file of the folder is opened, and kept until the host goes.
+    std::string refused;
+    dataLock_ = DataFolderLock::take(settings.dataDir, &refused);
+    if (!dataLock_) {
+        say(refused);
         return kExitFailure;
     }
     engine::FileUtils::shared().setAssetRoot(settings.assetRoot);
@@ -457,8 +465,19 @@ double DesktopHost::frameInterval() const {
 
 bool DesktopHost::hasEnded() const { return quit_ || engine::Director::shared().isEnded(); }
 
+void DesktopHost::waitForScriptFrame() {
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (pacedFrames_ == 0) scriptClockStart_ = SDL_GetPerformanceCounter();
+    const double due = static_cast<double>(pacedFrames_) * frameInterval();
+    pacedFrames_ += 1;
+    const double now =
+        static_cast<double>(SDL_GetPerformanceCounter() - scriptClockStart_) / frequency;
+    if (due > now) SDL_Delay(static_cast<Uint32>((due - now) * 1000));
+}
+
 void DesktopHost::stepFrames(int frames) {
     for (int i = 0; i < frames && !hasEnded(); ++i) {
+        if (options_.realTime) waitForScriptFrame();
         pumpEvents();
         // Offscreen, frames are drawn only for screenshots; a window shows every one.
         stepOnce(!options_.offscreen);

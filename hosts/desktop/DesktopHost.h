@@ -22,6 +22,7 @@ class SdlRenderBackend;
 class SdlWindow;
 }  // namespace engine
 
+class DataFolderLock;
 class GameApp;
 
 /// The exit statuses of `luckburrow`.
@@ -93,9 +94,12 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);
+    // With --real-time: sleeps until the next scripted frame is due by the wall clock.
+    void waitForScriptFrame();
 
     DesktopOptions options_;
     StartScenes scenes_;
+    std::unique_ptr<DataFolderLock> dataLock_;  // held for the whole run: one game per folder
     std::unique_ptr<engine::SdlWindow> window_;
     std::shared_ptr<engine::SurfaceRenderBackend> backend_;
     std::unique_ptr<engine::Gles2Window> gles2_;  // the window's GLES2 context, when it draws
@@ -104,4 +108,6 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     std::unique_ptr<GameApp> app_;
     bool inBackground_ = false;
     bool quit_ = false;
+    std::uint64_t scriptClockStart_ = 0;  // performance counter at the first paced frame
+    std::uint64_t pacedFrames_ = 0;
 };

@@ -91,6 +91,9 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
                    "software or gles2 (default: gles2 where it starts, else software)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"software", "gles2"}));
+    app.add_flag("--real-time", options.realTime,
+                 "play the script at the wall clock's pace, as a player would hear it\n"
+                 "(for sound recordings; scripts otherwise run as fast as they can)");
     app.add_flag("--fps", options.showFps, "report frames per second");
     app.add_flag("--verbose", options.verbose,
                  "log every host call and advert count, not only notable events");

@@ -19,7 +19,8 @@ struct DesktopOptions {
     bool offscreen = false;
     std::string scriptPath;
     bool showFps = false;
-    bool verbose = false;  ///< host call traces and the advert counter on the console
+    bool realTime = false;  ///< --real-time: a script's frames follow the wall clock
+    bool verbose = false;   ///< host call traces and the advert counter on the console
     enum class Renderer { Default, Software, Gles2 };
     Renderer renderer = Renderer::Default;  ///< --renderer; default: gles2 where it starts
     int width = 960, height = 640;  ///< the window (window units) or the offscreen surface (pixels)

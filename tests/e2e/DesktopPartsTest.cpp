@@ -32,7 +32,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     const ParsedOptions parsed =
         parseDesktopOptions({"--start", "machine:4:tournament", "--data-dir", "/tmp/lb", "--seed",
                              "42", "--offscreen", "--script", "play.txt", "--fps", "--size",
-                             "1280x720", "--renderer", "gles2", "--verbose"});
+                             "1280x720", "--renderer", "gles2", "--verbose", "--real-time"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DesktopOptions& o = *parsed.options;
     EXPECT_EQ(o.start, DesktopOptions::Start::Machine);
@@ -47,6 +47,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.height, 720);
     EXPECT_EQ(o.renderer, DesktopOptions::Renderer::Gles2);
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.realTime);
 
     const ParsedOptions plain = parseDesktopOptions({});
     ASSERT_TRUE(plain.options);
@@ -54,6 +55,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(plain.options->seed);
     EXPECT_EQ(plain.options->renderer, DesktopOptions::Renderer::Default) << "chosen at start";
     EXPECT_FALSE(plain.options->verbose);
+    EXPECT_FALSE(plain.options->realTime);
     EXPECT_EQ(parseDesktopOptions({"--renderer", "software"}).options->renderer,
               DesktopOptions::Renderer::Software);
     EXPECT_EQ(parseDesktopOptions({"--start", "machine:0"}).options->betIndex, 0);

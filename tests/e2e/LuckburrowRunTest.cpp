@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/io/FileUtils.h"
+#include "hosts/desktop/DataFolderLock.h"
 
 namespace {
 
@@ -39,14 +41,16 @@ std::string readAll(const std::string& path) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-// Runs the program in the work folder with a fresh data folder; environment assignments go first.
-RunResult luckburrow(const std::string& arguments, const std::string& environment = "") {
-    const std::string data = workDir() + "/data";
+// Runs the program in the work folder with a fresh data folder (or the given one, as it is);
+// environment assignments go first.
+RunResult luckburrow(const std::string& arguments, const std::string& environment = "",
+                     const std::string& keptData = "") {
+    const std::string data = keptData.empty() ? workDir() + "/data" : keptData;
     const std::string errors = workDir() + "/stderr.txt";
-    const std::string command = "cd " + quoted(workDir()) + " && rm -rf " + quoted(data) + " && " +
-                                environment + " " + quoted(LB_LUCKBURROW) + " --data-dir " +
-                                quoted(data) + " " + arguments + " 2> " + quoted(errors) +
-                                " > /dev/null";
+    const std::string fresh = keptData.empty() ? "rm -rf " + quoted(data) + " && " : "";
+    const std::string command = "cd " + quoted(workDir()) + " && " + fresh + environment + " " +
+                                quoted(LB_LUCKBURROW) + " --data-dir " + quoted(data) + " " +
+                                arguments + " 2> " + quoted(errors) + " > /dev/null";
     const int raw = std::system(command.c_str());
     RunResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -208,6 +212,35 @@ TEST(LuckburrowRunTest, AMissingAssetEndsAScriptedRun) {
                                      "LUCKBURROW_ASSET_ROOT=" + quoted(empty));
     EXPECT_EQ(run.status, 3) << run.errors;
     EXPECT_NE(run.errors.find("missing asset"), std::string::npos) << run.errors;
+}
+
+TEST(LuckburrowRunTest, ASecondGameOnTheSameDataFolderIsRefusedWithOneLine) {
+    const std::string data = workDir() + "/shared-data";
+    std::filesystem::remove_all(data);
+    engine::FileUtils::makeDirectories(data);
+    const std::string script = writeScript("short.txt", "wait 0.1\n");
+    {
+        std::string error;
+        // What a game running on the folder holds.
+        std::unique_ptr<DataFolderLock> first = DataFolderLock::take(data, &error);
+        ASSERT_NE(first, nullptr) << error;
+        const RunResult second = luckburrow("--offscreen --script " + quoted(script), "", data);
+        EXPECT_EQ(second.status, 1);
+        // The run's last words, after the version and the assets it would have played.
+        const std::string refusal = "luckburrow: the data folder \"" + data +
+                                    "\" is in use by another game; close that one first\n";
+        ASSERT_GE(second.errors.size(), refusal.size());
+        EXPECT_EQ(second.errors.substr(second.errors.size() - refusal.size()), refusal);
+        EXPECT_EQ(second.errors.find("in use"), second.errors.rfind("in use")) << "one line";
+        EXPECT_NE(access((data + "/user_defaults.sqlite").c_str(), F_OK), 0)
+            << "the refused game opened nothing there";
+    }
+    // Once the first has gone, the folder is free again, and a game that ran lets it go.
+    for (int run = 0; run < 2; ++run) {
+        const RunResult next = luckburrow("--offscreen --script " + quoted(script), "", data);
+        EXPECT_EQ(next.status, 0) << next.errors;
+    }
+    EXPECT_EQ(access((data + "/user_defaults.sqlite").c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -146,13 +146,13 @@ def write_sounds(out, manifest):
         manifest.append({"name": name, "kind": "music" if "Loop" in name else "sound",
                          "where": where, "path": rel,
                          "seconds": round(len(buf) / float(SND.RATE), 3)})
-    with tempfile.TemporaryDirectory() as tmp:
-        wav = os.path.join(tmp, "hall.wav")
-        buf = SND.hall_music()
-        SND.write_wav(wav, buf)
-        rel = "GameHallMusic.mp3"
-        subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "96", wav,
-                        out.path(rel)], check=True)
+    for rel, fn in SND.music():
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, "music.wav")
+            buf = fn()
+            SND.write_wav(wav, buf)
+            subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "96", wav,
+                            out.path(rel)], check=True)
         out.written.append(rel)
         manifest.append({"name": rel, "kind": "music", "where": "root", "path": rel,
                          "seconds": round(len(buf) / float(SND.RATE), 3)})

@@ -97,7 +97,12 @@ def global_game_data():
         (sx, stop), _ = L.line_sprite_box(lid)
         hx, hy = L.half_scale(sx, stop)
         sprites.append({"ID": lid, "X": hx, "Y": hy})
-    return {"LinesPositionData": {"20": icons, "20Line": sprites}}
+    return {"LinesPositionData": {"20": icons, "20Line": sprites},
+            "LevelUpReward": [{"FromLevel": lv, "Coins": coins} for lv, coins in LEVEL_UP_REWARD]}
+
+
+# The coins each level reached pays, from its level on (the game's level-up moment).
+LEVEL_UP_REWARD = ((2, 500), (5, 1000), (10, 2000), (20, 5000), (50, 10000), (100, 25000))
 
 
 def bonus_scores(math_):

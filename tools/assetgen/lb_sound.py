@@ -1,4 +1,4 @@
-"""Synthesised sounds: button clicks, chimes, coin clinks, reel whirr, whooshes and two music loops.
+"""Synthesised sounds: button clicks, chimes, coin clinks, reel whirr, whooshes and three music loops.
 
 Pure Python (math, random with fixed seeds, wave); every effect is 22050 Hz mono 16-bit PCM.
 """
@@ -89,14 +89,63 @@ def add_noise(buf, start, dur, amp, seed, lowpass=0.2, highpass=0.0, attack=0.00
         buf[idx] += amp * env * y
 
 
-def finish(buf, peak=0.85, fade_out=0.0):
+# Mastering: every effect and loop leaves here at one loudness with the same headroom, so no
+# sound is louder than another by accident and the game's mix has room for several at once.
+LOUDNESS_DBFS = -20.0   # RMS of the loudest LOUDNESS_WINDOW, low end weighted down (see below)
+PEAK_DBFS = -6.0        # no sample above this
+LOUDNESS_WINDOW = 0.4   # seconds; shorter sounds are measured whole
+KNEE_DBFS = -9.0        # peaks above this are rounded off softly towards PEAK_DBFS
+
+
+def db_to_gain(db):
+    return 10 ** (db / 20.0)
+
+
+def weighted(buf):
+    """A first-order high-pass at about 150 Hz: the ear hears little of a low hum, so a reel's
+    rumble should not count as loud as a bell."""
+    a = 1.0 / (1.0 + TAU * 150.0 / RATE)
+    out, prev_in, prev_out = [], 0.0, 0.0
+    for x in buf:
+        prev_out = a * (prev_out + x - prev_in)
+        prev_in = x
+        out.append(prev_out)
+    return out
+
+
+def loudness(buf):
+    """RMS of the loudest window of the weighted sound, as a gain (1.0 = full scale)."""
+    w = weighted(buf)
+    n = max(1, min(len(w), int(LOUDNESS_WINDOW * RATE)))
+    squares = [v * v for v in w]
+    acc = sum(squares[:n])
+    best = acc
+    for k in range(n, len(squares)):
+        acc += squares[k] - squares[k - n]
+        best = max(best, acc)
+    return math.sqrt(max(best, 0.0) / n)
+
+
+def soft_peaks(v):
+    """Leaves a sample below the knee alone and bends larger ones towards the peak limit, which
+    no sample reaches."""
+    knee, top = db_to_gain(KNEE_DBFS), db_to_gain(PEAK_DBFS)
+    m = abs(v)
+    if m <= knee:
+        return v
+    bent = knee + (top - knee) * math.tanh((m - knee) / (top - knee))
+    return math.copysign(bent, v)
+
+
+def finish(buf, fade_out=0.0):
+    """Fades the tail, brings the sound to LOUDNESS_DBFS and rounds its peaks off under
+    PEAK_DBFS. A loop's tails wrap round, so its end meets its start."""
     if fade_out:
         n = int(fade_out * RATE)
         for k in range(n):
             buf[len(buf) - n + k] *= 1.0 - k / n
-    m = max(1e-9, max(abs(v) for v in buf))
-    k = peak / math.tanh(1.1)
-    return [math.tanh(1.1 * v / m) * k for v in buf]
+    gain = db_to_gain(LOUDNESS_DBFS) / max(1e-9, loudness(buf))
+    return [soft_peaks(v * gain) for v in buf]
 
 
 def write_wav(path, buf):
@@ -119,21 +168,21 @@ def button_normal():
     add_tone(b, 0, 0.12, 880, 0.6, SOFT, attack=0.001, decay=0.018)
     add_tone(b, 0, 0.1, 1320, 0.25, ((1, 1.0),), attack=0.001, decay=0.012)
     add_noise(b, 0, 0.02, 0.25, 1, lowpass=0.6, decay=0.004)
-    return finish(b, 0.7)
+    return finish(b)
 
 
 def button_lines_bet():
     b = buffer(0.18)
     add_tone(b, 0, 0.08, 1180, 0.5, SOFT, attack=0.001, decay=0.02)
     add_tone(b, 0.05, 0.13, 1770, 0.5, BELL, attack=0.001, decay=0.04)
-    return finish(b, 0.7)
+    return finish(b)
 
 
 def get_coin():
     b = buffer(0.35)
     add_tone(b, 0, 0.35, 2093, 0.5, COIN, attack=0.001, decay=0.07)
     add_tone(b, 0.045, 0.3, 2637, 0.45, COIN, attack=0.001, decay=0.06)
-    return finish(b, 0.75)
+    return finish(b)
 
 
 def small_win():
@@ -142,7 +191,7 @@ def small_win():
         add_tone(b, i * 0.09, 0.6, note_freq(n), 0.5, BELL, attack=0.002, decay=0.16)
     for i in range(3):
         add_tone(b, 0.3 + i * 0.07, 0.3, 2000 + i * 300, 0.15, COIN, attack=0.001, decay=0.05)
-    return finish(b, 0.8)
+    return finish(b)
 
 
 def big_win():
@@ -155,7 +204,7 @@ def big_win():
     for i in range(22):
         t = 0.6 + i * 0.07
         add_tone(b, t, 0.3, 1500 + rng.random() * 1000, 0.08, COIN, attack=0.001, decay=0.05)
-    return finish(b, 0.85, fade_out=0.3)
+    return finish(b, fade_out=0.3)
 
 
 def tier_win(root, seconds, seed):
@@ -170,7 +219,7 @@ def tier_win(root, seconds, seed):
     for i in range(int(seconds * 14)):
         t = 0.5 + i * 0.06
         add_tone(b, t, 0.3, 1400 + rng.random() * 1300, 0.08, COIN, attack=0.001, decay=0.05)
-    return finish(b, 0.85, fade_out=0.4)
+    return finish(b, fade_out=0.4)
 
 
 def mega_win():
@@ -187,14 +236,14 @@ def announce():
     for i, n in enumerate((67, 71, 74, 79)):
         add_tone(b, i * 0.06, 0.5, note_freq(n), 0.3, BRASS, attack=0.01, decay=0.2)
     add_noise(b, 0.0, 0.5, 0.1, 5, lowpass=0.08, highpass=0.7, attack=0.25, decay=0.2)
-    return finish(b, 0.8, fade_out=0.2)
+    return finish(b, fade_out=0.2)
 
 
 def normal_line():
     b = buffer(0.6)
     add_tone(b, 0, 0.6, note_freq(88), 0.5, BELL, attack=0.002, decay=0.18)
     add_tone(b, 0.06, 0.5, note_freq(95), 0.35, BELL, attack=0.002, decay=0.15)
-    return finish(b, 0.75)
+    return finish(b)
 
 
 def level_up():
@@ -203,7 +252,7 @@ def level_up():
         add_tone(b, i * 0.07, 0.9, note_freq(n), 0.35, BELL, attack=0.002, decay=0.3)
     add_tone(b, 0.45, 1.0, note_freq(96), 0.3, BELL, attack=0.01, decay=0.4, vibrato=0.006)
     add_noise(b, 0.0, 0.6, 0.08, 3, lowpass=0.05, highpass=0.9, attack=0.2, decay=0.3)
-    return finish(b, 0.8, fade_out=0.2)
+    return finish(b, fade_out=0.2)
 
 
 def reel_spin():
@@ -218,7 +267,7 @@ def reel_spin():
         add_tone(b, t, 0.03, 1400, 0.12, ((1, 1.0),), attack=0.0005, decay=0.006)
         t += 1 / 18.0
         k += 1
-    return finish(b, 0.6, fade_out=0.25)
+    return finish(b, fade_out=0.25)
 
 
 def reel_stop():
@@ -226,7 +275,7 @@ def reel_stop():
     add_tone(b, 0, 0.25, 130, 0.8, SOFT, attack=0.002, decay=0.05, sweep=-0.3)
     add_noise(b, 0, 0.05, 0.5, 11, lowpass=0.3, decay=0.01)
     add_tone(b, 0.01, 0.1, 900, 0.15, SOFT, attack=0.001, decay=0.015)
-    return finish(b, 0.8)
+    return finish(b)
 
 
 def feature_bonus():
@@ -238,7 +287,7 @@ def feature_bonus():
                  decay=0.05)
     for i, n in enumerate((79, 83, 86, 91)):
         add_tone(b, 0.35 + i * 0.08, 0.6, note_freq(n), 0.25, BELL, attack=0.002, decay=0.2)
-    return finish(b, 0.8, fade_out=0.15)
+    return finish(b, fade_out=0.15)
 
 
 def feature_wild():
@@ -246,7 +295,7 @@ def feature_wild():
     add_tone(b, 0, 0.6, 300, 0.5, SOFT, attack=0.01, decay=0.3, sweep=1.6, vibrato=0.02)
     for i, n in enumerate((84, 88, 91, 96, 100)):
         add_tone(b, 0.25 + i * 0.06, 0.5, note_freq(n), 0.22, BELL, attack=0.002, decay=0.15)
-    return finish(b, 0.8, fade_out=0.15)
+    return finish(b, fade_out=0.15)
 
 
 def feature_scatter():
@@ -256,13 +305,10 @@ def feature_scatter():
     for i in range(9):
         add_tone(b, 0.3 + i * 0.08, 0.4, note_freq(86 + rng.choice((0, 3, 5, 7, 10, 12))), 0.2,
                  BELL, attack=0.002, decay=0.12)
-    return finish(b, 0.8, fade_out=0.2)
+    return finish(b, fade_out=0.2)
 
 
 # ---------------------------------------------------------------- music
-
-C_MAJOR_PROGRESSION = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)]  # C Am F G
-
 
 def bonus_loop():
     """About 10 s, seamless: 5 bars of 4 beats at 120 bpm of a bouncy marimba tune over bass."""
@@ -286,39 +332,158 @@ def bonus_loop():
     for k in range(bars * 8):
         add_noise(b, k * beat / 2, 0.05, 0.1 if k % 2 else 0.16, 500 + k, lowpass=0.9,
                   highpass=0.85, decay=0.012)
-    return finish(b, 0.7)
+    return finish(b)
+
+
+# Chords as MIDI notes of one octave from middle C; the tunes below are built on them.
+C, AM, F, G, DM, EM, E7 = (60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62), (62, 65, 69), \
+    (64, 67, 71), (64, 68, 71)
+BB, GM, CF = (58, 62, 65), (55, 58, 62), (60, 64, 67)
+C_SCALE = (0, 2, 4, 5, 7, 9, 11)
+F_SCALE = (5, 7, 9, 10, 0, 2, 4)
+
+
+def in_scale(note, scale):
+    return note % 12 in scale
+
+
+def melody_bar(rng, chord, scale, low, high, prev, busy):
+    """One bar of a tune: (beat offset, length in beats, note) triples. The bar starts on a tone
+    of its chord near the last note, then walks the scale in quarters and eighths (busy: how
+    often an eighth pair replaces a quarter), with a rest now and then."""
+    tones = [n + 12 * k for n in chord for k in range(-1, 3) if low <= n + 12 * k <= high]
+    note = min(tones, key=lambda n: (abs(n - prev), n))
+    notes = [(0.0, 1.0, note)]
+    t = 1.0
+    while t < 4.0:
+        if rng.random() < 0.12 and t < 3.5:
+            t += 1.0  # a rest
+            continue
+        steps = 2 if rng.random() < busy and t <= 3.0 else 1
+        for k in range(steps):
+            move = rng.choice((-2, -1, -1, 1, 1, 2))
+            n = note + move
+            while not in_scale(n, scale):
+                n += 1 if move > 0 else -1
+            if not low <= n <= high:
+                n = note - move
+                while not in_scale(n, scale):
+                    n += -1 if move > 0 else 1
+            note = n
+            length = 1.0 / steps
+            notes.append((t + k * length, length, note))
+        t += 1.0
+    return notes, note
+
+
+def add_hat(b, t, amp, seed):
+    add_noise(b, t, 0.04, amp, seed, lowpass=0.9, highpass=0.85, decay=0.01)
+
+
+def add_kick(b, t, amp):
+    add_tone(b, t, 0.25, 95, amp, SOFT, attack=0.002, decay=0.06, sweep=-0.5, wrap=True)
+
+
+def add_clap(b, t, amp, seed):
+    add_noise(b, t, 0.12, amp, seed, lowpass=0.45, highpass=0.5, attack=0.001, decay=0.03)
 
 
 def hall_music():
-    """About 24 s, a looping lobby tune: 12 bars at 120 bpm, a pad, a walking bass and bells."""
+    """The lobby's loop, 64 s before it repeats: 32 bars at 120 bpm in four sections of eight (a
+    theme, a brighter second tune, the theme again with a counter-melody, a bridge that leads
+    back), each tune its own, over a pad, a bass that changes its step with the section and a
+    soft kit. Seamless: tails wrap round to the start."""
     beat = 0.5
-    bars = 12
+    sections = [
+        ("theme", [C, AM, F, G, C, AM, F, G], 91),
+        ("bright", [F, G, EM, AM, F, G, C, C], 92),
+        ("again", [C, AM, F, G, C, AM, DM, G], 93),
+        ("bridge", [DM, G, C, AM, DM, G, E7, G], 94),
+    ]
+    bars = sum(len(chords) for _, chords, _ in sections)
     b = buffer(bars * 4 * beat)
-    prog = C_MAJOR_PROGRESSION * 3
-    phrase = [72, 74, 76, 79, 76, 74, 72, 69, 67, 69, 72, 74, 76, 77, 79, 81]
-    rng = random.Random(90)
-    for bar, chord in enumerate(prog):
-        t0 = bar * 4 * beat
-        for n in chord:
-            add_tone(b, t0, 4 * beat, note_freq(n), 0.07, SOFT, attack=0.4, decay=2.0,
-                     vibrato=0.003, wrap=True)
-        root = chord[0] - 24
-        for k, step in enumerate((0, 7, 12, 7)):
-            add_tone(b, t0 + k * beat, 0.45, note_freq(root + step), 0.3, SOFT, attack=0.005,
-                     decay=0.2, wrap=True)
-        for k in range(4):
-            n = phrase[(bar * 4 + k) % len(phrase)]
-            if bar >= 8 and k % 2 == 1:
-                n += 2 if n + 2 in (74, 76, 79, 81, 84) else 0
-            add_tone(b, t0 + k * beat, 0.8, note_freq(n), 0.2, BELL, attack=0.003, decay=0.3,
-                     wrap=True)
-            if rng.random() < 0.4:
-                add_tone(b, t0 + k * beat + beat / 2, 0.5, note_freq(n + 12), 0.07, BELL,
-                         attack=0.003, decay=0.15, wrap=True)
-    for k in range(bars * 8):
-        add_noise(b, k * beat / 2, 0.04, 0.08 if k % 2 else 0.12, 700 + k, lowpass=0.9,
-                  highpass=0.85, decay=0.01)
-    return finish(b, 0.7)
+    bar = 0
+    prev = 76
+    for name, chords, seed in sections:
+        rng = random.Random(seed)
+        for chord in chords:
+            t0 = bar * 4 * beat
+            for n in chord:
+                add_tone(b, t0, 4 * beat, note_freq(n), 0.07, SOFT, attack=0.4, decay=2.0,
+                         vibrato=0.003, wrap=True)
+            root = chord[0] - 24
+            bass_steps = (0, 7, 12, 7) if name in ("theme", "again") else (0, 12, 7, 12)
+            for k, step in enumerate(bass_steps):
+                add_tone(b, t0 + k * beat, 0.45, note_freq(root + step), 0.3, SOFT,
+                         attack=0.005, decay=0.2, wrap=True)
+            scale = C_SCALE if chord != E7 else C_SCALE + (8,)
+            notes, prev = melody_bar(rng, chord, scale, 67, 86, prev,
+                                     0.45 if name == "bright" else 0.25)
+            voice = MARIMBA if name == "bright" else BELL
+            for off, length, n in notes:
+                add_tone(b, t0 + off * beat, max(0.35, length * beat * 1.6), note_freq(n), 0.2,
+                         voice, attack=0.003, decay=0.3 if voice is BELL else 0.15, wrap=True)
+            if name == "again":  # a counter-melody, slow and low, answering the theme
+                add_tone(b, t0 + 2 * beat, 2 * beat, note_freq(chord[1] + 12), 0.09, SOFT,
+                         attack=0.08, decay=0.8, vibrato=0.006, wrap=True)
+            for k in range(8):
+                add_hat(b, t0 + k * beat / 2, 0.08 if k % 2 else 0.12, 700 + bar * 8 + k)
+            if name != "theme":
+                add_kick(b, t0, 0.25)
+                add_kick(b, t0 + 2 * beat, 0.2)
+            bar += 1
+    return finish(b)
+
+
+def slot_music():
+    """The slot screen's loop, 60 s before it repeats: 32 bars at 128 bpm in F, livelier than the
+    lobby's (a plucked arpeggio in eighths, claps on two and four) and kept light, since the
+    reels and wins play over it: four sections of eight bars, a tune of its own in each but the
+    first, which leaves the arpeggio alone."""
+    beat = 60.0 / 128
+    sections = [
+        ("groove", [CF, DM, BB, CF, CF, DM, GM, CF], 61, 0.0),
+        ("tune", [CF, DM, BB, CF, GM, BB, CF, CF], 62, 0.3),
+        ("lift", [BB, CF, AM, DM, GM, BB, CF, CF], 63, 0.45),
+        ("tune again", [CF, DM, BB, CF, GM, BB, GM, CF], 64, 0.3),
+    ]
+    bars = sum(len(chords) for _, chords, _, _ in sections)
+    b = buffer(bars * 4 * beat)
+    bar = 0
+    prev = 77
+    for name, chords, seed, busy in sections:
+        rng = random.Random(seed)
+        for chord in chords:
+            t0 = bar * 4 * beat
+            shape = (0, 1, 2, 1, 0, 2, 1, 2) if name != "lift" else (0, 2, 1, 2, 0, 2, 1, 0)
+            for k, i in enumerate(shape):
+                add_tone(b, t0 + k * beat / 2, 0.3, note_freq(chord[i] + 12), 0.14, MARIMBA,
+                         attack=0.002, decay=0.09, wrap=True)
+            root = chord[0] - 24
+            for k, step in enumerate((0, 0, 12, 7)):
+                add_tone(b, t0 + k * beat, 0.35, note_freq(root + step), 0.3, SOFT,
+                         attack=0.004, decay=0.14, wrap=True)
+            for n in chord:
+                add_tone(b, t0, 4 * beat, note_freq(n), 0.04, SOFT, attack=0.3, decay=1.5,
+                         wrap=True)
+            if busy:
+                notes, prev = melody_bar(rng, chord, F_SCALE, 69, 89, prev, busy)
+                for off, length, n in notes:
+                    add_tone(b, t0 + off * beat, max(0.3, length * beat * 1.5), note_freq(n),
+                             0.16, BELL, attack=0.003, decay=0.22, wrap=True)
+            add_kick(b, t0, 0.28)
+            add_kick(b, t0 + 2 * beat, 0.22)
+            add_clap(b, t0 + beat, 0.1, 900 + bar)
+            add_clap(b, t0 + 3 * beat, 0.1, 950 + bar)
+            for k in range(8):
+                add_hat(b, t0 + k * beat / 2, 0.06 if k % 2 else 0.09, 1000 + bar * 8 + k)
+            bar += 1
+    return finish(b)
+
+
+def music():
+    """(file name, synthesis function) of the music loops encoded as MP3 at the resource root."""
+    return [("GameHallMusic.mp3", hall_music), ("SlotMusic.mp3", slot_music)]
 
 
 def effects(prefix):

@@ -319,6 +319,17 @@ def spin_button(gray):
     return draw
 
 
+def round_face(caption, style, size, dy=2):
+    """A round face the spin button's size, its caption at dy below the centre."""
+    def draw():
+        w = h = 118
+        s, ctx = surface(w, h)
+        round_button(ctx, 59, 58, 56, style, False, canvas=(w, h))
+        text(ctx, caption, 59, 58 + dy, size, fill=cream_text_fill, outline=INK, shadow_a=0.5)
+        return s
+    return draw
+
+
 def home_button(gray):
     def draw():
         w, h = 72, 64
@@ -663,9 +674,21 @@ def line_thumbnail(lid):
     return draw
 
 
-def big_win():
+# The three win tiers' banners: a ribbon with the tier's words over a dark plate on which the game
+# counts the amount (the plate keeps the white digits legible over any reel).
+WIN_TIERS = {
+    "BIG WIN!": ((0.95, 0.30, 0.25), (0.55, 0.04, 0.06), 5),
+    "MEGA WIN!": ((0.62, 0.36, 0.98), (0.26, 0.06, 0.52), 9),
+    "EPIC WIN!": ((0.16, 0.78, 0.62), (0.02, 0.30, 0.26), 14),
+}
+WIN_TIER_PLATE = (140, 222, 280, 92)
+
+
+def big_win(title="BIG WIN!"):
+    top, bottom, sparkles = WIN_TIERS[title]
+
     def draw():
-        w, h = 560, 240
+        w, h = 560, 330
         s, ctx = surface(w, h)
 
         def ribbon(c):
@@ -675,12 +698,16 @@ def big_win():
             c.curve_to(380, 150, 180, 150, 20, 190)
             c.close_path()
 
+        px, py, pw, ph = WIN_TIER_PLATE
+        shadow(ctx, w, h, lambda c: rounded_rect(c, px, py, pw, ph, 22), radius=6, dy=4,
+               alpha=0.6)
+        rounded_rect(ctx, px, py, pw, ph, 22)
+        fill_stroke(ctx, linear(0, py, 0, py + ph, [(0, (0.22, 0.10, 0.04)), (1, (0.08, 0.03, 0.0))]),
+                    GOLD, 5)
         shadow(ctx, w, h, ribbon, radius=8, dy=6, alpha=0.6)
         ribbon(ctx)
-        fill_stroke(ctx, linear(0, 50, 0, 190, [(0, (0.95, 0.30, 0.25)), (1, (0.55, 0.04, 0.06))]),
-                    INK, 4)
+        fill_stroke(ctx, linear(0, 50, 0, 190, [(0, top), (1, bottom)]), INK, 4)
         ctx.save()
-        ctx.translate(0, 0)
         ribbon(ctx)
         ctx.clip()
         ctx.move_to(20, 92)
@@ -692,9 +719,12 @@ def big_win():
         ctx.curve_to(180, 138, 380, 138, 540, 178)
         ctx.stroke()
         ctx.restore()
-        text(ctx, "BIG WIN!", w / 2, 116, 96, fill=gold_text_fill, outline=INK, outline_w=7,
+        text(ctx, title, w / 2, 116, 96, fill=gold_text_fill, outline=INK, outline_w=7,
              max_w=470, shadow_a=0.6)
-        for (x, y, r) in ((60, 40, 10), (500, 36, 12), (300, 214, 9), (110, 210, 7), (450, 212, 8)):
+        spots = ((60, 40, 10), (500, 36, 12), (300, 18, 9), (110, 210, 7), (450, 212, 8),
+                 (40, 250, 9), (520, 260, 10), (90, 300, 7), (470, 306, 8), (200, 20, 6),
+                 (380, 14, 7), (20, 130, 6), (540, 130, 7), (250, 318, 6))
+        for (x, y, r) in spots[:sparkles]:
             sparkle(ctx, x, y, r)
         for (x, y) in ((30, 26), (520, 200)):
             c = coin_image(44)()
@@ -702,6 +732,12 @@ def big_win():
             ctx.paint()
         return s
     return draw
+
+
+def moment_panel():
+    """The panel of a spin's and the lobby's moments: a dark cloth on which the game writes the
+    moment's title, its number and a line, with a button below."""
+    return dialog_panel(560, 360, 211, dark=(0.24, 0.08, 0.30))
 
 
 def shine():
@@ -1213,6 +1249,25 @@ def switch_part(kind):
     return draw
 
 
+def slider_part(kind):
+    """A volume slider's track ("track", grey like a switch that is off) and its filled share
+    ("fill", green like one that is on); the thumb is the switch's."""
+    def draw():
+        w, h = 300, 16
+        s, ctx = surface(w, h)
+        rounded_rect(ctx, 1, 1, w - 2, h - 2, 7)
+        top, bot = ((0.55, 0.92, 0.35), (0.15, 0.55, 0.08)) if kind == "fill" else \
+                   ((0.36, 0.34, 0.32), (0.20, 0.19, 0.18))
+        ctx.set_source(linear(0, 0, 0, h, [(0, bot), (0.5, top), (1, shade(bot, 0.8))]))
+        ctx.fill()
+        rounded_rect(ctx, 1, 1, w - 2, h - 2, 7)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        return s
+    return draw
+
+
 def input_bk():
     def draw():
         w, h = 60, 44
@@ -1453,7 +1508,9 @@ def images(prefix, scores):
         add("Line%d@2x.png" % lid, ROOT, payline_sprite(lid))
         add("linethumbnail%d.png" % lid, ROOT, line_thumbnail(lid))
     add("Coin@2x.png", ROOT, coin_image(48))
-    add("bigwin@2x.png", ROOT, big_win())
+    add("bigwin@2x.png", ROOT, big_win("BIG WIN!"))
+    add("megawin@2x.png", ROOT, big_win("MEGA WIN!"))
+    add("epicwin@2x.png", ROOT, big_win("EPIC WIN!"))
     add("shine@2x.png", ROOT, shine())
 
     # pay table
@@ -1507,6 +1564,8 @@ def images(prefix, scores):
     add("switch-on.png", ROOT, switch_part("on"))
     add("switch-off.png", ROOT, switch_part("off"))
     add("switch-thumb.png", ROOT, switch_part("thumb"))
+    add("slider-track.png", ROOT, slider_part("track"))
+    add("slider-fill.png", ROOT, slider_part("fill"))
     add("NameBG@2x.png", ROOT, dialog_panel(480, 300, 181, title="YOUR NAME", title_size=34))
     add("inputBk.png", ROOT, input_bk())
 
@@ -1543,6 +1602,14 @@ def images(prefix, scores):
     add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
     add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
     add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
+    # the moments: free spins, the bonus game, a level reached, the lobby's bonus and welcome
+    add("MomentPanel@2x.png", ROOT, moment_panel())
+    add("MomentCollect@2x.png", ROOT, labelled_button(220, 64, "COLLECT", "green", size=30))
+    add("MomentStart@2x.png", ROOT, labelled_button(220, 64, "START", "green", size=30))
+    add("MomentPlay@2x.png", ROOT, labelled_button(220, 64, "PLAY", "orange", size=30))
+    # the spin button's faces while the reels turn and while autoplay runs
+    add("StopButton@2x.png", ROOT, round_face("STOP", "red", 30))
+    add("AutoplayFace@2x.png", ROOT, round_face("STOP", "blue", 18, dy=24))
     # the not-enough-coins notice
     add("CoinsNoticePanel@2x.png", ROOT,
         dialog_panel(560, 300, 193, title="NOT ENOUGH COINS", title_size=34,

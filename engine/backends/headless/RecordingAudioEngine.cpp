@@ -47,6 +47,16 @@ void RecordingAudioEngine::stopAllEffects() { record("stopAllEffects"); }
 void RecordingAudioEngine::preloadEffect(const std::string& path) { record("preloadEffect", path); }
 void RecordingAudioEngine::unloadEffect(const std::string& path) { record("unloadEffect", path); }
 
+void RecordingAudioEngine::setMusicVolume(float volume) {
+    AudioEngine::setMusicVolume(volume);
+    calls_.push_back({"setMusicVolume", {}, false, volume});
+}
+
+void RecordingAudioEngine::setEffectsVolume(float volume) {
+    AudioEngine::setEffectsVolume(volume);
+    calls_.push_back({"setEffectsVolume", {}, false, volume});
+}
+
 std::vector<std::string> RecordingAudioEngine::pathsOf(const std::string& op) const {
     std::vector<std::string> paths;
     for (const auto& call : calls_) {

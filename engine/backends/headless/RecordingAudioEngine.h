@@ -1,6 +1,7 @@
 #pragma once
-// An audio engine that plays nothing and records every call (operation and path), for headless
-// runs and tests. Music state is tracked so isBackgroundMusicPlaying answers truthfully.
+// An audio engine that plays nothing and records every call (operation and path, or volume), for
+// headless runs and tests. Music state is tracked so isBackgroundMusicPlaying answers truthfully;
+// the volumes are kept as the engine interface keeps them.
 
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ struct AudioCall {
     std::string op;    ///< "playEffect", "playBackgroundMusic", "stopBackgroundMusic", ...
     std::string path;  ///< the file, or "" for calls without one
     bool loop = false;
+    float volume = 0;  ///< setMusicVolume and setEffectsVolume: the volume asked for
     bool operator==(const AudioCall& other) const {
-        return op == other.op && path == other.path && loop == other.loop;
+        return op == other.op && path == other.path && loop == other.loop && volume == other.volume;
     }
 };
 
@@ -34,6 +36,8 @@ class RecordingAudioEngine : public AudioEngine {
     void stopAllEffects() override;
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
 
     const std::vector<AudioCall>& calls() const { return calls_; }
     /// The paths of every call of one operation, in order.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
@@ -12,7 +14,20 @@ namespace engine {
 
 namespace {
 constexpr int kFrequency = 44100;
-constexpr int kChunkBytes = 2048;
+constexpr int kChunkFrames = 2048;
+
+// SDL_mixer's volume (0 … MIX_MAX_VOLUME) for an engine volume, with the mix's headroom.
+int mixerVolume(float volume) {
+    return static_cast<int>(
+        std::lround(static_cast<float>(MIX_MAX_VOLUME) * SdlAudioEngine::kMixHeadroom * volume));
+}
+
+void limitMix(void* data, Uint8* stream, int bytes) {
+    auto* limiter = static_cast<MixLimiter*>(data);
+    const std::size_t frameBytes = limiter->channels() * sizeof(float);
+    limiter->process(reinterpret_cast<float*>(stream),
+                     static_cast<std::size_t>(bytes) / frameBytes);
+}
 }  // namespace
 
 SdlAudioEngine::SdlAudioEngine(int channels) {
@@ -21,17 +36,48 @@ SdlAudioEngine::SdlAudioEngine(int channels) {
         return;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+    // Float samples: sums over full scale survive until the limiter brings them down.
+    if (Mix_OpenAudio(kFrequency, AUDIO_F32SYS, 2, kChunkFrames) != 0) {
         log("audio: cannot open the audio device (%s); sounds are silent", Mix_GetError());
         return;
     }
     open_ = true;
     const int allocated = Mix_AllocateChannels(channels > 0 ? channels : kDefaultChannels);
     channelOwner_.assign(static_cast<std::size_t>(allocated), 0);
+    startLimiter();
+    setMusicVolume(musicVolume());
+    setEffectsVolume(effectsVolume());
+}
+
+void SdlAudioEngine::startLimiter() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_F32SYS) {
+        log("audio: the device does not mix float samples; the mix is not limited");
+        return;
+    }
+    MixLimiter::Options options;
+    options.sampleRate = frequency;
+    options.channels = channels;
+    options.makeUpGain = 1.0f / kMixHeadroom;
+    options.ceiling = kMixCeiling;
+    limiter_ = std::make_unique<MixLimiter>(options);
+    Mix_SetPostMix(&limitMix, limiter_.get());
+}
+
+void SdlAudioEngine::setMusicVolume(float volume) {
+    AudioEngine::setMusicVolume(volume);
+    if (open_) Mix_VolumeMusic(mixerVolume(musicVolume()));
+}
+
+void SdlAudioEngine::setEffectsVolume(float volume) {
+    AudioEngine::setEffectsVolume(volume);
+    if (open_) Mix_Volume(-1, mixerVolume(effectsVolume()));
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/backends/sdl/MixLimiter.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for Mix_Music
@@ -23,6 +24,10 @@ namespace engine {
 class SdlAudioEngine : public AudioEngine {
   public:
     static constexpr int kDefaultChannels = 16;
+    /// What every source is scaled by before the sum; the limiter's make-up gain undoes it.
+    static constexpr float kMixHeadroom = 0.5f;
+    /// The largest sample magnitude out of the mix (-1 dBFS).
+    static constexpr float kMixCeiling = 0.891f;
 
     /// Opens the audio device with that many effect channels; when it cannot open, the engine
     /// is silent (logged once).
@@ -45,6 +50,8 @@ class SdlAudioEngine : public AudioEngine {
     void stopAllEffects() override;
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
 
     /// Whether the device is open (false: everything is silent).
     bool isOpen() const { return open_; }
@@ -54,6 +61,8 @@ class SdlAudioEngine : public AudioEngine {
     /// The music file playing or paused now ("" when none).
     const std::string& currentMusic() const { return musicPath_; }
     std::size_t loadedEffectCount() const { return chunks_.size(); }
+    /// Whether the mix runs through the limiter (the device opened with float samples).
+    bool isLimited() const { return limiter_ != nullptr; }
 
   private:
     Mix_Chunk* chunkFor(const std::string& path);
@@ -61,6 +70,8 @@ class SdlAudioEngine : public AudioEngine {
     // The channel the sound still owns, or -1.
     int channelOf(unsigned soundId) const;
     void reportMissing(const std::string& name, const char* reason);
+    // Puts the limiter on the mix when the device mixes float samples.
+    void startLimiter();
 
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;   // full path → loaded effect
@@ -69,6 +80,7 @@ class SdlAudioEngine : public AudioEngine {
     std::string musicPath_;
     unsigned lastId_ = 0;
     std::set<std::string> reported_;
+    std::unique_ptr<MixLimiter> limiter_;  // used on the audio thread only, once installed
 };
 
 }  // namespace engine

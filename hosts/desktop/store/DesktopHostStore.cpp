@@ -59,6 +59,13 @@ std::string newDeviceId() {
     return id;
 }
 
+// held + amount, at most the largest balance.
+int64_t addedTo(int64_t held, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(held, amount, &sum)) sum = std::numeric_limits<int64_t>::max();
+    return sum;
+}
+
 }  // namespace
 
 HostCatalogue HostCatalogue::load(const std::string& file) {
@@ -159,9 +166,9 @@ void DesktopHostStore::getTapjoyFreeCash() {
                     kOfferWallPaysPerDay, std::ceil(wait));
         return;
     }
+    // The pay's time and its coins go in one commit: a stop can keep neither without the other.
     store_->setInt64(kOfferWallPayKey + std::to_string(slot),
                      static_cast<int64_t>(engine::wallClockSeconds()));
-    store_->flush();
     credit(catalogue_.freeCash);
     deliverPurchaseNextFrame(HostItem::kCoins);
 }
@@ -204,8 +211,7 @@ int64_t DesktopHostStore::addCurrencyAmount(const std::string& itemId, int64_t a
         engine::log("host store: a negative amount was not added to %s", itemId.c_str());
         return held;
     }
-    int64_t sum = 0;
-    if (__builtin_add_overflow(held, amount, &sum)) sum = std::numeric_limits<int64_t>::max();
+    const int64_t sum = addedTo(held, amount);
     return setBalance(itemId, sum);
 }
 
@@ -254,13 +260,20 @@ std::string DesktopHostStore::keptRecord(const std::string& key) {
 
 int64_t DesktopHostStore::setBalance(const std::string& itemId, int64_t balance) {
     store_->setInt64(itemId, balance);
-    // What is not written stays pending and goes with the next change.
-    if (!store_->flush()) Game::storeNotWritten("the host's store");
+    commit();
     return balance;
 }
 
+void DesktopHostStore::commit() {
+    // What is not written stays pending and goes with the next change.
+    if (!store_->flush()) Game::storeNotWritten("the host's store");
+}
+
 void DesktopHostStore::credit(const HostCatalogue::Items& items) {
-    for (const auto& [itemId, amount] : items) addCurrencyAmount(itemId, amount);
+    // Every item of a pack (and whatever the caller changed before) in one commit.
+    for (const auto& [itemId, amount] : items)
+        store_->setInt64(itemId, addedTo(store_->getInt64(itemId), amount));
+    commit();
 }
 
 void DesktopHostStore::deliverPurchaseNextFrame(const std::string& itemId) {

@@ -75,7 +75,9 @@ class DesktopHostStore : public HostBackend {
     bool traceCalls_ = false;
     bool isKnownItem(const std::string& itemId) const;
     int64_t setBalance(const std::string& itemId, int64_t balance);
+    /// Adds the items (catalogue amounts, all positive) and commits once.
     void credit(const HostCatalogue::Items& items);
+    void commit();
     void deliverPurchaseNextFrame(const std::string& itemId);
     /// Seconds until the offer wall pays again (0: now), and the slot its next pay is kept in.
     double offerWallWait(int* slot) const;

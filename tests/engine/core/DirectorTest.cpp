@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/stage/TestStage.h"
 
@@ -123,6 +124,61 @@ TEST_F(DirectorScenes, APushThroughATransitionKeepsTheSceneBelow) {
     director().popScene();
     stage_.advanceFrames(1);
     EXPECT_EQ(take(), (Journal{"B.exit", "B.cleanup", "A.enter", "A.visible"}));
+}
+
+TEST_F(DirectorScenes, APushOrReplaceAskedForDuringATransitionWaitsForItsEnd) {
+    struct Case {
+        const char* name;
+        bool push;
+        Journal atTheEnd;
+    };
+    const Case cases[] = {
+        {"push", true, {"A.exit", "B.visible", "A.cleanup", "B.exit", "C.enter", "C.visible"}},
+        {"replace",
+         false,
+         {"A.exit", "B.visible", "A.cleanup", "B.exit", "B.cleanup", "C.enter", "C.visible"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage_.run(scene("A"));
+        director().replaceScene(TransitionFadeBL::create(0.5f, scene("B")));
+        stage_.advanceFrames(1);
+        take();
+        if (c.push)
+            director().pushScene(scene("C"));
+        else
+            director().replaceScene(scene("C"));
+        stage_.advanceFrames(1);
+        EXPECT_EQ(take(), Journal{});
+        EXPECT_TRUE(director().isTransitionRunning());
+        stage_.advance(0.5);
+        EXPECT_EQ(take(), c.atTheEnd);
+        EXPECT_FALSE(director().isTransitionRunning());
+        EXPECT_EQ(director().sceneCount(), c.push ? 2u : 1u);
+        if (c.push) director().popScene();
+        stage_.advanceFrames(1);
+        take();
+    }
+}
+
+TEST_F(DirectorScenes, ASceneCoveredDuringItsTransitionTakesTouchesAgainWhenUncovered) {
+    stage_.run(scene("A"));
+    JournalScene* b = scene("B");
+    auto* layer = Layer::create();
+    layer->setTouchEnabled(true);
+    b->addChild(layer);
+    director().replaceScene(TransitionFadeTR::create(0.8f, b));
+    stage_.advance(0.3);
+    director().pushScene(scene("C"));
+    stage_.advance(1);
+    EXPECT_NE(director().getRunningScene(), b);
+    director().popScene();
+    stage_.advanceFrames(1);
+    EXPECT_EQ(take().back(), "B.visible");
+    ASSERT_EQ(director().getRunningScene(), b);
+    const auto handlers = director().getTouchDispatcher().handlersFrontToBack();
+    ASSERT_EQ(handlers.size(), 1u);
+    EXPECT_EQ(handlers[0].get(), layer);
 }
 
 TEST_F(DirectorScenes, TouchesAreIgnoredWhileATransitionPlays) {

@@ -184,4 +184,23 @@ TEST(Node, AddingAChildThatHasAParentIsRefusedWithALineNamingAllThreeNodes) {
               "Node: cannot add Sprite \"coin\" (tag 7) to Node \"tray\": it is already a child "
               "of Node (tag 1); remove it from there first (ignored)");
 }
+
+TEST(Node, AddingAnAncestorAsAChildIsRefusedWithOneLine) {
+    teststage::LogCapture logs;
+    engine::RefPtr<engine::Node> root(engine::Node::create());
+    root->setName("root");
+    engine::Node* child = engine::Node::create();
+    engine::Node* grandchild = engine::Node::create();
+    grandchild->setName("leaf");
+    root->addChild(child);
+    child->addChild(grandchild);
+
+    grandchild->addChild(root.get());
+    grandchild->addChild(child);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_TRUE(grandchild->getChildren().empty());
+    ASSERT_EQ(logs.lines().size(), 2u);
+    EXPECT_EQ(logs.lines()[0],
+              "Node: cannot add Node \"root\" to Node \"leaf\", its own descendant (ignored)");
+}
 #endif

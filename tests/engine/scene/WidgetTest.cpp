@@ -15,6 +15,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Slider.h"
 #include "engine/scene/Switch.h"
 #include "engine/scene/TableView.h"
 #include "tests/engine/scene/CapturingBackend.h"
@@ -326,6 +327,47 @@ TEST_F(Widgets, ASwitchFlipsOnATapAndReportsTheChange) {
     control->setEnabled(false);
     stage_.tap({600, 370});
     EXPECT_EQ(reported.size(), 2u);
+}
+
+TEST_F(Widgets, ASliderFollowsTheFingerWithinItsEndsAndReportsChangesAndTheRelease) {
+    auto image = [](float w, float h) {
+        Sprite* s = Sprite::create();
+        s->setContentSize({w, h});
+        return s;
+    };
+    // A 300-point track from x 200 to 500, 16 high at y 300; the thumb's centre runs 220 … 480.
+    ControlSlider* slider = ControlSlider::create(image(300, 16), image(300, 16), image(40, 40));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(ControlSlider::create(image(300, 16), nullptr, image(40, 40)), nullptr);
+    slider->setAnchorPoint({0, 0.5f});
+    slider->setPosition(200, 300);
+    slider->setValue(0.5f);
+    scene_->addChild(slider);
+    std::vector<float> changes;
+    int releases = 0;
+    slider->setValueChangedHandler(
+        [&](Ref* sender) { changes.push_back(static_cast<ControlSlider*>(sender)->getValue()); });
+    slider->setReleasedHandler([&](Ref*) { ++releases; });
+
+    stage_.tap({220 + 260 * 0.25f, 300 + 20});  // inside the 44-point touch area, off the track
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FLOAT_EQ(changes.back(), 0.25f);
+    EXPECT_EQ(releases, 1);
+
+    stage_.drag({350, 300}, {900, 300}, 0.2);  // past the right end
+    EXPECT_FLOAT_EQ(slider->getValue(), 1);
+    stage_.drag({400, 300}, {100, 300}, 0.2);  // past the left end
+    EXPECT_FLOAT_EQ(slider->getValue(), 0);
+    EXPECT_EQ(releases, 3);
+    const std::size_t reported = changes.size();
+
+    slider->setValue(2);  // by code: clamped, not reported
+    EXPECT_FLOAT_EQ(slider->getValue(), 1);
+    stage_.tap({350, 300 + 30});  // outside the touch area
+    slider->setEnabled(false);
+    stage_.tap({350, 300});
+    EXPECT_EQ(changes.size(), reported);
+    EXPECT_EQ(releases, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stopping, pausing, music state, preloading, and missing files. Tests of game code record audio
 // calls instead: SDL_mixer plays in real time.
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +134,23 @@ TEST_F(AudioTest, TheGamesMp3MusicLoads) {
     audio.playBackgroundMusic(mp3, false);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_TRUE(missingAssets().empty());
+}
+
+TEST_F(AudioTest, TheMixIsLimitedAndTheVolumesScaleMusicAndEveryChannelWithHeadroom) {
+    SdlAudioEngine audio(4);
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isLimited());
+    // Full volume is half of SDL_mixer's: the limiter's make-up gain gives the rest back.
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    audio.setMusicVolume(0.25f);
+    audio.setEffectsVolume(2);  // more than full is full
+    audio.playBackgroundMusic("tone.wav", true);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 16);
+    for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 64);
+    audio.setEffectsVolume(-1);
+    EXPECT_EQ(Mix_Volume(3, -1), 0);
 }
 
 TEST_F(AudioTest, UnloadingAnEffectStopsItAndFreesIt) {

@@ -138,10 +138,19 @@ TEST_F(Configuration, SaveStateWritesItsKeysInOrderButNeverTheLaunchMarkOrDialog
     config->setLaunchedBefore(false);
     config->saveState();
 
-    const std::vector<std::string> expected = {
-        "musicOff",    "effectOff",       "notificationOff", "lastLaunchDate", "dailyGiftCounter",
-        "launchCount", "showAdsOnActive", "isPaidUser",      "lastBonusTime",  "username",
-        "flush"};
+    const std::vector<std::string> expected = {"musicOff",
+                                               "effectOff",
+                                               "notificationOff",
+                                               "lastLaunchDate",
+                                               "dailyGiftCounter",
+                                               "launchCount",
+                                               "showAdsOnActive",
+                                               "isPaidUser",
+                                               "lastBonusTime",
+                                               "username",
+                                               "musicVolume",
+                                               "effectVolume",
+                                               "flush"};
     EXPECT_EQ(*writes, expected);
     EXPECT_TRUE(userDefaults().getBool("showDialogAds"));
     EXPECT_TRUE(userDefaults().getBool("launchedBefore"));
@@ -161,6 +170,8 @@ TEST_F(Configuration, SavedSettingsComeBackInTheNextProcess) {
     config->setUserName(engine::String::create("Ada"));
     config->setLastBonusTime(1800000000);
     config->setUseIPadAsset(true);
+    config->setMusicVolume(35);
+    config->setEffectVolume(0);
     config->saveState();
 
     testhost::startProcess(dir_.path());
@@ -177,6 +188,27 @@ TEST_F(Configuration, SavedSettingsComeBackInTheNextProcess) {
     EXPECT_EQ(config->getUserName()->text(), "Ada");
     EXPECT_EQ(config->getLastBonusTime(), 1800000000);
     EXPECT_FALSE(config->getUseIPadAsset()) << "never stored; every load clears it";
+    EXPECT_EQ(config->getMusicVolume(), 35);
+    EXPECT_EQ(config->getEffectVolume(), 0);
+}
+
+TEST_F(Configuration, VolumesStartAtTheirDefaultsAndADamagedOneFallsBackToIt) {
+    testhost::startProcess(dir_.path());
+    VantorConfig* config = VantorConfig::sharedConfig();
+    EXPECT_EQ(config->getMusicVolume(), VantorConfig::kDefaultMusicVolume);
+    EXPECT_EQ(config->getEffectVolume(), VantorConfig::kDefaultEffectVolume);
+    config->setMusicVolume(140);
+    config->setEffectVolume(-5);
+    EXPECT_EQ(config->getMusicVolume(), 100) << "the nearest end";
+    EXPECT_EQ(config->getEffectVolume(), 0);
+
+    userDefaults().setInt("musicVolume", 250);
+    userDefaults().setInt("effectVolume", -7);
+    userDefaults().flush();
+    testhost::startProcess(dir_.path());
+    config = VantorConfig::sharedConfig();
+    EXPECT_EQ(config->getMusicVolume(), VantorConfig::kDefaultMusicVolume);
+    EXPECT_EQ(config->getEffectVolume(), VantorConfig::kDefaultEffectVolume);
 }
 
 TEST_F(Configuration, EmptyNameIsStoredAndReadsBackPresent) {

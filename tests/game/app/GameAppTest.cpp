@@ -79,6 +79,10 @@ TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
         EXPECT_FALSE(director.isDisplayingStats());
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("BonusPick1.png"));
         EXPECT_TRUE(engine::SpriteFrameCache::shared().hasSpriteFrame("DialogFrame.png"));
+        // The player's volumes reach the audio engine before anything plays.
+        EXPECT_FLOAT_EQ(stage_.audio().musicVolume(), 0.7f);
+        EXPECT_FLOAT_EQ(stage_.audio().effectsVolume(), 1.0f);
+        EXPECT_EQ(stage_.audio().pathsOf("playBackgroundMusic").size(), 0u);
         // A first scene other than the lobby (a machine in tournament play) still ends its
         // match with the result dialog and uploads it.
         EXPECT_TRUE(matchHooks().makeMatchWinLayer);
@@ -198,6 +202,47 @@ TEST(LaunchOfTheGame, TheLobbysBonusCountdownCountsTheTimeSpentInTheBackground) 
     GameApp::resetHooks();
     testhost::endProcess();
     setHostBackend(nullptr);
+}
+
+TEST(LaunchOfTheGame, ABonusLeftHalfPaidIsSettledBeforeTheFirstSceneAndNeverPaysMoreThanIt) {
+    struct Case {
+        const char* what;
+        const char* record;
+        int64_t coins;
+        int64_t settled;
+    };
+    const Case cases[] = {
+        {"stopped before the coins", "1000", 1000, 1300},
+        {"stopped after the coins", "1000", 1300, 1300},
+        {"coins spent since the record", "1000", 200, 500},
+        {"a record beyond the most coins a player holds", "9223372036854775807", 50, 50},
+        {"an unreadable record", "12x", 1000, 1000},
+    };
+    teststage::Stage stage(std::string(LB_SOURCE_DIR) + "/assets");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testhost::TempDataDir data;
+        testhost::startProcess(data.path());
+        auto host = testhost::installRecordingHost();
+        host->setBalance(HostItem::kCoins, c.coins);
+        engine::userDefaults().setBool("launchedBefore", true);
+        engine::userDefaults().setString("pendingHourBonus", c.record);
+        int64_t coinsAtTheFirstScene = -1;
+        // A start straight into the machine, as the desktop's --start machine does.
+        GameApp::hooks().firstScene = [&] {
+            coinsAtTheFirstScene = host->balance(HostItem::kCoins);
+            return engine::Scene::create();
+        };
+        {
+            GameApp app;
+            ASSERT_EQ(app.run(), 0);
+        }
+        EXPECT_EQ(coinsAtTheFirstScene, c.settled);
+        EXPECT_FALSE(engine::userDefaults().contains("pendingHourBonus"));
+        GameApp::resetHooks();
+        testhost::endProcess();
+        setHostBackend(nullptr);
+    }
 }
 
 // Two launches of the whole game in one process, with the process state forgotten in one call

@@ -132,7 +132,7 @@ TEST_F(Resources, MachineSoundsAreNamedAfterItsPrefixAndPreloadedInOrder) {
     EXPECT_EQ(resources()->getScatterSound()->text(), "FruitScatter.wav");
 
     const std::vector<AudioCall> preloads = {
-        {"preloadBackgroundMusic", kMachine + "FruitSpin.wav"},
+        {"preloadEffect", kMachine + "FruitSpin.wav"},  // played over the machine's music
         {"preloadEffect", kMachine + "FruitSpinEnd.wav"},
         {"preloadEffect", kMachine + "FruitBonus.wav"},
         {"preloadEffect", kMachine + "FruitWild.wav"},
@@ -157,7 +157,7 @@ TEST_F(Resources, LeavingAMachineUnloadsFourEffectsAndEnteringAgainReloadsThem) 
 
     stage_.audio().clear();
     resources()->loadSoundResourcesWithSlotID(18);
-    EXPECT_EQ(stage_.audio().pathsOf("preloadEffect").size(), 4u);
+    EXPECT_EQ(stage_.audio().pathsOf("preloadEffect").size(), 5u);
 }
 
 TEST_F(Resources, SoundSettersKeepTheirStringAndIgnoreTheSameOneAgain) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeyValueStore.h"
 #include "game/bonus/BonusGame.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/lobby/HomeLayer.h"
@@ -61,9 +62,31 @@ class GoldenDumps : public SlotScreenTest {
 };
 
 TEST_F(GoldenDumps, Lobby) {
+    engine::userDefaults().setBool("welcomeShown", true);
     stage.run(HomeLayer::scene());
     stage.advanceFrames(1);
     expectGolden("lobby", runningScene());
+}
+
+TEST_F(GoldenDumps, TheFirstLaunchsWelcome) {
+    engine::userDefaults().remove("welcomeShown");
+    stage.run(HomeLayer::scene());
+    stage.advanceFrames(1);
+    expectGolden("lobby-welcome", runningScene());
+}
+
+TEST_F(GoldenDumps, TheLobbysThreeHourBonusCollected) {
+    engine::userDefaults().setBool("welcomeShown", true);
+    VantorConfig::sharedConfig()->setLastBonusTime(static_cast<int64_t>(stage.clock()) - 20000);
+    stage.run(HomeLayer::scene());
+    auto* lobby = stage.findByType<HomeLayer>();
+    ASSERT_NE(lobby, nullptr);
+    engine::Menu* collect = lobby->getCollectBonusMenu();
+    engine::MenuItem* item = itemOf(collect);
+    const engine::Rect box = item->boundingBox();
+    stage.tap(collect->convertToWorldSpace(engine::Point(box.midX(), box.midY())));
+    stage.advance(2);
+    expectGolden("lobby-hour-bonus", runningScene());
 }
 
 TEST_F(GoldenDumps, SlotScreen) {

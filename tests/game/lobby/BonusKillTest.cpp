@@ -28,6 +28,7 @@ class BonusKills : public lobbytest::LobbyTest {
         }
         setHostBackend(store);
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
+        GameApp::hooks().settleInterrupted();  // as the launch does
         stage.run(HomeLayer::scene());
         return stage.findByType<HomeLayer>();
     }
@@ -54,6 +55,8 @@ TEST_F(BonusKills, ACollectionKilledAfterAnyCommitPaysTheBonusOnce) {
             if (!lobby || !lobby->getCollectBonusMenu()->isVisible()) _exit(100);
             tapOn(lobbytest::itemOf(lobby->getCollectBonusMenu()));
             stage.advance(2);
+            stage.tap({480, 218});  // the bonus panel's COLLECT
+            stage.advance(0.5);
         });
         ASSERT_FALSE(end.failed);
         if (!end.killed) {
@@ -73,7 +76,7 @@ TEST_F(BonusKills, ACollectionKilledAfterAnyCommitPaysTheBonusOnce) {
         setHostBackend(nullptr);
     }
     // The bonus time with the balance before it, the coins, the record's removal, and the time
-    // stored again when the label has gone.
+    // stored again when the panel has been answered.
     EXPECT_EQ(commits, 4);
 }
 

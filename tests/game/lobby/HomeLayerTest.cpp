@@ -18,6 +18,7 @@
 #include "game/tournament/MatchModeHelpLayer.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/WaitingLayer.h"
+#include "game/ui/MomentPanel.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(HomeLayerTest, TheCountdownRunsOutIntoTheCollectButton) {
     EXPECT_TRUE(bonusReady());
 }
 
-TEST_F(HomeLayerTest, CollectingPaysAtThePressAndRestartsTheCountdownWhenTheLabelIsGone) {
+TEST_F(HomeLayerTest, CollectingPaysAtThePressShowsItsPanelAndRestartsTheCountdownOnCollect) {
     ASSERT_NE(openLobby(20000), nullptr);
     stage.audio().clear();
     tapOn(lobbytest::itemOf(lobby->getCollectBonusMenu()));
@@ -135,23 +136,38 @@ TEST_F(HomeLayerTest, CollectingPaysAtThePressAndRestartsTheCountdownWhenTheLabe
     EXPECT_EQ(lobby->getCoinLabel()->getString(), "1,300");
     EXPECT_EQ(stage.audio().pathsOf("playEffect"),
               (std::vector<std::string>{"ButtonNormal.wav", "SmallWin.wav"}));
-    auto* bonus =
-        stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "+300"; });
-    ASSERT_NE(bonus, nullptr);
-    const float startY = bonus->getPositionY();
-
-    stage.advance(1.0);
-    EXPECT_NEAR(bonus->getPositionY(), startY + 100, 0.01);
-    EXPECT_TRUE(bonusReady()) << "the countdown waits for the label";
-    stage.advance(0.5);
-    EXPECT_EQ(
+    auto* panel = dynamic_cast<MomentPanel*>(stage.findByName("hourBonus"));
+    ASSERT_NE(panel, nullptr);
+    stage.tap({480, 600});  // a tap shows the whole amount
+    EXPECT_EQ(panel->shownNumber(), 300);
+    EXPECT_NE(
         stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "+300"; }),
         nullptr);
+    stage.advance(5);
+    EXPECT_TRUE(bonusReady()) << "the countdown waits for the collection";
+    stage.tap({480, 218});  // COLLECT
+    EXPECT_EQ(stage.findByName("hourBonus"), nullptr);
+    EXPECT_EQ(stage.audio().count("playEffect", "getcoin.wav"), 1u);
     EXPECT_TRUE(countingDown());
     EXPECT_EQ(lobby->getCountdownLabel()->getString(), "03:00:00");
     EXPECT_EQ(engine::userDefaults().getInt64("lastBonusTime"),
               static_cast<int64_t>(stage.clock()));
     EXPECT_EQ(coins(), 1300);
+}
+
+TEST_F(HomeLayerTest, TheFirstLaunchIsWelcomedOnceWithTheStartingGrantAndATouchGoesOn) {
+    VantorConfig::sharedConfig()->setLaunchedBefore(false);
+    engine::userDefaults().remove("welcomeShown");
+    ASSERT_NE(openLobby(20000), nullptr);
+    auto* welcome = dynamic_cast<MomentPanel*>(stage.findByName("welcome"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->shownNumber(), User::kStartCoins);
+    engine::RefPtr<MomentPanel> held(welcome);
+    tapOn(lobbytest::itemOf(lobby->getCollectBonusMenu()));
+    EXPECT_EQ(stage.findByName("welcome"), nullptr) << "answered by the touch";
+    EXPECT_EQ(coins(), 1300) << "which went on to the button below";
+    ASSERT_NE(openLobby(20000), nullptr);
+    EXPECT_EQ(stage.findByName("welcome"), nullptr) << "once";
 }
 
 TEST_F(HomeLayerTest, PressingCollectAgainWhileTheLabelFloatsPaysNothingMore) {
@@ -300,6 +316,42 @@ TEST_F(HomeLayerTest, TheBuyButtonPushesTheCoinPageAndFreeCoinsOpenTheOfferWall)
     tapButton("freecoinsbutton2@2x.png");
     EXPECT_EQ(host->count("getTapjoyFreeCash"), 1u);
     EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u);
+}
+
+TEST_F(HomeLayerTest, FreeCoinsSayWhenAnOfferWallThatHasPaidEnoughPaysAgain) {
+    ASSERT_NE(openLobby(), nullptr);
+    struct Case {
+        const char* reply;
+        const char* note;  // nullptr: the offer wall opens
+    };
+    const Case cases[] = {
+        {"18720", "Free coins again in 5 h 12 min"},
+        {"59", "Free coins again in 1 min"},
+        {"0", nullptr},
+        {"", nullptr},
+        {"soon", nullptr},
+        {"99999999999999999999", "Free coins again in 168 h 00 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        host->clearCalls();
+        stage.audio().clear();
+        host->setStringReply(HostAction::kOfferWallWait, c.reply);
+        tapButton("freecoinsbutton2@2x.png");
+        EXPECT_EQ(stage.audio().count("playEffect", "ButtonNormal.wav"), 1u);
+        auto* note = dynamic_cast<engine::Label*>(lobby->getChildByName("offerWallWait"));
+        if (!c.note) {
+            EXPECT_EQ(host->count("getTapjoyFreeCash"), 1u);
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        EXPECT_EQ(host->count("getTapjoyFreeCash"), 0u);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->getString(), c.note);
+        stage.advance(3.1);
+        EXPECT_EQ(lobby->getChildByName("offerWallWait"), nullptr) << "it goes after a while";
+    }
 }
 
 TEST_F(HomeLayerTest, EveryImageTheLobbyAndItsSettingsShowIsInTheAssets) {

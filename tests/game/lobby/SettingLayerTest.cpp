@@ -1,9 +1,11 @@
-// The settings dialog over the lobby: the two switches, what they store, and the sounds around
-// them.
+// The settings dialog over the lobby: the two switches and the two volume sliders, what they
+// store, and the sounds around them.
 
 #include <gtest/gtest.h>
 
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Slider.h"
 #include "engine/scene/Switch.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/lobby/SettingLayer.h"
@@ -23,6 +25,14 @@ class SettingLayerTest : public lobbytest::LobbyTest {
     }
     engine::ControlSwitch* switchOf(int tag) const {
         return dynamic_cast<engine::ControlSwitch*>(stage.findByTag(tag));
+    }
+
+    engine::ControlSlider* sliderOf(int tag) const {
+        return dynamic_cast<engine::ControlSlider*>(stage.findByTag(tag));
+    }
+    std::string percentShownBy(const std::string& slider) const {
+        auto* label = dynamic_cast<engine::Label*>(stage.findByName(slider + "Percent"));
+        return label ? label->getString() : "(none)";
     }
 
     HomeLayer* lobby = nullptr;
@@ -97,6 +107,49 @@ TEST_F(SettingLayerTest, ADialogUncoveredAgainKeepsTheLobbyHeld) {
     stage.advanceFrames(1);
     ASSERT_NE(stage.findByType<SettingLayer>(), nullptr);
     EXPECT_FALSE(dynamic_cast<engine::Menu*>(stage.findByTag(906))->isEnabled());
+}
+
+TEST_F(SettingLayerTest, TheVolumeSlidersStartFromTheStoredVolumesAndScaleTheSoundAsTheyMove) {
+    VantorConfig::sharedConfig()->setMusicVolume(40);
+    VantorConfig::sharedConfig()->setEffectVolume(100);
+    ASSERT_NE(openSettings(), nullptr);
+    engine::ControlSlider* music = sliderOf(SettingLayer::kMusicVolumeTag);
+    engine::ControlSlider* effects = sliderOf(SettingLayer::kEffectVolumeTag);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_FLOAT_EQ(music->getValue(), 0.4f);
+    EXPECT_EQ(percentShownBy("musicVolume"), "40 %");
+    EXPECT_EQ(percentShownBy("effectVolume"), "100 %");
+
+    // The music's slider all the way left, held there: heard at once, stored when let go.
+    const engine::Point left = music->convertToWorldSpace({0, 8});
+    stage.press(music->convertToWorldSpace({150, 8}));
+    stage.move(left - engine::Point(40, 0));
+    EXPECT_FLOAT_EQ(stage.audio().musicVolume(), 0);
+    EXPECT_EQ(percentShownBy("musicVolume"), "0 %");
+    EXPECT_FALSE(engine::userDefaults().contains("musicVolume")) << "not saved while held";
+    stage.release(left - engine::Point(40, 0));
+    EXPECT_EQ(engine::userDefaults().getInt("musicVolume", -1), 0);
+    EXPECT_TRUE(stage.audio().pathsOf("playEffect").empty()) << "the music's slider is silent";
+    EXPECT_FALSE(VantorConfig::sharedConfig()->getMusicOff()) << "the switch is another thing";
+
+    // The effects' slider to its middle: a click at the new level when let go.
+    stage.tap(effects->convertToWorldSpace({150, 8}));
+    EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), 50);
+    EXPECT_FLOAT_EQ(stage.audio().effectsVolume(), 0.5f);
+    EXPECT_EQ(stage.audio().pathsOf("playEffect"), std::vector<std::string>{"ButtonNormal.wav"});
+    EXPECT_EQ(engine::userDefaults().getInt("effectVolume", -1), 50);
+}
+
+TEST_F(SettingLayerTest,
+       WithEffectsSwitchedOffTheEffectsSliderStillSetsTheirVolumeButPlaysNothing) {
+    VantorConfig::sharedConfig()->setEffectOff(true);
+    ASSERT_NE(openSettings(), nullptr);
+    engine::ControlSlider* effects = sliderOf(SettingLayer::kEffectVolumeTag);
+    ASSERT_NE(effects, nullptr);
+    stage.tap(effects->convertToWorldSpace({33, 8}));  // 13 of the thumb's 260
+    EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), 5);
+    EXPECT_TRUE(stage.audio().pathsOf("playEffect").empty());
 }
 
 }  // namespace

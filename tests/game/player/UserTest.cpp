@@ -187,15 +187,18 @@ TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
         int64_t wantCoins, wantBooster2x;
     };
     constexpr int64_t kMaxCoins = static_cast<int64_t>(User::kMaxCoins);
+    // Where the top level begins: a level brought into range brings its experience along.
+    const double top = User().requireTotalExpToLevel(User::kMaxLevel);
     const Case cases[] = {
-        {"the highest level", INT32_MAX, 0, 10, 0, User::kMaxLevel, 0, 10, 0},
+        {"the highest level", INT32_MAX, 0, 10, 0, User::kMaxLevel, top, 10, 0},
         {"the lowest level", INT32_MIN, 0, 10, 0, 1, 0, 10, 0},
-        {"a level whose threshold overflows 32 bits", 680000001, 5, 10, 0, User::kMaxLevel, 5, 10,
+        {"a level whose threshold overflows 32 bits", 680000001, 5, 10, 0, User::kMaxLevel, top, 10,
          0},
-        {"negative experience", 3, -1e300, 10, 0, 3, 0, 10, 0},
-        {"huge experience", 3, 1e300, 10, 0, 3, User::kMaxExp, 10, 0},
+        {"negative experience", 3, -1e300, 10, 0, 3, 18000, 10, 0},
+        {"huge experience", 3, 1e300, 10, 0, User::kMaxLevel, User::kMaxExp, 10, 0},
         {"negative coins and boosters", 2, 7000, -50, -3, 2, 7000, 0, 0},
         {"coins at the int64 ceiling", 2, 7000, INT64_MAX, 4, 2, 7000, kMaxCoins, 4},
+        {"coins at the int64 floor", 2, 7000, INT64_MIN, INT64_MIN, 2, 7000, 0, 0},
     };
     const std::string& key = GameSettings::current().saveKey;
     for (const Case& c : cases) {
@@ -223,6 +226,74 @@ TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
         EXPECT_LE(user->getUserCoins(), User::kMaxCoins);
         EXPECT_GE(user->getUserCoins(), 0);
     }
+}
+
+TEST_F(UserTest, ABalanceBroughtIntoRangeIsLoggedWithTheBalanceItNowHolds) {
+    engine::userDefaults().setBool("launchedBefore", true);
+    host->setBalance(HostItem::kCoins, INT64_MIN);
+    teststage::LogCapture logs;
+    Game::sharedGame()->getUser();
+    EXPECT_EQ(host->balance(HostItem::kCoins), 0);
+    EXPECT_TRUE(
+        logs.contains("the balance of currency_coins was -9223372036854775808 and is now 0"));
+}
+
+TEST_F(UserTest, ASavedLevelAndExperienceThatDisagreeAreMadeToAgreeWithOneLine) {
+    struct Case {
+        const char* what;
+        int level;
+        double exp;
+        int wantLevel;
+        double wantExp;
+        const char* line;  // nullptr: they agree, nothing is logged
+    };
+    const Case cases[] = {
+        {"a level without its experience", 5, 0, 5, 52000,
+         "profile: the saved level 5 and experience 0 disagree; loaded as level 5 with 52000 "
+         "experience"},
+        {"experience past the level", 1, 20000, 3, 20000,
+         "profile: the saved level 1 and experience 20000 disagree; loaded as level 3 with 20000 "
+         "experience"},
+        {"a level's first point", 3, 18001, 3, 18001, nullptr},
+        {"a level's last point", 2, 18000, 2, 18000, nullptr},
+    };
+    const std::string& key = GameSettings::current().saveKey;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::resetForTests();
+        VantorConfig::resetForTests();
+        host->setBalance(HostItem::kCoins, 10);
+        engine::userDefaults().setBool("launchedBefore", true);
+        engine::userDefaults().setString("User_UserLevel", encrypt_int(c.level, key));
+        engine::userDefaults().setString("User_UserExp", encrypt_double(c.exp, key));
+        teststage::LogCapture logs;
+        User* user = Game::sharedGame()->getUser();
+        EXPECT_EQ(user->getUserLevel(), c.wantLevel);
+        EXPECT_DOUBLE_EQ(user->getUserExp(), c.wantExp);
+        EXPECT_GE(user->curLevelExp(), 0) << "the level bar never goes below empty";
+        EXPECT_LE(user->curLevelExp(), user->curLevelTotalExp());
+        if (c.line) {
+            ASSERT_EQ(logs.lines().size(), 1u);
+            EXPECT_EQ(logs.lines()[0], c.line);
+        } else {
+            EXPECT_TRUE(logs.lines().empty());
+        }
+    }
+}
+
+TEST_F(UserTest, TheLifetimeWinTotalIsExactToTheCoin) {
+    User user;
+    user.setTotalWinCoins(100000000);
+    user.addToTotalWinCoins(3);
+    EXPECT_EQ(user.getTotalWinCoins(), 100000003);
+    user.setTotalWinCoins(int64_t{1} << 53);
+    user.addToTotalWinCoins(1);
+    EXPECT_EQ(user.getTotalWinCoins(), (int64_t{1} << 53) + 1);
+    user.setTotalWinCoins(INT64_MAX - 1);
+    user.addToTotalWinCoins(5);
+    EXPECT_EQ(user.getTotalWinCoins(), INT64_MAX) << "it stops at its maximum";
+    user.addToTotalWinCoins(-5);
+    EXPECT_EQ(user.getTotalWinCoins(), INT64_MAX) << "a win is never negative";
 }
 
 TEST_F(UserTest, PrizesStopAtTheMostCoinsAPlayerHolds) {

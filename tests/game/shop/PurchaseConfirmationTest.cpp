@@ -4,6 +4,7 @@
 #include "game/host/HostItems.h"
 #include "game/shop/PurchaseConfirmation.h"
 #include "game/shop/PurchaseLayer.h"
+#include "game/ui/OfferWallNote.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(PurchaseConfirmationTest, AnOfferWallThatHasPaidEnoughSaysWhenItPaysAgain
     host->setStringReply(HostAction::kOfferWallWait, "0");
     tapOn(lobbytest::itemOf(stage.findByName("freeCoinsButton")));
     EXPECT_EQ(host->count("getTapjoyFreeCash"), 1u);
-    EXPECT_EQ(PurchaseLayer::offerWallWaitText(59), "Free coins again in 1 min");
+    EXPECT_EQ(OfferWallNote::text(59), "Free coins again in 1 min");
 }
 
 }  // namespace

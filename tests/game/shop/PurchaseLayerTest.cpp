@@ -20,6 +20,7 @@ class PurchaseLayerTest : public lobbytest::LobbyTest {
         if (!engine::Director::shared().getRunningScene()) stage.run(engine::Scene::create());
         engine::Director::shared().pushScene(PurchaseLayer::scene(page));
         stage.advanceFrames(1);
+        stage.advance(PurchaseLayer::kPurchaseArmDelay);
         return shop();
     }
     PurchaseLayer* shop() const { return stage.findByType<PurchaseLayer>(); }
@@ -68,6 +69,49 @@ TEST_F(PurchaseLayerTest, TheCoinRowsSendTheirPacksTopToBottom) {
                       [text](engine::Label* l) { return l->getString() == text; }),
                   nullptr)
             << text;
+    }
+}
+
+TEST_F(PurchaseLayerTest, OnlyARowsBuyButtonBuys) {
+    ASSERT_NE(openShop(kCoinView), nullptr);
+    struct Case {
+        const char* where;
+        engine::Point at;
+        const char* bought;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"the top row's coin picture", {95, 495}, nullptr},
+        {"the top row's badge", {336, 508}, nullptr},
+        {"the top row's total", {575, 505}, nullptr},
+        {"between the second row's total and its BUY", {700, 420}, nullptr},
+        {"the top row's BUY", {790, 502}, "com.vantorsoft.luckburrow.coins6"},
+        {"the bottom row's BUY", {790, 88}, "com.vantorsoft.luckburrow.coins1"},
+    };
+    for (const Case& c : cases) {
+        host->clearCalls();
+        stage.tap(c.at);
+        if (c.bought)
+            EXPECT_EQ(purchases(), std::vector<std::string>{c.bought}) << c.where;
+        else
+            EXPECT_EQ(purchases(), std::vector<std::string>{}) << c.where;
+    }
+}
+
+TEST_F(PurchaseLayerTest, ABuyButtonTakesNoTapInTheShopsFirstFourTenthsOfASecond) {
+    for (int page : {kCoinView, kBoosterView}) {
+        SCOPED_TRACE(page);
+        host->clearCalls();
+        stage.run(engine::Scene::create());
+        engine::Director::shared().pushScene(PurchaseLayer::scene(page));
+        stage.advanceFrames(1);
+        const int buy = page == kCoinView ? 603 : 702;
+        tapMenu(buy);  // the tap that was aimed at the screen below
+        stage.advance(0.3);
+        tapMenu(buy);
+        EXPECT_EQ(purchases(), std::vector<std::string>{});
+        stage.advance(0.1);
+        tapMenu(buy);
+        EXPECT_EQ(purchases().size(), 1u);
     }
 }
 

@@ -136,8 +136,7 @@ TEST_F(ReelTest, ReelsStopFromLeftToRightEachWithItsSound) {
         EXPECT_LE(gap, 17) << "reel " << k + 1;
     }
     EXPECT_EQ(stage.audio().count("playEffect", "Slot18_iPhoneRetina3.5/MiniSpinEnd.wav"), 5u);
-    EXPECT_EQ(stage.audio().pathsOf("playBackgroundMusic"),
-              std::vector<std::string>{"Slot18_iPhoneRetina3.5/MiniSpin.wav"});
+    EXPECT_EQ(stage.audio().count("playEffect", "Slot18_iPhoneRetina3.5/MiniSpin.wav"), 1u);
 }
 
 TEST_F(ReelTest, ASpinRequestOnASpinningReelOnlyResumesIt) {

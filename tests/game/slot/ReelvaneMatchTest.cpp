@@ -107,8 +107,7 @@ TEST_F(ReelvaneMatchTest, FreeSpinsWonByTheLastSpinAreNotPlayed) {
     finishSpin();
     stage.advance(4);
     EXPECT_EQ(model()->getFreeSpinCount(), 0);
-    EXPECT_EQ(stage.audio().count("playBackgroundMusic", "Slot18_iPhoneRetina3.5/MiniSpin.wav"),
-              1u);
+    EXPECT_EQ(stage.audio().count("playEffect", "Slot18_iPhoneRetina3.5/MiniSpin.wav"), 1u);
     EXPECT_FALSE(ui().bottomEnabled);
 }
 

@@ -21,7 +21,7 @@ const std::string kSpinSound = "Slot18_iPhoneRetina3.5/MiniSpin.wav";
 
 class ReelvaneSpinTest : public SlotModelTest {
   protected:
-    std::size_t spinsStarted() { return stage.audio().count("playBackgroundMusic", kSpinSound); }
+    std::size_t spinsStarted() { return stage.audio().count("playEffect", kSpinSound); }
     std::size_t effects(const std::string& name) { return stage.audio().count("playEffect", name); }
     /// The experience saved in the key-value store, or -1 when nothing is saved.
     double savedExp() {
@@ -49,6 +49,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     Reelvane* machine = model();
     ASSERT_EQ(machine->getTotalBet(), 3);
     ui().calls.clear();
+    user()->setTotalWinCoins(100000000);  // where single precision loses single coins
 
     queueStops(kLosing);
     machine->spin();
@@ -61,7 +62,8 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(ui().shownLevelExp, 3);
     EXPECT_FLOAT_EQ(ui().shownLevelWidth, 7000);
     EXPECT_FALSE(ui().bottomEnabled);
-    EXPECT_EQ(stage.audio().currentMusic(), kSpinSound);
+    EXPECT_EQ(spinsStarted(), 1u) << "the whirr, over the music";
+    EXPECT_EQ(stage.audio().count("stopBackgroundMusic", ""), 0u);
 
     ASSERT_GT(advanceUntilStopped(), 0);
     EXPECT_EQ(machine->getState(), ReelvaneStateIdle) << "a paid spin is idle once evaluated";
@@ -78,7 +80,7 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_FLOAT_EQ(machine->getWinCoins(), 4);
     EXPECT_EQ(ui().winLabel, 4);
     EXPECT_EQ(coins(), 1001);
-    EXPECT_EQ(user()->getTotalWinCoins(), 4);
+    EXPECT_EQ(user()->getTotalWinCoins(), 100000004);
     // r = 4 / 3: ten coins fly, with the small-win sound.
     EXPECT_EQ(screen.coins->runs, std::vector<int>{10});
     EXPECT_EQ(effects("SmallWin.wav"), 1u);

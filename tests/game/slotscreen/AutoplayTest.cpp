@@ -84,7 +84,7 @@ TEST(AutoplayTest, PausesAfterLossesAndWinsAndCountsDown) {
     EXPECT_EQ(autoplay.spinsLeft(), 1);
     MachineView won = ready(&second);
     won.lastWin = 50;
-    EXPECT_EQ(framesToPress(autoplay, won), 120) << "2 s to see a win";
+    EXPECT_EQ(framesToPress(autoplay, won), 60) << "1 s to see a small win";
     EXPECT_EQ(autoplay.spinsLeft(), 0);
     EXPECT_EQ(framesToPress(autoplay, ready(&third), true), -1);
     EXPECT_EQ(autoplay.lastStop(), AutoplayStop::Finished);
@@ -98,6 +98,10 @@ TEST(AutoplayTest, WaitsWhileTheMachineIsBusyAndTurboIsQuicker) {
     busy.readyForPress = false;
     for (int i = 0; i < 600; ++i) ASSERT_FALSE(autoplay.step(busy, kFrame, false));
     EXPECT_EQ(framesToPress(autoplay, ready(&shown), true), 12) << "0.2 s in turbo";
+    const int won = 0;
+    MachineView winning = ready(&won);
+    winning.lastWin = 50;
+    EXPECT_EQ(framesToPress(autoplay, winning, true), 30) << "0.5 s after a win in turbo";
     EXPECT_TRUE(autoplay.isUntilStopped());
     EXPECT_TRUE(autoplay.isRunning());
 }

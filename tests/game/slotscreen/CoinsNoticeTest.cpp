@@ -53,7 +53,7 @@ TEST_F(CoinsNoticeTest, ARefusedMaxBetOffersABetAndTakingItChangesNothingElse) {
     EXPECT_EQ(text("betLabel"), "100");
     EXPECT_EQ(text("totalBetLabel"), "2,000");
     EXPECT_EQ(user()->getUserCoins(), 2500) << "nothing paid";
-    stage.advance(CoinsNotice::kShopAfter + 1);
+    stage.advance(5);
     EXPECT_EQ(stage.findByType<PurchaseLayer>(), nullptr) << "no shop after taking the offer";
 
     queueStops(kLosing);
@@ -72,6 +72,24 @@ TEST_F(CoinsNoticeTest, WithNothingAffordableOnlyTheShopIsOffered) {
     stage.advanceFrames(1);
     EXPECT_NE(stage.findByType<PurchaseLayer>(), nullptr);
     EXPECT_EQ(effects("ButtonNormal.wav"), 1u);
+}
+
+TEST_F(CoinsNoticeTest, TheNoticeWaitsForAChoiceAndCloseLeavesTheMachineAsItWas) {
+    ASSERT_NE(openMachine(kLosing, 2), nullptr);
+    host->setBalance(HostItem::kCoins, 2500);
+    stage.tap(centreOf("maxBetButton"));
+    ASSERT_NE(named("coinsNotice"), nullptr);
+    stage.advance(30);
+    EXPECT_NE(named("coinsNotice"), nullptr) << "still waiting";
+    EXPECT_EQ(stage.findByType<PurchaseLayer>(), nullptr);
+
+    stage.tap(centreOf("coinsNoticeClose"));
+    stage.advance(1);
+    EXPECT_EQ(named("coinsNotice"), nullptr);
+    EXPECT_EQ(stage.findByType<PurchaseLayer>(), nullptr);
+    EXPECT_EQ(model()->getBet(), 500) << "the bet is left alone";
+    EXPECT_EQ(user()->getUserCoins(), 2500);
+    EXPECT_TRUE(enabled("spinButton"));
 }
 
 }  // namespace

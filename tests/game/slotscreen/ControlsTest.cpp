@@ -321,9 +321,12 @@ TEST_F(Controls, AShortSpinOpensTheShopAndTheReturnRefreshes) {
     host->setBalance(HostItem::kCoins, 199);
     stage.tap(spinCentre());
     EXPECT_EQ(model()->getState(), ReelvaneStateIdle) << "refused";
-    // A notice says so first; untouched, it opens the shop by itself.
+    // A notice says so first and waits for the player's choice.
     EXPECT_NE(named("coinsNotice"), nullptr);
-    stage.advance(CoinsNotice::kShopAfter + 0.1);
+    stage.advance(10);
+    EXPECT_EQ(stage.findByType<PurchaseLayer>(), nullptr) << "no shop nobody asked for";
+    stage.tap(centreOf("coinsNoticeShop"));
+    stage.advanceFrames(1);
     ASSERT_NE(stage.findByType<PurchaseLayer>(), nullptr) << "the shop on its coin page";
     EXPECT_EQ(effects("ButtonNormal.wav"), 1u);
     host->setBalance(HostItem::kCoins, 5000);

@@ -6,6 +6,7 @@
 
 #include "game/bonus/BonusGame.h"
 #include "game/bonus/BonusWinLayer.h"
+#include "game/slotscreen/GameLayerUIViewController.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 
 namespace slotscreen {
@@ -41,8 +42,8 @@ class FeatureFlow : public SlotScreenTest {
     }
     std::size_t spinsStarted() {
         std::size_t n = 0;
-        for (const std::string& path : stage.audio().pathsOf("playBackgroundMusic"))
-            n += path.find("Spin") != std::string::npos ? 1 : 0;
+        for (const std::string& path : stage.audio().pathsOf("playEffect"))
+            n += path.find("Spin.wav") != std::string::npos ? 1 : 0;
         return n;
     }
     /// Steps until the model is idle with its controls back (at most 40 s).
@@ -111,6 +112,35 @@ TEST_F(FeatureFlow, AfterABonusGameDuringFreeSpinsTheControlsStayOffAndTheSpinsA
     EXPECT_EQ(model()->getBet(), bet);
     EXPECT_EQ(host->count("removeCurrencyAmount"), 0u) << "nothing was charged";
     EXPECT_EQ(controlsNot(true), std::vector<std::string>{});
+}
+
+TEST_F(FeatureFlow, TheMachinesMusicGoesOnUnderTheSpinsAndComesBackAfterTheBonusGame) {
+    const std::string music = GameLayerUIViewController::kMusic;
+    ASSERT_NE(openMachine(kBonus3), nullptr);
+    EXPECT_EQ(stage.audio().calls().back(),
+              (engine::AudioCall{"playBackgroundMusic", music, true}));
+    EXPECT_TRUE(stage.audio().isBackgroundMusicPlaying());
+
+    // A screen pushed over the machine and popped again leaves the music where it was.
+    engine::Director::shared().pushScene(engine::Scene::create());
+    stage.advanceFrames(1);
+    engine::Director::shared().popScene();
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.audio().count("playBackgroundMusic", music), 1u);
+
+    queueStops(kLosing);
+    stage.tap(spinCentre());
+    advanceUntilStopped();
+    EXPECT_EQ(spinsStarted(), 1u);
+    EXPECT_EQ(stage.audio().count("stopBackgroundMusic", ""), 0u) << "the whirr plays over it";
+    EXPECT_EQ(stage.audio().currentMusic(), music);
+
+    ASSERT_NE(advanceUntilBonusGame(), nullptr);
+    EXPECT_EQ(stage.audio().currentMusic(), "HomeBonusLoop.wav");
+    playBonusGame();
+    EXPECT_EQ(stage.audio().currentMusic(), music);
+    EXPECT_TRUE(stage.audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(stage.audio().count("playBackgroundMusic", music), 2u);
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
     std::vector<int> frames;
     for (Way way : {kFull, kTapped, kTappedSpin, kTurbo}) {
         aids().setTurbo(way == kTurbo);
+        // The last spin's coins have flown (a press during them would skip them).
+        for (int i = 0; i < 20 && aids().isCelebrating(); ++i) stage.advance(0.25);
         const double before = user()->getUserCoins();
         queueStops(kLines3And7);
         stage.tap(spinCentre());
@@ -138,9 +140,11 @@ TEST_F(PlayAidsTest, SkippingTheBigWinOrTheCoinShowerBooksTheCoinsOnce) {
     const double booked = kStartCoins - 10 + 150;
     EXPECT_EQ(user()->getUserCoins(), booked);
     stage.tap(kOnTheReels);
-    EXPECT_EQ(bigWin->getBigWinImg()->getParent(), nullptr) << "skipped to its end";
+    EXPECT_FALSE(bigWin->isCelebrating()) << "skipped to its end";
     EXPECT_EQ(bigWin->coinsInFlight(), 0u);
-    stage.advance(5);
+    stage.advance(1.5);
+    EXPECT_EQ(bigWin->getBigWinImg()->getParent(), nullptr) << "the whole amount shown, then gone";
+    stage.advance(3.5);
     EXPECT_EQ(user()->getUserCoins(), booked) << "booked once";
     EXPECT_EQ(text("coinsLabel"), NumberFormat::grouped(booked));
 
@@ -354,6 +358,9 @@ TEST_F(PlayAidsTest, TheMachinesSettingsHoldTheSoundSwitchesAndTurbo) {
     EXPECT_FALSE(VantorConfig::sharedConfig()->getMusicOff());
     EXPECT_EQ(stage.audio().count("playBackgroundMusic", "GameHallMusic.mp3"), 0u)
         << "no lobby music in the machine";
+    EXPECT_EQ(stage.audio().currentMusic(), GameLayerUIViewController::kMusic)
+        << "but the machine's own";
+    EXPECT_TRUE(stage.audio().isBackgroundMusicPlaying());
 
     // While the settings are open autoplay waits.
     aids().startAutoplay(PlayChoices{});

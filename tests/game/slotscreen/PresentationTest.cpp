@@ -220,6 +220,8 @@ TEST_F(Presentation, ANewSpinCutsAnOrdinaryPresentationShort) {
     stage.advance(1.5);
     ASSERT_EQ(visibleLines(), (std::vector<int>{3, 7}));
     queueStops(kLosing);
+    stage.tap(spinCentre());  // the first press skips the coins still flying
+    ASSERT_EQ(visibleLines(), (std::vector<int>{3, 7}));
     stage.tap(spinCentre());
     EXPECT_EQ(visibleLines(), std::vector<int>{}) << "hidden at once";
     EXPECT_TRUE(model()->getLinesActionArray()->empty());

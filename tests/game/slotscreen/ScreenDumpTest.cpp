@@ -90,6 +90,7 @@ TEST_F(ScreenDump, TheSlotScreenKeepsItsNodesPositionsAndTexts) {
 
 TEST_F(ScreenDump, TheLobbyKeepsItsNodesPositionsAndTexts) {
     host->setBalance(HostItem::kCoins, 2589000);
+    engine::userDefaults().setBool("welcomeShown", true);  // the lobby itself, not its welcome
     stage.run(HomeLayer::scene());
     stage.advanceFrames(1);
     compare("lobby", stage.dump(), "playAids");
