@@ -38,6 +38,7 @@
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SlotController.h"
+#include "game/ui/Navigation.h"
 #include "tests/game/FixtureMachine.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
@@ -214,6 +215,29 @@ class RecordingScreen : public SlotScreenFactory {
     engine::RefPtr<RecordingController> controller;
     engine::RefPtr<RecordingCoinShower> coins;
     engine::RefPtr<RecordingBigWin> bigWin;
+};
+
+/// Opens an empty scene for each bonus game and counts them; nothing else is wired.
+class StandInBonusGame final : public Navigation {
+  public:
+    engine::Scene* makeLobbyScene() override { return nullptr; }
+    void openShop(int) override {}
+    void openFreeCoins() override {}
+    engine::Node* makeLeaderboardOverlay(LobbyMenus*) override { return nullptr; }
+    engine::Node* makeAskUserNameDialog() override { return nullptr; }
+    void uploadMatchFromCurrentSlot() override {}
+    void leaveMachineForLobby() override {}
+    engine::Scene* makeBonusGameScene(int, int, Reelvane*) override {
+        ++opened;
+        return engine::Scene::create();
+    }
+    engine::Node* makeMachineSettingsDialog(const std::string&, bool,
+                                            std::function<void(bool)>) override {
+        return nullptr;
+    }
+    engine::Scene* makeMatchRulesScene() override { return nullptr; }
+
+    int opened = 0;
 };
 
 /// Forgets the game's process-wide objects, as a new process would.
