@@ -96,6 +96,11 @@ constexpr char kPendingBonusKey[] = "pendingHourBonus";
 
 constexpr int64_t kMostCoins = static_cast<int64_t>(User::kMaxCoins);
 
+// The host's coin balance within the game's range, so the bonus's sums cannot overflow.
+int64_t coinsInRange() {
+    return std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMostCoins);
+}
+
 }  // namespace
 
 void HomeLayer::settlePendingBonus() {
@@ -107,8 +112,7 @@ void HomeLayer::settlePendingBonus() {
     if (end != pending.c_str() && *end == '\0' && before >= 0 && before <= kMostCoins) {
         // What is missing of the bonus, and never more than the bonus: coins spent since the
         // record was made are not given back.
-        const int64_t held =
-            std::clamp<int64_t>(HostInventory::getCurrencyBalance(HostItem::kCoins), 0, kMostCoins);
+        const int64_t held = coinsInRange();
         const int64_t owed =
             std::clamp<int64_t>(before + kHourBonusCoins - held, 0, kHourBonusCoins);
         if (owed > 0) player()->winCoins(static_cast<double>(owed));
@@ -392,8 +396,7 @@ void HomeLayer::addCoinAnimation() {
     ResourcesManager::sharedResourcesManager()->playEffect("SmallWin.wav");
     // Stored now as well: leaving the lobby (or the process ending) before the panel has been
     // answered must not leave the bonus ready to be paid again.
-    engine::userDefaults().setString(
-        kPendingBonusKey, std::to_string(HostInventory::getCurrencyBalance(HostItem::kCoins)));
+    engine::userDefaults().setString(kPendingBonusKey, std::to_string(coinsInRange()));
     storeBonusTime();
     settlePendingBonus();
     refreshStatusLabels();

@@ -11,6 +11,7 @@ whole exactly once. A long run, not part of the test suite:
 """
 
 import argparse
+import contextlib
 import os
 import random
 import signal
@@ -27,7 +28,8 @@ GRANT = {"currency_coins": 3000, "currency_booster2x": 5, "currency_booster3x": 
 def read_kv(path):
     if not os.path.exists(path):
         return {}
-    with sqlite3.connect(path) as db:
+    # Closed at once: a connection left open keeps files of its own beside the store.
+    with contextlib.closing(sqlite3.connect(path)) as db:
         try:
             return {key: value for key, _, value in db.execute("select * from kv")}
         except sqlite3.Error:

@@ -13,6 +13,7 @@ is):
 """
 
 import argparse
+import contextlib
 import os
 import random
 import shutil
@@ -33,7 +34,8 @@ def read_host_store(data):
     path = os.path.join(data, "host_store.sqlite")
     if not os.path.exists(path):
         return {}
-    with sqlite3.connect(path) as db:
+    # Closed at once: a connection left open keeps files of its own beside the store.
+    with contextlib.closing(sqlite3.connect(path)) as db:
         try:
             return {key: value for key, _, value in db.execute("select * from kv")}
         except sqlite3.Error:

@@ -13,7 +13,8 @@ fail() { echo "package test: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work"/out/luckburrow_*.deb)
-dpkg-deb --info "$deb" | grep -q "Depends: .*libsdl2" || fail "the package names no SDL dependency"
+info=$(dpkg-deb --info "$deb")
+[[ $info == *"Depends: "*libsdl2* ]] || fail "the package names no SDL dependency"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 

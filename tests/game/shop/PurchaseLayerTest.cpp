@@ -75,12 +75,13 @@ TEST_F(PurchaseLayerTest, TheCoinRowsSendTheirPacksTopToBottom) {
 TEST_F(PurchaseLayerTest, OnlyARowsBuyButtonBuys) {
     ASSERT_NE(openShop(kCoinView), nullptr);
     struct Case {
-        const char* where;
+        const char* where{};
         engine::Point at;
-        const char* bought;  // nullptr: nothing
+        const char* bought{};  // nullptr: nothing
     };
     const Case cases[] = {
         {"the top row's coin picture", {95, 495}, nullptr},
+        {"the fourth row's coin picture", {95, 250}, nullptr},
         {"the top row's badge", {336, 508}, nullptr},
         {"the top row's total", {575, 505}, nullptr},
         {"between the second row's total and its BUY", {700, 420}, nullptr},
