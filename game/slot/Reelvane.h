@@ -17,6 +17,7 @@
 #include "game/spin/LineEvaluation.h"
 #include "game/spin/MachineRules.h"
 #include "game/spin/PayTable.h"
+#include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
 
@@ -33,11 +34,12 @@ enum GameMode : int {
     GameModeMatch = 1,  ///< tournament play
 };
 
+/// The spin cycle's states (spin::SpinState holds their moves).
 enum ReelvaneState : int {
-    ReelvaneStateIdle = 0,
-    ReelvaneStateSpinning = 1,
-    ReelvaneStateShowResult = 2,
-    ReelvaneStateLeft = 3,
+    ReelvaneStateIdle = static_cast<int>(spin::SpinState::Idle),
+    ReelvaneStateSpinning = static_cast<int>(spin::SpinState::Spinning),
+    ReelvaneStateShowResult = static_cast<int>(spin::SpinState::ShowingResult),
+    ReelvaneStateLeft = static_cast<int>(spin::SpinState::Left),
 };
 
 enum SpinType : int {
@@ -77,7 +79,10 @@ class Reelvane : public engine::Ref {
     virtual void setSlotId(int slotId) { slotId_ = slotId; }
     virtual GameLayer* getLayer() const { return layer_; }
     virtual void setLayer(GameLayer* layer) { layer_ = layer; }
-    virtual ReelvaneState getState() const { return state_; }
+    virtual ReelvaneState getState() const { return static_cast<ReelvaneState>(cycle_.state()); }
+    /// The spin cycle: its state and the events a spin sends out (spin started, reel stopped, win
+    /// booked, free spins won, bonus opened, feature ended).
+    spin::SpinCycle& getSpinCycle() { return cycle_; }
     virtual int getLines() const { return lines_; }
     virtual void setLines(int lines) { lines_ = lines; }
     virtual int getBet() const { return bet_; }
@@ -222,6 +227,7 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
+    void moveTo(ReelvaneState state) { cycle_.moveTo(static_cast<spin::SpinState>(state)); }
     BoosterType boosterForSpin() const;
     /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
     void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
@@ -243,7 +249,7 @@ class Reelvane : public engine::Ref {
     // Properties, in their slot order.
     int slotId_ = 0;
     GameLayer* layer_ = nullptr;
-    ReelvaneState state_ = ReelvaneStateIdle;
+    spin::SpinCycle cycle_;
     int lines_ = 0;
     int bet_ = 0;
     int curBetLinesCount_ = 0;

@@ -58,7 +58,7 @@ void Reelvane::playSlotSound(engine::String* name) {
 
 void Reelvane::spinWithType(SpinType type) {
     // A machine that has been left spins no more (a delayed free spin may still be on its way).
-    if (state_ == ReelvaneStateLeft) return;
+    if (getState() == ReelvaneStateLeft) return;
     SlotController* ui = controller();
     User* player = user();
 
@@ -68,7 +68,7 @@ void Reelvane::spinWithType(SpinType type) {
         return;
     }
     // One spin at a time: a second wager would start before the first one is paid.
-    if (type == SpinTypePaid && state_ == ReelvaneStateSpinning) {
+    if (type == SpinTypePaid && getState() == ReelvaneStateSpinning) {
         engine::log("slot: a paid spin was refused while the reels turn");
         return;
     }
@@ -94,7 +94,7 @@ void Reelvane::spinWithType(SpinType type) {
         freeSpinCount_ -= 1;
     }
     currentSpinType_ = type;
-    state_ = ReelvaneStateSpinning;
+    moveTo(ReelvaneStateSpinning);
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
 
@@ -112,6 +112,7 @@ void Reelvane::spinWithType(SpinType type) {
     takeWager(type, totalBet, stops);
     ui->updateUserCoinLabel();
     startReels(stops);
+    cycle_.send(spin::SpinEvent::SpinStarted, type == SpinTypeFree ? 1 : 0);
 }
 
 BoosterType Reelvane::boosterForSpin() const {
@@ -182,10 +183,11 @@ void Reelvane::startReels(const spin::Stops& stops) {
 }
 
 void Reelvane::reelSpinEndCallback() {
-    if (state_ == ReelvaneStateLeft || !reels_) return;
+    if (getState() == ReelvaneStateLeft || !reels_) return;
     int reelCount = static_cast<int>(reels_->count());
     if (stoppedReelCount_ < reelCount) {
         stoppedReelCount_ += 1;
+        cycle_.send(spin::SpinEvent::ReelStopped, stoppedReelCount_ - 1);
         playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
     }
     if (stoppedReelCount_ < reelCount) return;
@@ -197,7 +199,7 @@ void Reelvane::reelSpinEndCallback() {
     processingSpinResult();
     if (currentSpinType_ == SpinTypePaid) {
         // Evaluated: no reel turns any more, whatever its presentation still shows.
-        state_ = ReelvaneStateIdle;
+        moveTo(ReelvaneStateIdle);
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
@@ -296,6 +298,7 @@ void Reelvane::spinEndUpdateData() {
     winCoins_ = winCoins_ * static_cast<float>(bet_) * multiplier;
     // Normal play: the win, the booster used and what the spin still owes, in one commit.
     if (!isMatchMode()) bookSpin();
+    cycle_.send(spin::SpinEvent::WinBooked, User::wholeCoins(winCoins_));
 
     if (isMatchMode()) {
         bookMatchSpin();
@@ -322,7 +325,7 @@ void Reelvane::spinEndUpdateData() {
 }
 
 void Reelvane::changeStateTo(ReelvaneState state) {
-    state_ = state;
+    moveTo(state);
     if (state == ReelvaneStateIdle) {
         if (controlsMayBeEnabled()) controller()->changeBoosterBtnState(true);
     } else if (state == ReelvaneStateLeft) {
@@ -351,19 +354,20 @@ void Reelvane::showBoosterDialog() {
 
 bool Reelvane::isFeatureRunning() const {
     return featureRunning_ || bonusGameOpen_ || freeSpinCount_ > 0 ||
-           (currentSpinType_ == SpinTypeFree && state_ != ReelvaneStateIdle &&
-            state_ != ReelvaneStateLeft);
+           (currentSpinType_ == SpinTypeFree && getState() != ReelvaneStateIdle &&
+            getState() != ReelvaneStateLeft);
 }
 
 bool Reelvane::controlsMayBeEnabled() const {
     // Whatever uncovers the slot scene mid-spin finds the controls off until the reels stop.
-    return state_ != ReelvaneStateLeft && state_ != ReelvaneStateSpinning && !isFeatureRunning() &&
-           !(isMatchMode() && isMatchOver());
+    return getState() != ReelvaneStateLeft && getState() != ReelvaneStateSpinning &&
+           !isFeatureRunning() && !(isMatchMode() && isMatchOver());
 }
 
 void Reelvane::featureEnded() {
     const bool wasRunning = featureRunning_;
     featureRunning_ = false;
+    if (wasRunning) cycle_.send(spin::SpinEvent::FeatureEnded);
     if (isMatchMode() && isMatchTimeUp_) {
         matchModeExit();
         return;
@@ -390,8 +394,11 @@ void Reelvane::spinAndShowResultEnd() {
         return;
     }
     const bool endsNow = !bonusGameOpen_;
-    if (endsNow) featureRunning_ = false;
-    state_ = ReelvaneStateIdle;
+    if (endsNow) {
+        featureRunning_ = false;
+        cycle_.send(spin::SpinEvent::FeatureEnded);
+    }
+    moveTo(ReelvaneStateIdle);
     if (controlsMayBeEnabled()) ui->spinOnSetBottomButtons(true);
     changeStateTo(ReelvaneStateIdle);
     if (!boosterEnable_) {
@@ -410,7 +417,9 @@ void Reelvane::enterFreeSpinMode(int scatterCount) {
         return;
     }
     SlotController* ui = controller();
-    freeSpinCount_ += freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
+    const int won = freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
+    freeSpinCount_ += won;
+    cycle_.send(spin::SpinEvent::FreeSpinsWon, won);
     if (ui->isDialogAlreadyShow()) {
         ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
     } else {

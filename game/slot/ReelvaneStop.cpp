@@ -13,7 +13,7 @@ bool Reelvane::anyReelSpinning() const {
 }
 
 void Reelvane::stopReelsNow() {
-    if (state_ != ReelvaneStateSpinning || !reels_) return;
+    if (getState() != ReelvaneStateSpinning || !reels_) return;
     // The last reel's stop runs the evaluation, which may drop the last other reference.
     engine::RefPtr<Reelvane> self(this);
     engine::RefPtr<engine::Array> reels = reels_;

@@ -50,6 +50,31 @@ class FeatureFlowTest : public SlotModelTest {
     std::shared_ptr<StandInBonusGame> bonus;
 };
 
+TEST_F(FeatureFlowTest, TheSpinCycleSendsItsEventsInOrder) {
+    ASSERT_NE(openMachine(kThreeScatters), nullptr);
+    std::vector<std::string> events;
+    model()->getSpinCycle().addListener([&](spin::SpinEvent event, int64_t value) {
+        static const char* const names[] = {"started",    "reel",  "booked",
+                                            "free spins", "bonus", "ended"};
+        events.push_back(std::string(names[static_cast<int>(event)]) + " " + std::to_string(value));
+    });
+    queueStops(kThreeBonus);  // the first free spin opens the bonus game
+    queueStops(kLosing);
+    model()->spin();
+    ASSERT_TRUE(untilBonusGame());
+    leaveBonusGame();
+    untilFeatureEnds();
+    const std::vector<std::string> spinOf = {"reel 0", "reel 1", "reel 2", "reel 3", "reel 4"};
+    std::vector<std::string> expected = {"started 0"};
+    expected.insert(expected.end(), spinOf.begin(), spinOf.end());
+    expected.insert(expected.end(), {"booked 0", "free spins 2", "started 1"});
+    expected.insert(expected.end(), spinOf.begin(), spinOf.end());
+    expected.insert(expected.end(), {"booked 0", "bonus 2", "started 1"});
+    expected.insert(expected.end(), spinOf.begin(), spinOf.end());
+    expected.insert(expected.end(), {"booked 0", "ended 0"});
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(FeatureFlowTest, ABonusGameWonDuringFreeSpinsOpensAndTheFreeSpinsGoOnAfterIt) {
     ASSERT_NE(openMachine(kThreeScatters), nullptr);
     queueStops(kThreeBonus);  // the first free spin
