@@ -152,7 +152,7 @@ class Reelvane : public engine::Ref {
     void spinAndShowResultEnd();
     void enterFreeSpinMode(int scatterCount);
     void delayFreeSpinCallback();
-    /// Stops every spinning reel at once on the stop it has already drawn, left to right, each
+    /// Stops every spinning reel at once on the stop its wager drew, left to right, each
     /// as its own stop would (the outcome is the same as the full spin's; ReelvaneStop.cpp).
     void stopReelsNow();
     /// The stops of the spin under way (drawn when its wager was taken), or of the last one.

@@ -1,5 +1,5 @@
 // Reelvane: stopping the reels at once (a tap on the reels, turbo). The stops were drawn when the
-// columns were built, so an early stop shows and pays what the full spin would have.
+// wager was taken, so an early stop shows and pays what the full spin would have.
 
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
