@@ -127,29 +127,17 @@ void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) 
         if (type == SpinTypePaid) user()->payCoins(totalBet);
         return;
     }
-    const SpinOutcome outcome = rules_.evaluate(stops, curBetLinesCount_);
     const BoosterType booster = boosterForSpin();
-    record_.slotId = slotId_;
-    record_.bet = bet_;
-    record_.activeLines = curBetLinesCount_;
-    record_.booked = false;
-    record_.stops = stops;
-    record_.win = spin::spinCoins(outcome.linePay, bet_, boosterMultiplier(booster));
-    record_.booster = booster == BoosterTypeNone ? 0 : booster;
-    record_.freeSpinsWon =
-        outcome.startsFreeSpins() ? rules_.freeSpinsFor(outcome.scatterCount) : 0;
-    record_.freeSpinsOwed = freeSpinCount_;
-    if (outcome.startsBonusGame()) record_.bonusPicks.push_back(outcome.bonusCount - 1);
+    spin::SpinRecord owed = record_;
+    owed.freeSpinsOwed = freeSpinCount_;
+    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_,
+                                        booster == BoosterTypeNone ? 0 : booster,
+                                        boosterMultiplier(booster), owed);
     SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
 }
 
 void Reelvane::bookSpin() {
-    spin::SpinRecord owed = record_;
-    owed.booked = true;
-    owed.win = 0;
-    owed.booster = 0;
-    owed.freeSpinsOwed = freeSpinCount_ + record_.freeSpinsWon;
-    owed.freeSpinsWon = 0;
+    const spin::SpinRecord owed = record_.afterBooking(freeSpinCount_);
     SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
     record_ = owed;
 }
@@ -159,7 +147,7 @@ void Reelvane::payBonusGame(double coins) {
         user()->winCoins(coins);
         return;
     }
-    record_.bonusPicks.erase(record_.bonusPicks.begin());
+    record_ = record_.afterBonusGame();
     SpinLedger::payBonus(User::wholeCoins(coins), record_);
 }
 

@@ -58,6 +58,40 @@ std::optional<SpinRecord> SpinRecord::decode(const std::string& text) {
     return record;
 }
 
+SpinRecord SpinRecord::atWager(const MachineRules& rules, const Stops& stops, int slotId, int bet,
+                               int activeLines, int booster, float multiplier,
+                               const SpinRecord& owedBefore) {
+    const SpinOutcome outcome = rules.evaluate(stops, activeLines);
+    SpinRecord record;
+    record.slotId = slotId;
+    record.bet = bet;
+    record.activeLines = activeLines;
+    record.stops = stops;
+    record.win = spinCoins(outcome.linePay, bet, multiplier);
+    record.booster = booster;
+    record.freeSpinsWon = outcome.startsFreeSpins() ? rules.freeSpinsFor(outcome.scatterCount) : 0;
+    record.freeSpinsOwed = owedBefore.freeSpinsOwed;
+    record.bonusPicks = owedBefore.bonusPicks;
+    if (outcome.startsBonusGame()) record.bonusPicks.push_back(outcome.bonusCount - 1);
+    return record;
+}
+
+SpinRecord SpinRecord::afterBooking(int freeSpinsLeft) const {
+    SpinRecord owed = *this;
+    owed.booked = true;
+    owed.win = 0;
+    owed.booster = 0;
+    owed.freeSpinsOwed = freeSpinsLeft + freeSpinsWon;
+    owed.freeSpinsWon = 0;
+    return owed;
+}
+
+SpinRecord SpinRecord::afterBonusGame() const {
+    SpinRecord owed = *this;
+    if (!owed.bonusPicks.empty()) owed.bonusPicks.erase(owed.bonusPicks.begin());
+    return owed;
+}
+
 int64_t spinCoins(double linePay, int bet, float multiplier) {
     // The spin cycle sums the line payouts in single precision and multiplies once.
     const float coins = static_cast<float>(linePay) * static_cast<float>(bet) * multiplier;

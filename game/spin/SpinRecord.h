@@ -31,6 +31,18 @@ struct SpinRecord {
     int freeSpinsOwed = 0;        ///< free spins won earlier and not yet started
     std::vector<int> bonusPicks;  ///< the bonus games owed, by their picks
 
+    /// The record of a spin whose wager is taken: its stops, what they pay on activeLines at bet
+    /// with the booster's multiplier (booster 0: none), the free spins and the bonus game they
+    /// win; owedBefore is what was owed already (free spins left, bonus games not played).
+    static SpinRecord atWager(const MachineRules& rules, const Stops& stops, int slotId, int bet,
+                              int activeLines, int booster, float multiplier,
+                              const SpinRecord& owedBefore);
+    /// What is still owed once the spin's win is booked, with freeSpinsLeft free spins to come
+    /// besides the ones this spin won.
+    SpinRecord afterBooking(int freeSpinsLeft) const;
+    /// What is still owed once the first bonus game owed has paid.
+    SpinRecord afterBonusGame() const;
+
     /// Something is still to be paid or played.
     bool owesSomething() const { return !booked || freeSpinsOwed > 0 || !bonusPicks.empty(); }
     /// One line of text ("spin1 ..."); decode reads it back.
