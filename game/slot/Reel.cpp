@@ -102,7 +102,8 @@ void Reel::setOutcome(int stop) {
     // Sprites L - 4, L - 3 and L - 2 come to rest in the bottom, middle and top rows.
     const int rows[] = {nextResultIndex_ + 1, nextResultIndex_, nextResultIndex_ - 1};
     for (int k = 0; k < 3; ++k) {
-        auto* sprite = symbolArray_->at<engine::Sprite>(static_cast<size_t>(columnLength_ - 4 + k));
+        const int index = columnLength_ - 4 + k;
+        auto* sprite = symbolArray_->at<engine::Sprite>(static_cast<size_t>(index));
         if (sprite)
             sprite->setDisplayFrame(
                 engine::SpriteFrameCache::shared().spriteFrameByName(frameName(symbolAt(rows[k]))));

@@ -118,11 +118,14 @@ class Reader {
             if (!runs) return fail(key, "is not a dictionary");
             for (int run = PayTable::kMinRun; run <= PayTable::kMaxRun; ++run) {
                 const std::string runKey = std::to_string(run) + "inaR";
+                std::string path = key;
+                path += "/";
+                path += runKey;
                 double pay = 0;
                 if (!readNumber(runs->objectForKey(runKey), pay) || pay < 0 || pay > kMaxPayout)
-                    return fail(key + "/" + runKey, "is missing or not a payout from 0 to 1000000");
+                    return fail(path, "is missing or not a payout from 0 to 1000000");
                 if (pay != std::trunc(pay))
-                    return fail(key + "/" + runKey, "must be a whole number of line bets");
+                    return fail(path, "must be a whole number of line bets");
                 rules->payTable.setPay(static_cast<int>(id), run, pay);
             }
         }

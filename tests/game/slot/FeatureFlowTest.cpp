@@ -24,11 +24,14 @@ class FeatureFlowTest : public SlotModelTest {
         // The columns' fillers decide nothing here.
         engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(1));
     }
+
+  public:
     ~FeatureFlowTest() override {
         setNavigation(nullptr);
         matchHooks() = MatchHooks{};
     }
 
+  protected:
     bool bonusGameOpen() const {
         return engine::Director::shared().getRunningScene() != layer->getParent();
     }

@@ -14,8 +14,11 @@ namespace {
 class LongPlayTest : public SlotModelTest {
   protected:
     LongPlayTest() : bonus(std::make_shared<StandInBonusGame>()) { setNavigation(bonus); }
+
+  public:
     ~LongPlayTest() override { setNavigation(nullptr); }
 
+  protected:
     /// The player leaves a bonus game at once.
     void leaveBonusGame() {
         engine::Director& director = engine::Director::shared();
