@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Clipping of the mixed sound in autoplay: the game plays the machine at 1 coin a line for
-# SECONDS of wall-clock time (autoplay until stopped, not stopping on features; every 20 s three
+# SECONDS of wall-clock time (autoplay until stopped, not stopping on features; every 19 s three
 # taps where the bonus game's treasures lie and one on its dialog's OK, which on the slot screen
 # stop the reels or skip a win), its sound recorded by SDL's disk audio driver. sox reads the
 # recording: its stats, and the seconds that hold a sample at full scale (16-bit ±32767 once
@@ -18,7 +18,6 @@ game=$(realpath "$game")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cycles=$(((seconds - 4) / 20))
 {
     echo "wait 2"
     echo "drag 885 68 885 68 0.8"  # a long press on spin opens autoplay
@@ -28,9 +27,12 @@ cycles=$(((seconds - 4) / 20))
     echo "tap 649 301"  # do not stop on features
     echo "wait 0.2"
     echo "tap 480 152"  # start
-    for _ in $(seq "$cycles"); do
+    played=3  # seconds of script so far
+    while [ $((played + 19)) -le "$seconds" ]; do
         printf 'wait 14\ntap 230 400\nwait 1\ntap 394 400\nwait 1\ntap 558 400\nwait 3\ntap 514 80\n'
+        played=$((played + 19))
     done
+    [ "$played" -lt "$seconds" ] && echo "wait $((seconds - played))"
     echo "quit"
 } >"$work/autoplay.txt"
 

@@ -213,8 +213,8 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
-    // Plays one of the machine's sounds (from its folder) as an effect.
-    void playSlotSound(engine::String* name);
+    // Plays one of the machine's sounds (from its folder) as an effect; returns its sound id.
+    unsigned playSlotSound(engine::String* name);
     float useBooster();
     void startWinAnimation(float ratio);
     void showBoosterDialog();
@@ -246,6 +246,7 @@ class Reelvane : public engine::Ref {
 
     // Plain fields.
     int stoppedReelCount_ = 0;
+    unsigned spinSoundId_ = 0;  // the reels' whirr of the spin under way
     int spinResultMatrix_[kRowCount][kReelCount] = {};
     int betIndex_ = 0;
     int freeSpinCount_ = 0;

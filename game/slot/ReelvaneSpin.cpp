@@ -5,6 +5,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "game/player/Game.h"
 #include "game/player/GameUtility.h"
@@ -48,9 +49,9 @@ SlotController* Reelvane::controller() const {
     return controls ? controls : &SlotController::none();
 }
 
-void Reelvane::playSlotSound(engine::String* name) {
-    if (!name) return;
-    ResourcesManager::sharedResourcesManager()->playEffect(
+unsigned Reelvane::playSlotSound(engine::String* name) {
+    if (!name) return ResourcesManager::kNoSound;
+    return ResourcesManager::sharedResourcesManager()->playEffect(
         GameUtility::slotFilePath(name->getCString(), slotId_));
 }
 
@@ -94,8 +95,8 @@ void Reelvane::spinWithType(SpinType type) {
         if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
     }
 
-    // The reels' whirr plays over the machine's music, which goes on.
-    playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound());
+    // The reels' whirr plays over the machine's music, which goes on, until the last reel stops.
+    spinSoundId_ = playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound());
 
     winCoins_ = 0;
     if (!isMatchMode()) ui->updateWinCoinLabel(0);
@@ -115,6 +116,7 @@ void Reelvane::reelSpinEndCallback() {
     }
     if (stoppedReelCount_ < reelCount) return;
     stoppedReelCount_ = 0;
+    engine::audioEngine().stopEffect(spinSoundId_);
 
     // The call-backs below may drop the last other reference to this model.
     engine::RefPtr<Reelvane> self(this);

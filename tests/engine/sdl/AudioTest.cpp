@@ -1,6 +1,6 @@
 // The SDL_mixer audio engine on SDL's dummy audio driver (nothing is heard, nothing waits): ids,
-// stopping, pausing, music state, preloading, and missing files. Tests of game code record audio
-// calls instead: SDL_mixer plays in real time.
+// stopping, pausing, music state, preloading, missing files, the limited mix and the volumes.
+// Tests of game code record audio calls instead: SDL_mixer plays in real time.
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // win with its booster, coin animation and sound by the win ratio, the periodic save and leaving
 // the machine.
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/context/GameSettings.h"
@@ -23,6 +25,12 @@ class ReelvaneSpinTest : public SlotModelTest {
   protected:
     std::size_t spinsStarted() { return stage.audio().count("playEffect", kSpinSound); }
     std::size_t effects(const std::string& name) { return stage.audio().count("playEffect", name); }
+    /// The sound id the recording engine gave the first effect of that name (ids count up).
+    unsigned soundIdOf(const std::string& name) {
+        const std::vector<std::string> played = stage.audio().pathsOf("playEffect");
+        const auto it = std::find(played.begin(), played.end(), name);
+        return static_cast<unsigned>(it - played.begin()) + 1;
+    }
     /// The experience saved in the key-value store, or -1 when nothing is saved.
     double savedExp() {
         std::string text = engine::userDefaults().getString("User_UserExp");
@@ -66,6 +74,8 @@ TEST_F(ReelvaneSpinTest, APaidSpinGoesThroughItsStatesAndBooksItsWin) {
     EXPECT_EQ(stage.audio().count("stopBackgroundMusic", ""), 0u);
 
     ASSERT_GT(advanceUntilStopped(), 0);
+    EXPECT_EQ(stage.audio().count("stopEffect", std::to_string(soundIdOf(kSpinSound))), 1u)
+        << "the whirr ends with the last reel";
     EXPECT_EQ(machine->getState(), ReelvaneStateIdle) << "a paid spin is idle once evaluated";
     EXPECT_TRUE(ui().bottomEnabled);
     EXPECT_EQ(ui().count("changeBoosterBtnState(1)"), 1u);
