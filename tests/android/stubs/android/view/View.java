@@ -17,4 +17,12 @@ public class View {
     public boolean post(Runnable action) {
         return false;
     }
+
+    public boolean postDelayed(Runnable action, long delayMillis) {
+        return false;
+    }
+
+    public boolean removeCallbacks(Runnable action) {
+        return false;
+    }
 }

@@ -17,8 +17,15 @@ public final class GameNatives {
      */
     public static native void nativeInit(int width, int height);
 
-    /** One frame. */
-    public static native void nativeRender();
+    /** The surface has a new size in the same drawing context (split screen, a resized window). */
+    public static native void nativeResize(int width, int height);
+
+    /**
+     * One frame. Returns how many seconds the view may wait before the next one if nothing
+     * reaches the game (a touch, a store event, a new surface): 0 for the next frame at once,
+     * infinity until something does.
+     */
+    public static native float nativeRender();
 
     /** Touches in surface pixels, origin top left. */
     public static native void nativeTouchesBegin(int id, float x, float y);

@@ -8,18 +8,49 @@ import javax.microedition.khronos.opengles.GL10;
 
 /**
  * The drawing surface. Its renderer's thread is the game's: the renderer calls the entry points,
- * and touches and the life cycle are queued onto that thread.
+ * and touches and the life cycle are queued onto that thread. It draws only when the game has a
+ * frame to show (FramePacer): after input, a store event or a new surface, and when the game's
+ * next timer is due.
  */
 final class GameSurfaceView extends GLSurfaceView {
+    private final Runnable delayedFrame = this::requestRender;
+    private final FramePacer pacer =
+            new FramePacer(
+                    new FramePacer.Frames() {
+                        @Override
+                        public void requestNow() {
+                            requestRender();
+                        }
+
+                        @Override
+                        public void requestAfter(long millis) {
+                            removeCallbacks(delayedFrame);
+                            postDelayed(delayedFrame, millis);
+                        }
+
+                        @Override
+                        public void cancelDelayed() {
+                            removeCallbacks(delayedFrame);
+                        }
+                    });
+
     GameSurfaceView(Context context) {
         super(context);
         setEGLContextClientVersion(2);
         setPreserveEGLContextOnPause(true);
-        setRenderer(new GameRenderer());
+        setRenderer(new GameRenderer(pacer));
+        setRenderMode(RENDERMODE_WHEN_DIRTY);
+    }
+
+    /** Runs action on the game's thread, then draws a frame. */
+    void queueInput(Runnable action) {
+        queueEvent(action);
+        pacer.wake();
     }
 
     @Override
     public void onPause() {
+        pacer.detach();
         queueEvent(GameNatives::nativeOnPause);
         super.onPause();
     }
@@ -27,7 +58,8 @@ final class GameSurfaceView extends GLSurfaceView {
     @Override
     public void onResume() {
         super.onResume();
-        queueEvent(GameNatives::nativeOnResume);
+        pacer.attach();
+        queueInput(GameNatives::nativeOnResume);
     }
 
     @Override
@@ -47,17 +79,17 @@ final class GameSurfaceView extends GLSurfaceView {
         switch (event.getActionMasked()) {
             case MotionEvent.ACTION_DOWN:
             case MotionEvent.ACTION_POINTER_DOWN:
-                queueEvent(() -> GameNatives.nativeTouchesBegin(id, x, y));
+                queueInput(() -> GameNatives.nativeTouchesBegin(id, x, y));
                 return true;
             case MotionEvent.ACTION_MOVE:
-                queueEvent(() -> GameNatives.nativeTouchesMove(ids, xs, ys));
+                queueInput(() -> GameNatives.nativeTouchesMove(ids, xs, ys));
                 return true;
             case MotionEvent.ACTION_UP:
             case MotionEvent.ACTION_POINTER_UP:
-                queueEvent(() -> GameNatives.nativeTouchesEnd(id, x, y));
+                queueInput(() -> GameNatives.nativeTouchesEnd(id, x, y));
                 return true;
             case MotionEvent.ACTION_CANCEL:
-                queueEvent(() -> GameNatives.nativeTouchesCancel(ids, xs, ys));
+                queueInput(() -> GameNatives.nativeTouchesCancel(ids, xs, ys));
                 return true;
             default:
                 return super.onTouchEvent(event);
@@ -65,7 +97,12 @@ final class GameSurfaceView extends GLSurfaceView {
     }
 
     private static final class GameRenderer implements GLSurfaceView.Renderer {
+        private final FramePacer pacer;
         private boolean contextIsNew;
+
+        GameRenderer(FramePacer pacer) {
+            this.pacer = pacer;
+        }
 
         @Override
         public void onSurfaceCreated(GL10 unused, EGLConfig config) {
@@ -75,14 +112,19 @@ final class GameSurfaceView extends GLSurfaceView {
 
         @Override
         public void onSurfaceChanged(GL10 unused, int width, int height) {
-            if (!contextIsNew) return;
-            contextIsNew = false;
-            GameNatives.nativeInit(width, height);
+            if (contextIsNew) {
+                contextIsNew = false;
+                GameNatives.nativeInit(width, height);
+            } else {
+                // The same context at another size: split screen, a resized window.
+                GameNatives.nativeResize(width, height);
+            }
+            pacer.wake();
         }
 
         @Override
         public void onDrawFrame(GL10 unused) {
-            GameNatives.nativeRender();
+            pacer.frameDone(GameNatives.nativeRender());
         }
     }
 }

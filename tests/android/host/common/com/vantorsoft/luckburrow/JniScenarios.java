@@ -6,6 +6,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.TreeSet;
+import java.util.concurrent.CyclicBarrier;
 
 /**
  * The Java test host's scenarios: the game library driven through its natives as the Android
@@ -97,6 +98,32 @@ public final class JniScenarios {
         stray.start();
         stray.join();
         expectLog("nativeRender called off the game's thread; skipped");
+        renderer();
+
+        // The idle lobby has frames to wait for (once its requests are answered); a touch wants
+        // the next one at once.
+        float quiet = 0;
+        for (int i = 0; i < 500 && !(quiet > 0); ++i) {
+            quiet = GameNatives.nativeRender();
+            Thread.sleep(10);
+        }
+        check(quiet > 0, "the idle lobby lets the view wait");
+        GameNatives.nativeTouchesBegin(9, 1, 1);
+        check(GameNatives.nativeRender() == 0, "a touch wants the next frame at once");
+        GameNatives.nativeTouchesCancel(new int[] {9}, new float[] {1}, new float[] {1});
+        framePacer();
+
+        // A new size in the same context reaches the game: a node's pixels move with it.
+        float[] wide = TestProbe.centreInPixels("tag:902");
+        GameNatives.nativeResize(WIDTH / 2, HEIGHT / 2);
+        expectLog("the surface is now 640 x 360");
+        float[] half = TestProbe.centreInPixels("tag:902");
+        check(Math.abs(half[0] - wide[0] / 2) < 1 && Math.abs(half[1] - wide[1] / 2) < 1,
+                "the node's pixels halve with the surface");
+        GameNatives.nativeResize(0, HEIGHT);
+        expectLog("a surface of 0 x 720; ignored");
+        GameNatives.nativeResize(WIDTH, HEIGHT);
+        frames(1);
 
         // Touch arrays that do not match are refused; a cancelled touch does nothing.
         GameNatives.nativeTouchesMove(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
@@ -236,6 +263,79 @@ public final class JniScenarios {
     }
 
     // --- helpers ----------------------------------------------------------------------------
+
+    /**
+     * Who holds the renderer: a nativeInit from another thread is refused while the game runs;
+     * once the view paused the game, a new view's renderer thread takes it over, and two such
+     * calls at once are taken one after the other (the second finds the game running again).
+     */
+    private static void renderer() throws Exception {
+        Thread rogue = new Thread(() -> GameNatives.nativeInit(WIDTH, HEIGHT), "rogue");
+        rogue.start();
+        rogue.join();
+        expectLog("nativeInit called off the game's thread while the game runs; refused");
+        int refusedBefore = countContaining(log, "while the game runs; refused");
+        int reloadsBefore = countContaining(log, "the surface was re-created");
+        GameNatives.nativeOnPause();
+        // Two new views at once; each then pauses, as a view does when it goes away.
+        CyclicBarrier bothInitialised = new CyclicBarrier(2);
+        Thread[] views = new Thread[2];
+        for (int i = 0; i < views.length; ++i) {
+            views[i] = new Thread(() -> {
+                GameNatives.nativeInit(WIDTH, HEIGHT);
+                try {
+                    bothInitialised.await();
+                } catch (Exception error) {
+                    throw new IllegalStateException(error);
+                }
+                GameNatives.nativeOnPause();
+            }, "view-" + i);
+        }
+        for (Thread view : views) view.start();
+        for (Thread view : views) view.join();
+        drainLog();
+        check(countContaining(log, "the surface was re-created") == reloadsBefore + 1,
+                "one new view took the renderer over: " + log);
+        check(countContaining(log, "while the game runs; refused") == refusedBefore + 1,
+                "the other was refused: " + log);
+        // This thread takes it back as a new view would, the holder having paused.
+        GameNatives.nativeInit(WIDTH, HEIGHT);
+        frames(1);
+        check(screen().equals("lobby"), "the lobby is shown again: " + screen());
+    }
+
+    /** The view's pacing as GameSurfaceView drives it. */
+    private static void framePacer() {
+        List<String> asked = new ArrayList<>();
+        FramePacer pacer =
+                new FramePacer(
+                        new FramePacer.Frames() {
+                            @Override
+                            public void requestNow() {
+                                asked.add("now");
+                            }
+
+                            @Override
+                            public void requestAfter(long millis) {
+                                asked.add("after " + millis);
+                            }
+
+                            @Override
+                            public void cancelDelayed() {
+                                asked.add("cancel");
+                            }
+                        });
+        pacer.frameDone(0);
+        pacer.frameDone(0.2501f);
+        pacer.frameDone(Float.POSITIVE_INFINITY);
+        pacer.frameDone(Float.NaN);
+        FramePacer.wakeAll();  // not attached: not woken
+        pacer.attach();
+        FramePacer.wakeAll();
+        pacer.detach();
+        check(asked.equals(Arrays.asList("now", "after 251", "cancel", "now", "cancel", "now",
+                "cancel")), "the pacer's requests: " + asked);
+    }
 
     private static void start(String dataDir, String assetRoot) {
         GameNatives.nativeSetDirectories(dataDir, assetRoot);
