@@ -232,6 +232,16 @@ PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url, jint m
     return toJava(env, deliverUntil(*client, 30, [&] { return answered; }) ? answer : "no answer");
 }
 
+PROBE(void, sendAndLeave)(JNIEnv* env, jclass, jstring url) {
+    engine::HttpClient* client = engine::httpClient();
+    if (client == nullptr) return;
+    engine::HttpRequest request;
+    request.method = "GET";
+    request.url = fromJava(env, url);
+    request.tag = "probe";
+    client->send(std::move(request), [](const engine::HttpResponse&) {});
+}
+
 PROBE(jobjectArray, registeredNatives)(JNIEnv* env, jclass) {
     std::size_t count = 0;
     const jninames::NativeEntry* entries = jninames::nativeEntries(&count);

@@ -38,6 +38,9 @@ public final class JniScenarios {
             case "declarations":
                 declarations();
                 break;
+            case "exit-in-flight":
+                exitInFlight(args[1], args[2]);
+                break;
             default:
                 throw new IllegalArgumentException("no scenario " + args[0]);
         }
@@ -335,6 +338,22 @@ public final class JniScenarios {
         pacer.detach();
         check(asked.equals(Arrays.asList("now", "after 251", "cancel", "now", "cancel", "now",
                 "cancel")), "the pacer's requests: " + asked);
+    }
+
+    /**
+     * The JVM ends while a request is in flight: a server that takes the connection and never
+     * answers holds HostHttp.send; the scenario returns, the process exits, and the library's HTTP
+     * client must not wait for the call the JVM has frozen (the test's time-out catches a hang).
+     */
+    private static void exitInFlight(String dataDir, String assetRoot) throws Exception {
+        start(dataDir, assetRoot);
+        java.net.ServerSocket silent = new java.net.ServerSocket(0, 1,
+                java.net.InetAddress.getLoopbackAddress());
+        TestProbe.sendAndLeave("http://127.0.0.1:" + silent.getLocalPort() + "/silent");
+        silent.setSoTimeout(10000);
+        java.net.Socket taken = silent.accept();  // the request is in HostHttp.send now
+        check(TestProbe.pendingRequests() > 0, "the request is in flight");
+        check(taken.isConnected(), "the server holds the connection");
     }
 
     private static void start(String dataDir, String assetRoot) {

@@ -44,6 +44,9 @@ public final class TestProbe {
      */
     public static native String request(String method, String url, int maxBytes);
 
+    /** Sends a GET through the game's HTTP client and returns at once; its reply is dropped. */
+    public static native void sendAndLeave(String url);
+
     /** A text value of the game's key-value store ("" when absent). */
     public static native String storedText(String key);
 
