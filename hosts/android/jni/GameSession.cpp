@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/TextInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/WorkerHttpClient.h"
@@ -177,6 +178,30 @@ void GameSession::touches(TouchPhase phase, const std::vector<PixelTouch>& pixel
             break;
     }
 }
+
+void GameSession::typed(const std::string& text) {
+    stirred_ = true;
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.isEditing() && !text.empty()) input.insertText(text);
+}
+
+void GameSession::key(Key key) {
+    stirred_ = true;
+    engine::TextInput& input = engine::TextInput::shared();
+    switch (key) {
+        case Key::Delete:
+            input.deleteBackward();
+            break;
+        case Key::Return:
+            input.pressReturn();
+            break;
+        case Key::Closed:
+            input.closeKeyboard();
+            break;
+    }
+}
+
+bool GameSession::wantsKeyboard() const { return app_ && engine::TextInput::shared().isEditing(); }
 
 void GameSession::enterBackground() {
     if (inBackground_ || !app_) return;

@@ -77,6 +77,14 @@ class GameSession {
     /// infinity until something does.
     double step(const std::vector<StoreEvent>& events);
     void touches(TouchPhase phase, const std::vector<PixelTouch>& touches);
+
+    /// The platform's keyboard: typed text, a deletion before the cursor, the return key (editing
+    /// ends), the keyboard closed by the player (editing ends without return).
+    enum class Key { Delete, Return, Closed };
+    void typed(const std::string& text);
+    void key(Key key);
+    /// Whether an edit box is being edited: the host shows its keyboard while it is.
+    bool wantsKeyboard() const;
     void enterBackground();
     void enterForeground();
     /// Ends the game and resets the whole process state in one call (the library is unloaded);

@@ -151,6 +151,20 @@ void JNICALL touchesCancelled(JNIEnv* env, jclass, jintArray ids, jfloatArray xs
     bridge().session.touches(GameSession::TouchPhase::Cancelled, readTouches(env, ids, xs, ys));
 }
 
+void JNICALL typed(JNIEnv* env, jclass, jstring text) {
+    if (onGameThread("nativeTextInsert")) bridge().session.typed(jnistrings::fromJava(env, text));
+}
+
+template <GameSession::Key key>
+void JNICALL pressed(JNIEnv*, jclass) {
+    if (onGameThread("nativeTextKey")) bridge().session.key(key);
+}
+
+jboolean JNICALL wantsKeyboard(JNIEnv*, jclass) {
+    if (!onGameThread("nativeWantsKeyboard")) return JNI_FALSE;
+    return bridge().session.wantsKeyboard() ? JNI_TRUE : JNI_FALSE;
+}
+
 void JNICALL paused(JNIEnv*, jclass) {
     if (onGameThread("nativeOnPause")) bridge().session.enterBackground();
 }
@@ -206,6 +220,11 @@ const Registration kNatives[] = {
     native(kGameNatives, "nativeTouchesMove", kTouches, address(touchesMoved)),
     native(kGameNatives, "nativeTouchesEnd", kTouch, address(touchEnded)),
     native(kGameNatives, "nativeTouchesCancel", kTouches, address(touchesCancelled)),
+    native(kGameNatives, "nativeTextInsert", kText, address(typed)),
+    native(kGameNatives, "nativeTextDelete", kNone, address(pressed<GameSession::Key::Delete>)),
+    native(kGameNatives, "nativeTextReturn", kNone, address(pressed<GameSession::Key::Return>)),
+    native(kGameNatives, "nativeKeyboardClosed", kNone, address(pressed<GameSession::Key::Closed>)),
+    native(kGameNatives, "nativeWantsKeyboard", "()Z", address(wantsKeyboard)),
     native(kGameNatives, "nativeOnPause", kNone, address(paused)),
     native(kGameNatives, "nativeOnResume", kNone, address(resumed)),
     native(kHostStoreEvents, "marketPurchase", kText, address(postWithText<StoreEvent::kPurchase>)),

@@ -28,6 +28,11 @@ public class Activity extends Context {
     public void runOnUiThread(Runnable action) {}
 
     @Override
+    public Object getSystemService(String name) {
+        throw new UnsupportedOperationException("stub");
+    }
+
+    @Override
     public SharedPreferences getSharedPreferences(String name, int mode) {
         throw new UnsupportedOperationException("stub");
     }

@@ -7,6 +7,9 @@ import java.io.File;
 /** The part of Android's Context the glue uses, to compile it off a device. */
 public abstract class Context {
     public static final int MODE_PRIVATE = 0;
+    public static final String INPUT_METHOD_SERVICE = "input_method";
+
+    public abstract Object getSystemService(String name);
 
     public abstract SharedPreferences getSharedPreferences(String name, int mode);
 

@@ -36,6 +36,21 @@ public final class GameNatives {
 
     public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
 
+    /** Text the platform's keyboard typed into the edit box being edited. */
+    public static native void nativeTextInsert(String text);
+
+    /** The keyboard's deletion of the character before the cursor. */
+    public static native void nativeTextDelete();
+
+    /** The keyboard's return (or done) key: editing ends. */
+    public static native void nativeTextReturn();
+
+    /** The player closed the keyboard: editing ends without return. */
+    public static native void nativeKeyboardClosed();
+
+    /** Whether an edit box is being edited: the view shows the keyboard while it is. */
+    public static native boolean nativeWantsKeyboard();
+
     /** The activity went to the background: the game pauses and saves the player's progress. */
     public static native void nativeOnPause();
 

@@ -2,7 +2,14 @@ package com.vantorsoft.luckburrow;
 
 import android.content.Context;
 import android.opengl.GLSurfaceView;
+import android.text.InputType;
+import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.view.inputmethod.BaseInputConnection;
+import android.view.inputmethod.EditorInfo;
+import android.view.inputmethod.InputConnection;
+import android.view.inputmethod.InputMethodManager;
+import java.util.function.Consumer;
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 
@@ -10,7 +17,8 @@ import javax.microedition.khronos.opengles.GL10;
  * The drawing surface. Its renderer's thread is the game's: the renderer calls the entry points,
  * and touches and the life cycle are queued onto that thread. It draws only when the game has a
  * frame to show (FramePacer): after input, a store event or a new surface, and when the game's
- * next timer is due.
+ * next timer is due. While the game edits a text, the platform's keyboard is open and types into
+ * it through the view's input connection.
  */
 final class GameSurfaceView extends GLSurfaceView {
     private final Runnable delayedFrame = this::requestRender;
@@ -38,8 +46,89 @@ final class GameSurfaceView extends GLSurfaceView {
         super(context);
         setEGLContextClientVersion(2);
         setPreserveEGLContextOnPause(true);
-        setRenderer(new GameRenderer(pacer));
+        setRenderer(new GameRenderer(pacer, open -> post(() -> showKeyboard(open))));
         setRenderMode(RENDERMODE_WHEN_DIRTY);
+        setFocusable(true);
+        setFocusableInTouchMode(true);
+    }
+
+    // --- the platform's keyboard ---------------------------------------------------------------
+
+    private boolean keyboardOpen;
+
+    private void showKeyboard(boolean open) {
+        keyboardOpen = open;
+        InputMethodManager keyboard =
+                (InputMethodManager) getContext().getSystemService(Context.INPUT_METHOD_SERVICE);
+        if (keyboard == null) return;
+        if (open) {
+            requestFocus();
+            keyboard.showSoftInput(this, InputMethodManager.SHOW_IMPLICIT);
+        } else {
+            keyboard.hideSoftInputFromWindow(getWindowToken(), 0);
+        }
+    }
+
+    @Override
+    public boolean onCheckIsTextEditor() {
+        return true;
+    }
+
+    @Override
+    public InputConnection onCreateInputConnection(EditorInfo info) {
+        info.inputType = InputType.TYPE_CLASS_TEXT;
+        info.imeOptions =
+                EditorInfo.IME_ACTION_DONE
+                        | EditorInfo.IME_FLAG_NO_FULLSCREEN
+                        | EditorInfo.IME_FLAG_NO_EXTRACT_UI;
+        return new BaseInputConnection(this, false) {
+            @Override
+            public boolean commitText(CharSequence text, int newCursorPosition) {
+                // A line break from the keyboard ends editing as its return key does.
+                String[] lines = text.toString().split("\n", -1);
+                for (int i = 0; i < lines.length; ++i) {
+                    final String line = lines[i];
+                    if (!line.isEmpty()) queueInput(() -> GameNatives.nativeTextInsert(line));
+                    if (i + 1 < lines.length) queueInput(GameNatives::nativeTextReturn);
+                }
+                return true;
+            }
+
+            @Override
+            public boolean deleteSurroundingText(int beforeLength, int afterLength) {
+                for (int i = 0; i < beforeLength; ++i) queueInput(GameNatives::nativeTextDelete);
+                return true;
+            }
+
+            @Override
+            public boolean performEditorAction(int editorAction) {
+                queueInput(GameNatives::nativeTextReturn);
+                return true;
+            }
+
+            @Override
+            public boolean sendKeyEvent(KeyEvent event) {
+                if (event.getAction() != KeyEvent.ACTION_DOWN) return true;
+                if (event.getKeyCode() == KeyEvent.KEYCODE_DEL) {
+                    queueInput(GameNatives::nativeTextDelete);
+                } else if (event.getKeyCode() == KeyEvent.KEYCODE_ENTER) {
+                    queueInput(GameNatives::nativeTextReturn);
+                }
+                return true;
+            }
+        };
+    }
+
+    @Override
+    public boolean onKeyPreIme(int keyCode, KeyEvent event) {
+        // Back closes an open keyboard: the game's editing ends without return.
+        if (keyboardOpen
+                && keyCode == KeyEvent.KEYCODE_BACK
+                && event.getAction() == KeyEvent.ACTION_UP) {
+            keyboardOpen = false;
+            queueInput(GameNatives::nativeKeyboardClosed);
+        }
+        return super.onKeyPreIme(keyCode, event);
     }
 
     /** Runs action on the game's thread, then draws a frame. */
@@ -98,10 +187,13 @@ final class GameSurfaceView extends GLSurfaceView {
 
     private static final class GameRenderer implements GLSurfaceView.Renderer {
         private final FramePacer pacer;
+        private final Consumer<Boolean> keyboard;
         private boolean contextIsNew;
+        private boolean keyboardWanted;
 
-        GameRenderer(FramePacer pacer) {
+        GameRenderer(FramePacer pacer, Consumer<Boolean> keyboard) {
             this.pacer = pacer;
+            this.keyboard = keyboard;
         }
 
         @Override
@@ -125,6 +217,12 @@ final class GameSurfaceView extends GLSurfaceView {
         @Override
         public void onDrawFrame(GL10 unused) {
             pacer.frameDone(GameNatives.nativeRender());
+            // The keyboard follows the game's editing (an edit box focused, then ended).
+            boolean wanted = GameNatives.nativeWantsKeyboard();
+            if (wanted != keyboardWanted) {
+                keyboardWanted = wanted;
+                keyboard.accept(wanted);
+            }
         }
     }
 }

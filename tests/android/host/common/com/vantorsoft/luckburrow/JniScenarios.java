@@ -115,6 +115,7 @@ public final class JniScenarios {
         check(GameNatives.nativeRender() == 0, "a touch wants the next frame at once");
         GameNatives.nativeTouchesCancel(new int[] {9}, new float[] {1}, new float[] {1});
         framePacer();
+        keyboard();
 
         // A new size in the same context reaches the game: a node's pixels move with it.
         float[] wide = TestProbe.centreInPixels("tag:902");
@@ -305,6 +306,26 @@ public final class JniScenarios {
         GameNatives.nativeInit(WIDTH, HEIGHT);
         frames(1);
         check(screen().equals("lobby"), "the lobby is shown again: " + screen());
+    }
+
+    /** The platform keyboard's natives: text and deletions reach the box, return ends it. */
+    private static void keyboard() {
+        check(!GameNatives.nativeWantsKeyboard(), "no keyboard in the lobby");
+        GameNatives.nativeTextInsert("ignored");  // nothing being edited: dropped
+        TestProbe.beginEditing();
+        check(GameNatives.nativeWantsKeyboard(), "the keyboard opens while a box is edited");
+        GameNatives.nativeTextInsert("Ann");
+        GameNatives.nativeTextInsert("\u00e9\uD83D\uDE00");
+        GameNatives.nativeTextDelete();
+        GameNatives.nativeTextInsert("e");
+        check(GameNatives.nativeRender() == 0, "typing wants the next frame at once");
+        GameNatives.nativeTextReturn();
+        check("Ann\u00e9e|returned".equals(TestProbe.editedText()),
+                "typed, deleted and returned: " + TestProbe.editedText());
+        check(!GameNatives.nativeWantsKeyboard(), "the keyboard closes when editing ends");
+        TestProbe.beginEditing();
+        GameNatives.nativeKeyboardClosed();
+        check("|ended".equals(TestProbe.editedText()), "closing the keyboard ends editing");
     }
 
     /** The view's pacing as GameSurfaceView drives it. */
