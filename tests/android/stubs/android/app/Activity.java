@@ -23,6 +23,10 @@ public class Activity extends Context {
 
     public void finish() {}
 
+    public boolean isFinishing() {
+        return false;
+    }
+
     public void setContentView(View view) {}
 
     public void runOnUiThread(Runnable action) {}

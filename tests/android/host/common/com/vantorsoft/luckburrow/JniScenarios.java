@@ -264,6 +264,53 @@ public final class JniScenarios {
         expectNoLog("do not match");
         expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class,
                 HostAudio.class);
+        unpacking();
+    }
+
+    /**
+     * The glue's asset copy (AssetUnpacker, which GameActivity runs off the UI thread): every
+     * file of a folder tree copied with its progress counted up to the whole, once per update.
+     */
+    private static void unpacking() throws Exception {
+        java.nio.file.Path from = java.nio.file.Files.createTempDirectory("lb-assets-from");
+        java.nio.file.Path to = java.nio.file.Files.createTempDirectory("lb-assets-to");
+        String[] files = {"a.png", "fonts/b.ttf", "fonts/deep/c.plist", "d.mp3"};
+        for (String file : files) {
+            java.nio.file.Path path = from.resolve(file);
+            java.nio.file.Files.createDirectories(path.getParent());
+            java.nio.file.Files.write(path, file.getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        }
+        AssetUnpacker.Source folder =
+                new AssetUnpacker.Source() {
+                    @Override
+                    public String[] list(String path) {
+                        String[] names = from.resolve(path).toFile().list();
+                        if (names == null) return new String[0];
+                        Arrays.sort(names);
+                        return names;
+                    }
+
+                    @Override
+                    public java.io.InputStream open(String path) throws java.io.IOException {
+                        return java.nio.file.Files.newInputStream(from.resolve(path));
+                    }
+                };
+        List<String> progress = new ArrayList<>();
+        AssetUnpacker.Progress counted = (done, total) -> progress.add(done + "/" + total);
+        AssetUnpacker.unpack(folder, to.toFile(), 5, counted);
+        check(progress.equals(Arrays.asList("1/4", "2/4", "3/4", "4/4")), "progress: " + progress);
+        for (String file : files) {
+            check(file.equals(new String(java.nio.file.Files.readAllBytes(to.resolve(file)),
+                            java.nio.charset.StandardCharsets.UTF_8)), file + " copied");
+        }
+        // The same update again: nothing copied; a new update copies again.
+        java.nio.file.Files.write(from.resolve("a.png"), new byte[] {1});
+        progress.clear();
+        AssetUnpacker.unpack(folder, to.toFile(), 5, counted);
+        check(progress.equals(Arrays.asList("1/1")), "unpacked once per update: " + progress);
+        check(java.nio.file.Files.size(to.resolve("a.png")) == 5, "the copy was left alone");
+        AssetUnpacker.unpack(folder, to.toFile(), 6, counted);
+        check(java.nio.file.Files.size(to.resolve("a.png")) == 1, "a new update copies again");
     }
 
     // --- helpers ----------------------------------------------------------------------------
