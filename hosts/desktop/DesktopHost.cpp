@@ -398,11 +398,11 @@ bool DesktopHost::openWindowRenderer(bool tryGles2) {
         return true;
     }
     // The software renderer, by request or because GLES2 does not start here.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    auto software = engine::SdlRenderBackend::createForWindow(window_->handle(), true);
+    auto software = engine::SdlRenderBackend::createForWindow(window_->handle());
     if (!software) return false;
     software->setKeepLastFrame(!options_.scriptPath.empty());
-    engine::log("window: drawing with SDL's %s renderer", software->rendererName());
+    engine::log("window: drawing with SDL's %s renderer%s", software->rendererName(),
+                software->drawsOnFastPaths() ? " into the window's surface" : "");
     backend_ = software;
     return true;
 }
