@@ -88,7 +88,8 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
     app.add_option("--size", raw.size, "the window or offscreen surface (default 960x640)")
         ->type_name("WIDTHxHEIGHT");
     app.add_option("--renderer", raw.renderer,
-                   "software or gles2 (default: gles2 where it starts, else software)")
+                   "software or gles2 (default: gles2 where it starts and the\n"
+                   "GPU draws, else software)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"software", "gles2"}));
     app.add_flag("--real-time", options.realTime,
