@@ -26,6 +26,7 @@
 #include "game/app/GameSettingsLoader.h"
 #include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/GlProbe.h"
 #include "hosts/desktop/InstalledPaths.h"
 #include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
@@ -389,10 +390,23 @@ bool DesktopHost::openWindowAndRenderer() {
     using Renderer = DesktopOptions::Renderer;
     const int w = options_.width, h = options_.height;
     std::string why = " (--renderer software)";
-    if (options_.renderer != Renderer::Software) {
+    bool tryGles2 = options_.renderer != Renderer::Software;
+    const auto drawsOnTheProcessor = [&why](const std::string& gl) {
+        why = ": OpenGL's renderer here, " + gl +
+              ", draws on the processor and costs more (--renderer gles2 uses it anyway)";
+    };
+    if (options_.renderer == Renderer::Default) {
+        // Asked in a process of its own: a window that then draws in software loads no driver.
+        const std::optional<std::string> gl = probeGlRenderer();
+        if (gl && engine::Gles2Window::drawsInSoftware(*gl)) {
+            drawsOnTheProcessor(*gl);
+            tryGles2 = false;
+        }
+    }
+    if (tryGles2) {
         why = " (no GLES2 context here)";
         // Hidden until the renderer is chosen: a window that keeps no GL context is opened anew
-        // without one, so the software renderer's window loads no OpenGL driver.
+        // without one.
         window_ = engine::SdlWindow::open(kTitle, w, h, true, true);
         if (window_) gles2_ = engine::Gles2Window::create(window_->handle(), true);
         if (gles2_) {
@@ -404,8 +418,7 @@ bool DesktopHost::openWindowAndRenderer() {
                 engine::log("window: drawing with gles2 (OpenGL renderer: %s)", gl.c_str());
                 return true;
             }
-            why = ": OpenGL's renderer here, " + gl +
-                  ", draws on the processor and costs more (--renderer gles2 uses it anyway)";
+            drawsOnTheProcessor(gl);
         }
         gles2_.reset();
         window_.reset();

@@ -25,7 +25,8 @@ struct DesktopOptions {
     Renderer renderer = Renderer::Default;  ///< --renderer; default: gles2 on a GPU
     int width = 960, height = 640;  ///< the window (window units) or the offscreen surface (pixels)
     bool help = false;
-    bool version = false;  ///< print the version and stop
+    bool version = false;        ///< print the version and stop
+    bool probeRenderer = false;  ///< --probe-renderer (not listed): print OpenGL's renderer, stop
 };
 
 struct ParsedOptions {
