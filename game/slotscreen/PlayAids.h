@@ -141,7 +141,6 @@ class PlayAids : public engine::Layer {
     engine::Menu* turboMenu_ = nullptr;
     engine::Sprite* stopFace_ = nullptr;
     engine::Sprite* autoplayFace_ = nullptr;
-    engine::Label* autoplayFaceCount_ = nullptr;
     // What the moments have seen.
     const void* momentResult_ = nullptr;
     bool inFreeSpins_ = false;
