@@ -718,7 +718,6 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
 bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
                                            int blendMode) {
     if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
-    if (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h) return false;
     if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
     SDL_LockSurface(surface_);

@@ -4,13 +4,13 @@
 // colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
 // multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
 // (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
-// copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
-// the rest through SDL_RenderCopy; one-coloured triangles and blended fills through our own
-// blitter (TriangleBlitter); what pixman and the blitter draw is drawn in horizontal bands on
-// several threads (BandedFrame), with the pixels of one. Blend functions map
-// to SDL's built-in modes, since the software renderer has no custom ones. A window draws the
-// same way into its window surface, which is shown with a plain copy to the display; the same
-// drawing code serves both, so a window shows the offscreen frame's pixels.
+// copies in the normal and additive blends, texel for pixel or scaled, go through pixman
+// (PixmanCompositor), the rest through SDL_RenderCopy; one-coloured triangles and blended fills
+// through our own blitter (TriangleBlitter); what pixman and the blitter draw is drawn in
+// horizontal bands on several threads (BandedFrame), with the pixels of one. Blend functions map to
+// SDL's built-in modes, since the software renderer has no custom ones. A window draws the same way
+// into its window surface, which is shown with a plain copy to the display; the same drawing code
+// serves both, so a window shows the offscreen frame's pixels.
 //
 // Every texture remembers what made it (an image file, a text, an empty render target), so a
 // reset render device can re-create them all under the same handles and every scene is kept.
@@ -174,7 +174,7 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
     // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
     void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
-    // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.
+    // Normal and additive copies into a frame on the fast paths; false: SDL draws it.
     bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
