@@ -37,8 +37,8 @@ class MomentPanel : public engine::LayerColor {
     };
 
     /// A panel for content whose answer runs onAnswer (autoreleased).
-    static MomentPanel* create(Content content, std::function<void()> onAnswer);
-    bool init(Content content, std::function<void()> onAnswer);
+    static MomentPanel* create(const Content& content, std::function<void()> onAnswer);
+    bool init(const Content& content, std::function<void()> onAnswer);
     const char* typeName() const override { return "MomentPanel"; }
     bool onTouchBegan(engine::Touch*) override;
     void onTouchEnded(engine::Touch*) override { press(); }

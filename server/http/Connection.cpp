@@ -130,7 +130,7 @@ bool Connection::writeAll(const std::string& bytes) {
     }
 }
 
-void Connection::answer(const Request& request, Response response, Clock::time_point started,
+void Connection::answer(const Request& request, const Response& response, Clock::time_point started,
                         bool keepAlive) {
     bool head = request.method == "HEAD";
     writeAll(serialize(response, request.id, keepAlive, head));
@@ -146,7 +146,7 @@ void Connection::refuse(const RequestReader& reader, int status, const std::stri
     request.id = newRequestId();
     Response response = textResponse(status, reasonPhrase(status));
     response.logNote = reason;
-    answer(request, std::move(response), started, false);
+    answer(request, response, started, false);
     closeGracefully();
 }
 
@@ -189,7 +189,7 @@ void Connection::serve() {
         // Once stopping, a connection answers what it already holds and ends.
         bool stopping = draining_ || stopRequested();
         bool keepAlive = request.keepAlive && (!stopping || !reader.idle());
-        answer(request, std::move(response), started, keepAlive);
+        answer(request, response, started, keepAlive);
         if (!keepAlive) return closeGracefully();
     }
 }

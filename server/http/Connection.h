@@ -36,7 +36,7 @@ class Connection {
     /// Reads until the reader has a request or has failed; Wait::Ready when it has either.
     Wait readRequest(RequestReader& reader, Clock::time_point& started);
     bool writeAll(const std::string& bytes);
-    void answer(const Request& request, Response response, Clock::time_point started,
+    void answer(const Request& request, const Response& response, Clock::time_point started,
                 bool keepAlive);
     void refuse(const RequestReader& reader, int status, const std::string& reason,
                 Clock::time_point started);

@@ -51,7 +51,12 @@ std::string Metrics::text() const {
         for (size_t i = 0; i <= kBuckets.size(); ++i) {
             cumulative += bucketCounts_[i];
             std::string bound = i < kBuckets.size() ? number(kBuckets[i]) : "+Inf";
-            out += histogram + "_bucket{le=\"" + bound + "\"} " + std::to_string(cumulative) + "\n";
+            out += histogram;
+            out += "_bucket{le=\"";
+            out += bound;
+            out += "\"} ";
+            out += std::to_string(cumulative);
+            out += "\n";
         }
         out += histogram + "_sum " + number(secondsSum_) + "\n";
         out += histogram + "_count " + std::to_string(count_) + "\n";

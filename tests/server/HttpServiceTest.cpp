@@ -213,6 +213,7 @@ TEST_F(HttpServiceTest, SlowClientsDelayNobodyAndAreDropped) {
 
     // One address gets 32 connections; the next is closed at once.
     std::vector<std::unique_ptr<RawTlsClient>> crowd;
+    crowd.reserve(32);
     for (int i = 0; i < 32; ++i) crowd.push_back(handshaken("127.0.0.6"));
     auto oneTooMany = connect("127.0.0.6");
     EXPECT_TRUE(oneTooMany->closedWithin(2));
