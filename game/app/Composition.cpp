@@ -11,6 +11,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
 #include "game/slot/SlotController.h"
+#include "game/slot/SpinLedger.h"
 #include "game/slotscreen/PlayAids.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
@@ -21,7 +22,10 @@ namespace composition {
 
 GameApp::Hooks defaultHooks() {
     GameApp::Hooks hooks;
-    hooks.settleInterrupted = [] { HomeLayer::settlePendingBonus(); };
+    hooks.settleInterrupted = [] {
+        HomeLayer::settlePendingBonus();
+        settleUnfinishedSpin();
+    };
     hooks.firstScene = [] { return HomeLayer::scene(); };
     // Saving only makes sense once the game object (with the profile) exists.
     hooks.saveProfile = [] {

@@ -101,6 +101,15 @@ bool MomentPanel::onTouchBegan(engine::Touch*) {
     return false;
 }
 
+bool MomentPanel::answerKey(bool confirm) {
+    if (confirm) {
+        press();
+    } else {
+        answer();
+    }
+    return true;
+}
+
 void MomentPanel::press() {
     if (isCounting()) {
         number_->finish();

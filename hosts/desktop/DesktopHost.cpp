@@ -24,6 +24,7 @@
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
+#include "game/slot/Outcomes.h"
 #include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/GlProbe.h"
@@ -109,6 +110,18 @@ int DesktopHost::run() {
     return kExitOk;
 }
 
+namespace {
+
+/// Outcomes and cosmetics each get a stream of their own from the one seed, so the stops of
+/// spin N do not depend on how the spins before it were played or shown.
+void seedRandomStreams(uint64_t seed) {
+    constexpr uint64_t kCosmeticStream = 0x636F736D65746963ull;
+    outcomeStream().setSource(std::make_shared<engine::SeededRandomSource>(seed));
+    engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(seed ^ kCosmeticStream));
+}
+
+}  // namespace
+
 int DesktopHost::prepareData() {
     // The settings file lives in the data folder, so the folder is chosen before they load.
     // An installed game finds its assets beside its binary; a build tree uses the build's default.
@@ -127,8 +140,7 @@ int DesktopHost::prepareData() {
         return kExitFailure;
     }
     engine::FileUtils::shared().setAssetRoot(settings.assetRoot);
-    if (options_.seed)
-        engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*options_.seed));
+    if (options_.seed) seedRandomStreams(*options_.seed);
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
     auto hostStore = std::make_shared<DesktopHostStore>(
         settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName));
@@ -360,16 +372,36 @@ void DesktopHost::keyPressed(engine::HostKey key) {
             if (!input.isEditing()) pressSpinButton();
             break;
         case engine::HostKey::Return:
-            input.pressReturn();
+            // Typing, Return ends the text; else it presses the focused button or answers the
+            // top dialog.
+            if (input.isEditing()) {
+                input.pressReturn();
+            } else {
+                keys_.press(engine::NavKey::Confirm);
+            }
             break;
         case engine::HostKey::Backspace:
             input.deleteBackward();
             break;
         case engine::HostKey::Escape:
-            input.closeKeyboard();
+            if (input.isEditing()) {
+                input.closeKeyboard();
+            } else {
+                keys_.press(engine::NavKey::Cancel);
+            }
             break;
         case engine::HostKey::FullScreen:
             if (window_) window_->toggleFullScreen();
+            break;
+        case engine::HostKey::Tab:
+        case engine::HostKey::Right:
+        case engine::HostKey::Down:
+            keys_.press(engine::NavKey::Next);
+            break;
+        case engine::HostKey::BackTab:
+        case engine::HostKey::Left:
+        case engine::HostKey::Up:
+            keys_.press(engine::NavKey::Previous);
             break;
     }
 }
@@ -527,6 +559,12 @@ bool DesktopHost::saveScreenshot(const std::string& path) {
     engine::Director::shared().drawScene();
     backend_->setFrameDrawingSuspended(suspended);
     return mayReplaceFile(path, "shot") && backend_->saveFramePng(path);
+}
+
+bool DesktopHost::setNextStops(const std::array<int, 5>& stops) {
+    if (!options_.offscreen) return false;
+    outcomeStream().setNextStops(stops);
+    return true;
 }
 
 bool DesktopHost::saveDump(const std::string& path) {

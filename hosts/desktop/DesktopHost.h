@@ -11,6 +11,7 @@
 
 #include "engine/backends/gles2/Gles2Window.h"
 #include "engine/backends/sdl/SdlEvents.h"
+#include "engine/scene/KeyNavigation.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/ScriptRunner.h"
@@ -67,6 +68,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void pressKey(engine::HostKey key) override;
     bool saveScreenshot(const std::string& path) override;
     bool saveDump(const std::string& path) override;
+    bool setNextStops(const std::array<int, 5>& stops) override;
     void enterBackground() override;
     void enterForeground() override;
     bool hasEnded() const override;
@@ -74,6 +76,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void waitForReply(double maxSeconds) override;
 
   private:
+    engine::KeyNavigation keys_;  // Tab, the arrows, Return and Escape over the screen
     int prepareData();
     int openGraphics();
     void openAudio();

@@ -20,6 +20,7 @@ LAYERS = [
     ["ui"],
     ["host"],
     ["context"],
+    ["spin"],
 ]
 FORBIDDEN = re.compile(r"^(SDL|SDL2/|sqlite3|curl/|pugixml|jni\.h)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
