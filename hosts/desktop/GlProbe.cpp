@@ -64,10 +64,10 @@ std::optional<std::string> probeGlRenderer() {
         if (text.size() > 4096) break;
     }
     ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != kExitOk) return std::nullopt;
+    // A whole line is the answer, whatever the exit: a driver may fail on the way out (a leak
+    // checker's status, a crash in its teardown) after the context was made.
     const std::size_t end = text.find('\n');
     if (end == std::string::npos || end == 0) return std::nullopt;
     return text.substr(0, end);

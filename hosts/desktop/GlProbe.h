@@ -7,7 +7,7 @@
 #include <string>
 
 /// Runs this program with --probe-renderer and returns the renderer name it prints; nothing when
-/// it gets no GLES2 context, fails or takes more than a few seconds.
+/// it gets no GLES2 context, prints nothing or takes more than a few seconds.
 std::optional<std::string> probeGlRenderer();
 /// --probe-renderer: prints the renderer of a GLES2 context on a hidden window; kExitOk when it
 /// made one.
