@@ -31,11 +31,11 @@ std::string imageFor(bool gradientImage) {
 }
 
 struct Copy {
-    const char* name;
-    SDL_Rect source;       // texels of the 64 × 64 quadrant image
-    SDL_Rect destination;  // pixels, top-left origin
+    const char* name = "";
+    SDL_Rect source{};       // texels of the 64 × 64 quadrant image
+    SDL_Rect destination{};  // pixels, top-left origin
     Color4B colour;
-    bool additive;
+    bool additive = false;
     bool gradientImage = false;  // else the quadrant image
 };
 
