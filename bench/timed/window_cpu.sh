@@ -19,17 +19,13 @@ bare="$build/bench/bare_present"
 game=$(realpath "$game")
 bare=$(realpath "$bare")
 script=$(realpath "$(dirname "$0")/spin_bigwin.txt")
-command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 pin=()
 [[ -n ${CORES:-} ]] && pin=(taskset -c "$CORES")
 
 work=$(mktemp -d)
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 -u "$displayfd" number || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number"
+start_virtual_display 1920x1080 "$work"
+export DISPLAY=$VIRTUAL_DISPLAY
 
 # timed NAME COMMAND...: the command's wall, CPU and peak memory in $work/NAME.time
 timed() {

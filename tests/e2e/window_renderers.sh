@@ -7,13 +7,9 @@
 # Usage: tests/e2e/window_renderers.sh GAME
 set -euo pipefail
 game=$(realpath "$1")
-command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 work=$(mktemp -d)
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 -u "$displayfd" number || { echo "Xvfb did not start" >&2; exit 1; }
+start_virtual_display 1280x800 "$work"
 printf 'wait 1\ntap 885 68\nwait 2\nshot shot.png\nquit\n' >"$work/script.txt"
 
 failed=0
@@ -24,7 +20,7 @@ run() {
     local name=$1
     shift
     mkdir -p "$work/$name"
-    (cd "$work/$name" && echo "$BASHPID" >pid && exec env DISPLAY=":$number" LD_DEBUG=files \
+    (cd "$work/$name" && echo "$BASHPID" >pid && exec env DISPLAY="$VIRTUAL_DISPLAY" LD_DEBUG=files \
         LD_DEBUG_OUTPUT="$PWD/ld" "$game" --seed 1 --data-dir data --start machine:0 --script ../script.txt "$@" \
         >log.txt 2>&1) || fail "$name: the run failed: $(tail -n 3 "$work/$name/log.txt")"
 }
