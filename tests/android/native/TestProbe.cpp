@@ -31,6 +31,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/GameUtility.h"
 #include "game/slot/GameLayer.h"
+#include "game/slot/Outcomes.h"
 #include "hosts/android/jni/JniNames.h"
 #include "hosts/android/jni/JniStrings.h"
 
@@ -202,6 +203,9 @@ PROBE(jint, playEffect)(JNIEnv* env, jclass, jstring name) {
 }
 
 PROBE(void, seedRandom)(JNIEnv*, jclass, jlong seed) {
+    // The spins' stops come from the outcome stream, everything cosmetic from the engine's source.
+    outcomeStream().setSource(
+        std::make_shared<engine::SeededRandomSource>(static_cast<uint64_t>(seed)));
     engine::setRandomSource(
         std::make_shared<engine::SeededRandomSource>(static_cast<uint64_t>(seed)));
 }
