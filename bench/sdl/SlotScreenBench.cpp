@@ -12,7 +12,7 @@
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Composition.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/EngineContext.h"
+#include "engine/director/EngineContext.h"
 #include "engine/net/HttpClient.h"
 #include "game/app/GameNavigation.h"
 #include "game/context/GameContext.h"

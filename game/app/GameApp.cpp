@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Composition.h"
 #include "game/context/GameContext.h"

@@ -1,7 +1,7 @@
 #include "game/tournament/GameNetworking.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameContext.h"

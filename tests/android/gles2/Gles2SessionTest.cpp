@@ -14,7 +14,7 @@
 
 #include "engine/backends/headless/RecordingAudioEngine.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "hosts/android/jni/GameSession.h"
 #include "hosts/android/jni/Platform.h"
 #include "tests/engine/gles2/EglTestContext.h"

@@ -10,8 +10,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
-#include "engine/core/Transition.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -19,7 +19,7 @@
 #include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/backends/stb/StbPixelSource.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

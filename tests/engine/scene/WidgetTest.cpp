@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine/base/Utf8.h"
-#include "engine/core/Director.h"
+#include "engine/controls/Switch.h"
+#include "engine/controls/TableView.h"
 #include "engine/core/TextInput.h"
+#include "engine/director/Director.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Slider.h"
-#include "engine/scene/Switch.h"
-#include "engine/scene/TableView.h"
 #include "tests/engine/scene/CapturingBackend.h"
 #include "tests/support/stage/TestStage.h"
 

@@ -12,7 +12,7 @@
 
 #include "bench/sdl/BusyScene.h"
 #include "engine/backends/sdl/BandedFrame.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/sdl/ScreenshotScenes.h"
 #include "tests/engine/sdl/SdlTestSupport.h"

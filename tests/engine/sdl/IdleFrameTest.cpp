@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/core/EngineContext.h"
+#include "engine/director/Director.h"
+#include "engine/director/EngineContext.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Director.h"
 #include "engine/core/Render.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"

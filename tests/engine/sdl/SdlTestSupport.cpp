@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 
 namespace sdltest {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

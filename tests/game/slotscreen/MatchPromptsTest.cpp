@@ -1,7 +1,7 @@
 // The tournament's prompts on the slot screen: its rules on the first entry only, and a question
 // before the home button leaves a running match.
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slotscreen/LeaveMatchDialog.h"
 #include "game/tournament/MatchModeHelpLayer.h"

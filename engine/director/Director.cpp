@@ -1,11 +1,11 @@
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 #include <algorithm>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/FrameRecording.h"
-#include "engine/core/Transition.h"
+#include "engine/director/Transition.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -17,6 +17,8 @@ Director& Director::shared() {
     static Director director;
     return director;
 }
+
+SceneHost& sceneHost() { return Director::shared(); }
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),

@@ -1,11 +1,11 @@
-#include "engine/core/Transition.h"
+#include "engine/director/Transition.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

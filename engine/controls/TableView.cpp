@@ -1,10 +1,10 @@
-#include "engine/scene/TableView.h"
+#include "engine/controls/TableView.h"
 
 #include <algorithm>
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Render.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

@@ -11,26 +11,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
-
-class Touch : public Ref {
-  public:
-    static Touch* create(int id, Point location);
-    bool init(int id, Point location);
-
-    int getID() const { return id_; }
-    /// Where the touch is now, in design points.
-    Point getLocation() const { return location_; }
-    Point getPreviousLocation() const { return previous_; }
-    Point getStartLocation() const { return start_; }
-    Point getDelta() const { return location_ - previous_; }
-    void moveTo(Point location);
-
-  private:
-    int id_ = 0;
-    Point location_, previous_, start_;
-};
 
 /// One touch as a host reports it.
 struct TouchPoint {

@@ -1,14 +1,21 @@
-#include "engine/core/EngineContext.h"
+#include "engine/director/EngineContext.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 
 EngineContext::EngineContext()
-    : random(std::make_shared<Arc4RandomSource>()),
-      audio(std::make_shared<SilentAudioEngine>()),
-      userDefaults(makeMemoryStore()) {}
+    : wallClock(installedWallClock()),
+      random(installedRandomSource()),
+      audio(installedAudioEngine()),
+      http(installedHttpClient()),
+      userDefaults(installedUserDefaults()),
+      files(FileUtils::shared()),
+      textInput(TextInput::shared()),
+      textures(TextureCache::shared()),
+      spriteFrames(SpriteFrameCache::shared()),
+      missingAssets(missingAssetRecords()) {}
 
 void EngineContext::reset() {
     textInput.closeKeyboard();

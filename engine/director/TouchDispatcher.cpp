@@ -1,25 +1,12 @@
-#include "engine/core/TouchDispatcher.h"
+#include "engine/director/TouchDispatcher.h"
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
-
-Touch* Touch::create(int id, Point location) { return createAutoreleased<Touch>(id, location); }
-
-bool Touch::init(int id, Point location) {
-    id_ = id;
-    location_ = previous_ = start_ = location;
-    return true;
-}
-
-void Touch::moveTo(Point location) {
-    previous_ = location_;
-    location_ = location;
-}
 
 namespace {
 // Appends the touch-enabled running layers under node in drawing order; hidden subtrees take no

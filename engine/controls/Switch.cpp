@@ -1,9 +1,9 @@
-#include "engine/scene/Switch.h"
+#include "engine/controls/Switch.h"
 
 #include <cmath>
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

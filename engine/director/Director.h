@@ -26,7 +26,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Render.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/director/TouchDispatcher.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ enum class ResolutionPolicy {
     ExactFit,  ///< fills the surface, stretched
 };
 
-class Director {
+class Director final : public SceneHost {
   public:
     /// The surface and the design space until a host and a game set theirs.
     static constexpr Size kDefaultSize{960, 640};
@@ -53,7 +54,7 @@ class Director {
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolution(float width, float height, ResolutionPolicy policy);
     /// The design size.
-    Size getWinSize() const { return designSize_; }
+    Size getWinSize() const override { return designSize_; }
     /// The part of the design space that is on screen.
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
@@ -108,14 +109,15 @@ class Director {
     /// Seconds advanced by step since the start (or the last purge).
     double getTotalTime() const { return totalTime_; }
 
-    Scheduler& getScheduler() { return *scheduler_; }
+    Scheduler& getScheduler() override { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }
+    NodeActions& getNodeActions() override { return *actionManager_; }
     TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
 
     // --- drawing ---------------------------------------------------------------------------
     void setRenderBackend(std::shared_ptr<RenderBackend> backend);
-    RenderBackend* getRenderBackend() const { return backend_.get(); }
-    std::shared_ptr<RenderBackend> renderBackendShared() const { return backend_; }
+    RenderBackend* getRenderBackend() const override { return backend_.get(); }
+    std::shared_ptr<RenderBackend> renderBackendShared() const override { return backend_; }
     /// Draws the running scene once now (between steps: e.g. before a screenshot).
     void drawScene();
     /// Steps draw and present a frame only when it differs from the last one presented (or a
