@@ -1,4 +1,4 @@
-#include "engine/backends/gles2/Gles2Window.h"
+#include "engine/backends/gles2window/Gles2Window.h"
 
 #include <SDL.h>
 
