@@ -1,46 +1,60 @@
 // luckburrow-scores: the tournament's score service over HTTPS. See server/README.md.
 
-#include <httplib.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/http/HttpsServer.h"
+#include "server/http/TlsContext.h"
+#include "server/src/AccessKey.h"
+#include "server/src/Admin.h"
 #include "server/src/Certificate.h"
+#include "server/src/Metrics.h"
+#include "server/src/OpenStore.h"
 #include "server/src/Options.h"
+#include "server/src/RequestLog.h"
+#include "server/src/Routes.h"
 #include "server/src/Service.h"
 #include "server/src/Store.h"
 
 namespace {
 
 constexpr char kProgram[] = "luckburrow-scores";
-constexpr char kKeyVariable[] = "LUCKBURROW_SCORE_KEY";
-constexpr size_t kMaxBodyBytes = 64 * 1024;
-// Requests mostly wait on the disk or on Redis, so a few more threads than cores pay off.
-constexpr size_t kWorkerThreads = 32;
 
-using Clock = std::chrono::steady_clock;
-thread_local Clock::time_point requestStart;
-
-std::unique_ptr<scores::Store> openStore(const scores::Options& options) {
-    if (options.redis)
-        return scores::openRedisStore(options.redisHost, options.redisPort, options.redisDb);
-    return scores::openSqliteStore(
-        (std::filesystem::path(options.dataDir) / "scores.sqlite").string());
+// The signals main() blocks in every thread; the signal thread takes them with sigwait.
+sigset_t handledSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    return signals;
 }
 
-// Path, status and time only: the body holds the key and the name, which never reach a log.
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
-    auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - requestStart);
-    std::fprintf(stderr, "%s: %s %s %d %lld ms\n", kProgram, request.method.c_str(),
-                 request.path.c_str(), response.status, static_cast<long long>(elapsed.count()));
+// SIGHUP reloads the certificate and key; SIGTERM and SIGINT stop the server.
+void takeSignals(http::HttpsServer& server, http::TlsContext& tls) {
+    sigset_t signals = handledSignals();
+    while (true) {
+        int signal = 0;
+        if (sigwait(&signals, &signal) != 0) continue;
+        if (signal != SIGHUP) break;
+        std::string error;
+        if (tls.load(error))
+            std::printf("%s: reloaded the certificate and key\n", kProgram);
+        else
+            std::printf("%s: kept the certificate in use: %s\n", kProgram, error.c_str());
+        std::fflush(stdout);
+    }
+    server.stop();
 }
 
 int run(const scores::Options& options, const std::string& key) {
@@ -54,99 +68,81 @@ int run(const scores::Options& options, const std::string& key) {
         std::printf("%s: %s self-signed certificate for 127.0.0.1 and localhost: %s\n", kProgram,
                     files.made ? "made a" : "using the", certPath.c_str());
     }
-    std::unique_ptr<scores::Store> store = openStore(options);
-    int64_t offset = options.clockOffsetSeconds;
-    scores::Service service(*store, key,
-                            [offset] { return static_cast<int64_t>(std::time(nullptr)) + offset; });
-
-    httplib::SSLServer server(certPath.c_str(), keyPath.c_str());
-    if (!server.is_valid()) {
-        std::fprintf(stderr, "%s: cannot use the certificate %s with the key %s\n", kProgram,
-                     certPath.c_str(), keyPath.c_str());
+    http::TlsContext tls(certPath, keyPath);
+    std::string error;
+    if (!tls.load(error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    server.set_payload_max_length(kMaxBodyBytes);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStart = Clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_logger(logRequest);
-    server.Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("ok\n", "text/plain");
-    });
-    for (const char* path : {scores::kReportScorePath, scores::kGetRankPath, scores::kGetWinPath}) {
-        server.Post(path,
-                    [&service, path](const httplib::Request& request, httplib::Response& response) {
-                        scores::Reply reply = service.handle(path, request.body);
-                        response.status = reply.status;
-                        response.set_content(reply.body, reply.contentType.c_str());
-                    });
-    }
+    std::unique_ptr<scores::Store> store = scores::openStore(options);
+    int64_t offset = options.clockOffsetSeconds;
+    auto now = [offset] { return static_cast<int64_t>(std::time(nullptr)) + offset; };
+    scores::Service service(*store, key, now,
+                            {options.deviceReportsPerHour, options.addressReportsPerHour});
+    scores::Router router(service, *store, now);
 
-    int port = options.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options.host);
-    } else if (!server.bind_to_port(options.host, port)) {
-        port = -1;
-    }
-    if (port < 0) {
-        std::fprintf(stderr, "%s: cannot listen on %s:%d\n", kProgram, options.host.c_str(),
-                     options.port);
+    http::ServerSettings settings;
+    settings.host = options.host;
+    settings.port = options.port;
+    http::HttpsServer server(
+        settings, tls,
+        [&router](const http::Request& request, const std::string& client) {
+            return router.handle(request, client);
+        },
+        [](const http::Served& served) {
+            scores::metrics().requestServed(served.path, served.status, served.milliseconds / 1000);
+            scores::logRequest(served);
+        });
+    scores::metrics().connectionsRefused = [&server] { return server.refusedConnections(); };
+    if (!server.listen(error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
     std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram,
-                options.host.c_str(), port, options.redis ? "redis" : "sqlite");
+                options.host.c_str(), server.port(), options.redis ? "redis" : "sqlite");
     std::fflush(stdout);
 
-    // SIGTERM and SIGINT are blocked in every thread and taken here, outside any signal handler.
-    std::thread stopper([&server] {
-        sigset_t stopSignals;
-        sigemptyset(&stopSignals);
-        sigaddset(&stopSignals, SIGTERM);
-        sigaddset(&stopSignals, SIGINT);
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        if (signal != 0) server.stop();
-    });
-    bool listened = server.listen_after_bind();
-    // Wakes the stopper when the server ended on its own.
+    std::thread signals([&server, &tls] { takeSignals(server, tls); });
+    server.run();
+    // Wakes the signal thread when the server ended on its own.
     ::kill(::getpid(), SIGTERM);
-    stopper.join();
+    signals.join();
+    scores::metrics().connectionsRefused = nullptr;
     std::printf("%s: stopped\n", kProgram);
-    return listened ? 0 : 1;
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals = handledSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    if (argc > 1 && std::string(argv[1]) == "admin")
+        return scores::runAdmin(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     auto options = scores::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), scores::kUsage);
+        std::fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), scores::usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(scores::kUsage, stdout);
+        std::fputs(scores::usage().c_str(), stdout);
         return 0;
     }
-    const char* key = std::getenv(kKeyVariable);
-    if (!key || !*key) {
-        std::fprintf(stderr, "%s: refusing to start: set the access key in %s\n", kProgram,
-                     kKeyVariable);
+    if (options->version) {
+        std::puts(scores::versionLine().c_str());
+        return 0;
+    }
+    auto key = scores::loadAccessKey(std::getenv(scores::kKeyVariable),
+                                     std::getenv(scores::kKeyFileVariable), error);
+    if (!key) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 2;
     }
     try {
-        return run(*options, key);
+        return run(*options, *key);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", kProgram, failure.what());
         return 1;

@@ -71,6 +71,29 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string encodeUtf8(std::u32string_view characters) {
+    std::string out;
+    out.reserve(characters.size());
+    for (char32_t c : characters) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
     for (char c : text) count += isContinuation(static_cast<unsigned char>(c)) ? 0 : 1;

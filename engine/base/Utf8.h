@@ -21,6 +21,9 @@ std::size_t utf8Length(std::string_view text);
 /// U+FFFD (the replacement character).
 std::u32string decodeUtf8(std::string_view text);
 
+/// Characters as UTF-8 (each is taken to be a character: no surrogate, nothing past U+10FFFF).
+std::string encodeUtf8(std::u32string_view characters);
+
 /// Valid UTF-8 text cut to at most limit characters.
 std::string utf8Prefix(std::string_view text, std::size_t limit);
 

@@ -45,6 +45,22 @@ bool isUnknownFontName(const std::string& fontName) {
            fontFileFor(fontName) == kRegularFontFile;
 }
 
+FaceChoice chooseFace(const std::u32string& characters, const std::function<bool(char32_t)>& has,
+                      const std::function<bool(char32_t)>& fallbackHas) {
+    auto drawn = [](char32_t c, const std::function<bool(char32_t)>& in) {
+        return c < 0x20 || c == 0x7F || (in && in(c));
+    };
+    FaceChoice choice;
+    const bool ownFaceHasAll = std::all_of(characters.begin(), characters.end(),
+                                           [&](char32_t c) { return drawn(c, has); });
+    choice.fallback = !ownFaceHasAll && fallbackHas;
+    const std::function<bool(char32_t)>& face = choice.fallback ? fallbackHas : has;
+    for (char32_t c : characters) {
+        if (drawn(c, face)) choice.characters.push_back(c);
+    }
+    return choice;
+}
+
 int fontPixelSize(float fontSize) {
     if (!(fontSize > 0)) return kMinFontPixels;  // also NaN
     const float bounded = std::min(fontSize, static_cast<float>(kMaxFontPixels));

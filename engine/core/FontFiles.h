@@ -4,6 +4,7 @@
 // the bundled, metric-compatible Liberation Sans, so texts lay out alike whichever backend draws.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 /// The bundled fonts, relative to the asset root.
 inline constexpr char kRegularFontFile[] = "fonts/LiberationSans-Regular.ttf";
 inline constexpr char kBoldFontFile[] = "fonts/LiberationSans-Bold.ttf";
+/// The face a text is drawn in when its font lacks one of its characters (other scripts, emoji).
+inline constexpr char kFallbackFontFile[] = "fonts/FallbackSans-Regular.ttf";
 /// Longer texts are cut to this many bytes (logged): nothing on a screen needs more.
 inline constexpr std::size_t kMaxTextBytes = 16 * 1024;
 /// Rendered text never exceeds this many pixels on a side.
@@ -29,6 +32,16 @@ bool isRegularFontName(const std::string& name);
 std::string fontFileFor(const std::string& fontName);
 /// A name that falls back to the regular face without being one of its names (worth a log line).
 bool isUnknownFontName(const std::string& fontName);
+
+/// The characters of a text as one face draws them: in its own font when that has every one,
+/// else in the fallback face (when there is one); characters the face drawing them lacks are
+/// left out, so none is drawn as a missing-glyph box. Line breaks and other controls are kept.
+struct FaceChoice {
+    bool fallback = false;
+    std::u32string characters;
+};
+FaceChoice chooseFace(const std::u32string& characters, const std::function<bool(char32_t)>& has,
+                      const std::function<bool(char32_t)>& fallbackHas);
 
 /// The whole pixels a font size draws at, within kMinFontPixels..kMaxFontPixels (NaN counts as
 /// the smallest).

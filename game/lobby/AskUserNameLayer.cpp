@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/lobby/NineSlice.h"
+#include "game/player/PlayerName.h"
 #include "game/player/VantorConfig.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
@@ -12,6 +13,7 @@
 namespace {
 constexpr float kRemoveDelaySeconds = 0.2f;
 constexpr float kBoxInset = 14;
+constexpr engine::Color3B kRefusalColour{147, 30, 0};
 }  // namespace
 
 AskUserNameLayer* AskUserNameLayer::create() {
@@ -45,10 +47,17 @@ bool AskUserNameLayer::init() {
     addChild(editBox_.get(), 2);
 
     // A visible OK: Return confirms as well.
-    engine::Menu* ok = ScreenParts::tintedButton(
-        "OKButton@2x.png",
-        engine::weakCallback(this, [this](engine::Ref*) { editBox_->endEditing(); }), {480, 330},
-        {0.5f, 0.5f});
+    engine::Menu* ok =
+        ScreenParts::tintedButton("OKButton@2x.png",
+                                  engine::weakCallback(this,
+                                                       [this](engine::Ref*) {
+                                                           if (editBox_->isEditing()) {
+                                                               editBox_->endEditing();
+                                                           } else {
+                                                               editBoxEditingDidEnd(editBox_.get());
+                                                           }
+                                                       }),
+                                  {480, 330}, {0.5f, 0.5f});
     ok->setName("nameOkButton");
     addChild(ok, 2);
     return true;
@@ -62,14 +71,28 @@ void AskUserNameLayer::onEnter() {
 void AskUserNameLayer::editBoxEditingDidEnd(engine::EditBox* editBox) {
     // Editing may end again (a second touch on the box): the name is taken once.
     if (nameTaken_ || !editBox) return;
+    const std::string name = PlayerName::clean(editBox->getText());
+    if (name.empty()) {
+        refuseEmptyName();
+        return;
+    }
     nameTaken_ = true;
     VantorConfig* config = VantorConfig::sharedConfig();
-    config->setUserName(engine::String::create(editBox->getText()));
+    config->setUserName(engine::String::create(name));
     config->saveState();
     navigation().uploadMatchFromCurrentSlot();
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kRemoveDelaySeconds),
         engine::CallFunc::create(this, &AskUserNameLayer::removeCallback)));
+}
+
+void AskUserNameLayer::refuseEmptyName() {
+    // The empty box says what it needs, in the dark red the game writes on parchment.
+    editBox_->setText("");
+    editBox_->setPlaceholderFontColor(kRefusalColour);
+    editBox_->setPlaceHolder(kEmptyNameLine);
+    // The keyboard opens again once this editing has wound down.
+    scheduleOnce([this](float) { editBox_->beginEditing(); }, 0, "reopen-keyboard");
 }
 
 void AskUserNameLayer::removeCallback() {

@@ -1,15 +1,20 @@
 #pragma once
 // AskUserNameLayer: asks for the player's display name before a finished tournament match is
 // uploaded, when no name is known yet. The keyboard opens at once; when it closes, the name is
-// stored, the upload starts and the dialog goes 0.2 s later.
+// cleaned (PlayerName), stored, the upload starts and the dialog goes 0.2 s later. A name with
+// nothing left after cleaning is refused: the empty box says so in one line and the keyboard
+// opens again.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Layer.h"
+#include "game/player/PlayerName.h"
 
 class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelegate {
   public:
-    static constexpr int kMaxNameLength = 60;
+    static constexpr int kMaxNameLength = static_cast<int>(PlayerName::kMaxCharacters);
+    /// The line the empty box shows when an empty name was refused.
+    static constexpr char kEmptyNameLine[] = "Please type a name.";
 
     static AskUserNameLayer* create();
     bool init() override;
@@ -35,6 +40,8 @@ class AskUserNameLayer : public engine::LayerColor, public engine::EditBoxDelega
     engine::EditBox* getEditBox() const { return editBox_.get(); }
 
   private:
+    void refuseEmptyName();
+
     engine::RefPtr<engine::EditBox> editBox_;
     bool nameTaken_ = false;
 };

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/context/GameContext.h"
 #include "game/player/Game.h"
+#include "game/player/PlayerName.h"
 
 namespace {
 
@@ -81,7 +83,12 @@ void VantorConfig::loadState() {
     showAdsOnActive_ = store.getBool(kShowAdsOnActive);
     showDialogAds_ = store.getBool(kShowDialogAds);
     isPaidUser_ = store.getBool(kIsPaidUser);
-    setUserName(engine::String::create(store.getString(kUserName)));
+    const std::string savedName = store.getString(kUserName);
+    setUserName(engine::String::create(savedName));
+    if (userName_->text() != savedName)
+        engine::log(
+            "settings: the saved player name held characters the score service refuses; "
+            "it was cleaned");
     lastBonusTime_ = store.getInt64(kLastBonusTime);
     musicVolume_ = storedVolume(store, kMusicVolume, kDefaultMusicVolume);
     effectVolume_ = storedVolume(store, kEffectVolume, kDefaultEffectVolume);
@@ -98,6 +105,15 @@ void VantorConfig::loadState() {
         if (!store.flush()) Game::storeNotWritten("the settings");
     }
     useIPadAsset_ = false;
+}
+
+void VantorConfig::setUserName(engine::String* name) {
+    if (!name) {
+        userName_ = nullptr;
+        return;
+    }
+    std::string cleaned = PlayerName::clean(name->text());
+    userName_ = cleaned == name->text() ? name : engine::String::create(cleaned);
 }
 
 void VantorConfig::saveState() {

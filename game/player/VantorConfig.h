@@ -51,7 +51,8 @@ class VantorConfig : public engine::Ref {
     virtual bool getisPaidUser() const { return isPaidUser_; }
     virtual void setisPaidUser(bool value) { isPaidUser_ = value; }
     virtual engine::String* getUserName() const { return userName_.get(); }
-    virtual void setUserName(engine::String* name) { userName_ = name; }
+    /// Keeps the name cleaned as the score service takes it (PlayerName::clean).
+    virtual void setUserName(engine::String* name);
     virtual int64_t getLastBonusTime() const { return lastBonusTime_; }
     virtual void setLastBonusTime(int64_t seconds) { lastBonusTime_ = seconds; }
     /// The volumes' sliders, in percent; a value outside 0 … 100 is taken as the nearest end.

@@ -206,6 +206,9 @@ class Reelvane : public engine::Ref {
     float getMatchBetTotal() const { return matchBetTotal_; }
     /// The clock has run out, or the match has ended and waits for a replay.
     bool isMatchOver() const { return isMatchTimeUp_ || matchEnded_; }
+    /// The bonus game opened by this machine has paid coins: in tournament play they are part of
+    /// the match's score.
+    void bonusGamePaid(float coins);
 
   private:
     bool isMatchMode() const;

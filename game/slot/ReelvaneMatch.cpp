@@ -1,7 +1,8 @@
-// Reelvane: tournament play. The match's clock starts with the first spin; every booked spin adds
-// to the match totals; when the clock runs out the match ends at once when the machine is idle,
-// otherwise after the running spin. Free spins still owed, or won by the last spin, are not played
-// once the match is over: its score has been booked and shown.
+// Reelvane: tournament play. The match's clock starts with the first spin that is played; every
+// booked spin and every bonus game's pay adds to the match totals; when the clock runs out the
+// match ends at once when the machine is idle, otherwise after the running spin. Free spins still
+// owed, or won by the last spin, are not played once the match is over: its score has been booked
+// and shown.
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -13,6 +14,7 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
+#include "game/ui/ScreenParts.h"
 
 namespace {
 constexpr int kClockStyleNormal = 0;
@@ -43,6 +45,7 @@ void Reelvane::matchModeSetup() {
     clock->setStyle(kClockStyleNormal);
     clock->startCountDown(matchModeTime_);
     clock->setPause(true);
+    if (const auto& show = matchHooks().showMatchStartCard; show && layer_) show(layer_);
 }
 
 void Reelvane::matchModeTimeup(engine::Ref*) {
@@ -66,6 +69,18 @@ void Reelvane::bookMatchSpin() {
     controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
 }
 
+void Reelvane::bonusGamePaid(float coins) {
+    if (!isMatchMode() || coins <= 0) return;
+    if (matchEnded_) {
+        engine::log("slot: a bonus game paid %.0f coins after its match had ended", coins);
+        return;
+    }
+    matchWinTotal_ += coins;
+    User* player = Game::sharedGame()->getUser();
+    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + coins);
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
+}
+
 void Reelvane::matchModeExit() {
     isMatchTimeUp_ = false;
     matchEnded_ = true;
@@ -79,6 +94,7 @@ void Reelvane::matchModeExit() {
     game->getUser()->setMatchModeBetCoins(matchBetTotal_);
     game->setIsNeedUploadMatchScore(true);
     game->save();
+    if (const auto& keep = matchHooks().keepMatchResult) keep(matchBetTotal_, matchWinTotal_);
 
     const auto& make = matchHooks().makeMatchWinLayer;
     engine::Node* dialog = make && layer_ ? make(layer_, matchWinTotal_) : nullptr;
@@ -87,6 +103,9 @@ void Reelvane::matchModeExit() {
         engine::log("slot: the match result cannot be shown");
         return;
     }
+    // What was open over the machine ("Leave the match?", the settings) answers to a match that
+    // has ended: it goes before the result comes.
+    for (engine::LayerColor* open : ScreenParts::openDialogs(scene)) open->removeFromParent();
     dialog->setPosition(0, kResultDialogStartY);
     scene->addChild(dialog);
     dialog->runAction(engine::MoveTo::create(kResultDialogMoveTime, engine::Point(0, 0)));

@@ -67,16 +67,17 @@ void Reelvane::spinWithType(SpinType type) {
         return;
     }
 
+    int totalBet = getTotalBet();
+    if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
+        // A refused spin leaves a running presentation as it is, to end on its own; nor does it
+        // start the match's clock, which would run while the player is in the shop.
+        ui->buyButton(nullptr);
+        return;
+    }
+
     if (isMatchMode() && !enableMatchModeCountDown_) {
         if (CountdownClock* clock = ui->getClick()) clock->setPause(false);
         setEnableMatchModeCountDown(true);
-    }
-
-    int totalBet = getTotalBet();
-    if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
-        // A refused spin leaves a running presentation as it is, to end on its own.
-        ui->buyButton(nullptr);
-        return;
     }
     // Pending line presentations are dropped.
     if (linesActionArray_) linesActionArray_->removeAllObjects();

@@ -21,7 +21,8 @@ struct MachineView {
     bool left = false;       ///< the machine has been left
     bool matchOver = false;  ///< tournament play whose match has ended
     /// A player could press spin now and start a spin: the machine is idle, the spin button
-    /// enabled, the slot screen on top, no reel turning, no free spin owed, no win being shown.
+    /// enabled, the slot screen on top with no dialog open over it, no reel turning, no free spin
+    /// owed, no win being shown.
     bool readyForPress = false;
     bool coversNextSpin = true;        ///< the coins cover the total bet
     const void* lastResult = nullptr;  ///< identity of the last evaluated spin

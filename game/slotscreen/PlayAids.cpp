@@ -331,8 +331,8 @@ MachineView PlayAids::view() const {
                          engine::Director::shared().getRunningScene() == layer->getParent() &&
                          !machine->anyReelSpinning() && machine->getFreeSpinCount() == 0 &&
                          !(banner && banner->isCelebrating()) && !momentPanel() &&
-                         !isScheduled("featureMoment") && !getChildByName("autoplayPanel") &&
-                         !layer->getChildByName("slotSettings");
+                         !isScheduled("featureMoment") &&
+                         ScreenParts::openDialogs(layer->getParent()).empty();
     return seen;
 }
 

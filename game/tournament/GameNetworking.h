@@ -1,8 +1,12 @@
 #pragma once
 // GameNetworking: the process-wide prize check. Each return to the foreground asks the score
 // service whether a tournament prize waits for this player; a positive prize is added to the
-// coins and shown at once over the running scene. The service decides what it reports: the
-// client sends no acknowledgement, so every positive prize received is paid.
+// coins and shown at once over the running scene. Every request carries a claim id ("claimid")
+// that the game makes and keeps in the saved values until a reply has been read: the service
+// answers the same claim id with the same prize, so a reply lost on the way is asked for again and
+// paid then, and a reply read twice is paid once.
+
+#include <string>
 
 #include "engine/base/RefPtr.h"
 
@@ -12,14 +16,22 @@ struct HttpResponse;
 
 class GameNetworking : public engine::Ref {
   public:
+    /// The saved-values key of the claim id waiting for its reply.
+    static constexpr char kClaimIdKey[] = "PendingPrizeClaim";
+
     /// The instance, created on the first call and kept until the game context is reset.
     static GameNetworking* sharedNetworking();
 
-    /// Sends the prize request ("getwin"), unless one is under way; the reply is handled on the
-    /// main thread.
+    /// Sends the prize request ("getwin") with the kept claim id, or a new one kept first,
+    /// unless one is under way; the reply is handled on the main thread.
     void getMatchWinData();
-    /// Pays and shows a prize of status 200 and more than 0 coins; anything else does nothing.
-    void onGetMatchWinHttpRequestCompleted(const engine::HttpResponse& response);
+    /// Pays and shows a prize of status 200 and more than 0 coins for the kept claim id, then
+    /// drops the id; a reply without status 200 keeps it for the next request.
+    void onGetMatchWinHttpRequestCompleted(const engine::HttpResponse& response,
+                                           const std::string& claimId);
+
+    /// The claim id kept for the next prize request, or empty.
+    static std::string keptClaimId();
 
     GameNetworking() = default;
 

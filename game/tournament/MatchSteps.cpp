@@ -5,7 +5,9 @@
 #include "game/slot/GameLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/slot/Reelvane.h"
+#include "game/tournament/MatchStartCard.h"
 #include "game/tournament/MatchWinLayer.h"
+#include "game/tournament/PendingScores.h"
 #include "game/tournament/WaitingLayer.h"
 #include "game/ui/Navigation.h"
 
@@ -20,21 +22,19 @@ GameLayer* currentSlotLayer() {
 
 void MatchSteps::installHooks() {
     MatchHooks& hooks = matchHooks();
+    hooks.keepMatchResult = [](double bet, double win) { PendingScores::keep(bet, win); };
     hooks.makeMatchWinLayer = [](GameLayer* layer, float win) -> engine::Node* {
         return MatchWinLayer::makeWithLayer(layer, win);
+    };
+    hooks.showMatchStartCard = [](GameLayer* layer) {
+        if (engine::Node* old = layer->getChildByName(MatchStartCard::kName))
+            old->removeFromParent();
+        if (MatchStartCard* card = MatchStartCard::create(layer))
+            layer->addChild(card, MatchStartCard::kZOrder);
     };
     hooks.makeUploadOverlay = [](GameLayer*) -> engine::Node* {
         return WaitingLayer::create(WaitingLayer::kUploadThenFetch);
     };
-}
-
-MatchSteps::MatchResult MatchSteps::lastMatchResult() {
-    User* user = Game::sharedGame()->getUser();
-    return {user->getMatchModeBetCoins(), user->getMatchModeWinCoins()};
-}
-
-bool MatchSteps::isMatchWaitingForUpload() {
-    return Game::sharedGame()->getIsNeedUploadMatchScore();
 }
 
 void MatchSteps::uploadFromCurrentSlot() {

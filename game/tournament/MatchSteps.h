@@ -1,22 +1,14 @@
 #pragma once
-// The tournament's side of a match: the screens it installs into the slot model (the result
-// dialog when a match ends, the upload overlay), and the few calls its screens make into the
-// machine that is open (the last match's totals, replay, leaving for the lobby).
+// The tournament's side of a match: what it installs into the slot model (keeping the result
+// when a match ends, the result dialog, the upload overlay), and the few calls its screens make
+// into the machine that is open (the last match's totals, replay, leaving for the lobby).
 
 class MatchSteps {
   public:
-    /// Installs the result dialog and the upload overlay into the slot model's hooks. The
+    /// Installs the result keeping, the result dialog and the upload overlay into the slot
+    /// model's hooks. The
     /// composition root calls it once at launch; calling it again changes nothing.
     static void installHooks();
-
-    /// The totals of the last finished match, as uploaded.
-    struct MatchResult {
-        double betTotal = 0;
-        double winTotal = 0;
-    };
-    static MatchResult lastMatchResult();
-    /// A finished match waits to be uploaded.
-    static bool isMatchWaitingForUpload();
 
     /// The upload of the finished match through the open machine's slot layer.
     static void uploadFromCurrentSlot();

@@ -1,5 +1,6 @@
 #include "game/tournament/MatchWinLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/WeakCallback.h"
@@ -11,8 +12,21 @@
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/SlotController.h"
+#include "game/tournament/MatchStanding.h"
+#include "game/tournament/MatchStartCard.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
+
+namespace {
+// The result panel (640 x 460) and what the game writes into its wells.
+constexpr engine::Point kPanelCentre{480, 330};
+constexpr engine::Point kOkCentre{480, 64};
+constexpr engine::Point kScoreAt{480, 372};
+constexpr engine::Point kBestAt{345, 214};
+constexpr engine::Point kRankAt{615, 214};
+constexpr engine::Size kStandingBox{230, 60};
+constexpr float kStandingFontSize = 40;
+}  // namespace
 
 MatchWinLayer* MatchWinLayer::makeWithLayer(GameLayer* layer, double win) {
     return engine::autoreleased(
@@ -26,16 +40,58 @@ bool MatchWinLayer::initWithLayer(GameLayer* layer, double win) {
     setWinCoins(win);
     setGameLayer(layer);
 
-    // A match that won nothing reads as a plain result, not as "YOU WIN! 0".
+    engine::Sprite* panel = engine::Sprite::create("MatchResultPanel@2x.png");
+    panel->setName("MatchResultPanel@2x.png");
+    panel->setPosition(kPanelCentre);
+    addChild(panel);
+    engine::Menu* ok = ScreenParts::tintedButton(
+        "OKButton@2x.png", engine::weakCallback(this, &MatchWinLayer::ok), kOkCentre, {0.5f, 0.5f});
+    ok->setName("matchResultOk");
+    addChild(ok);
+
+    // A match that won nothing reads as a plain result, not as a big 0.
     const bool wonNothing = NumberFormat::grouped(win) == "0";
-    addResultFrame(this, engine::weakCallback(this, &MatchWinLayer::ok),
-                   wonNothing ? "MatchOverBottom.png" : "YouWinBottom.png");
     if (wonNothing) {
-        addShadowedNumber(this, "No win this time", 56, {484, 358});
+        addShadowedNumber(this, "No win this time", 48, kScoreAt);
     } else {
-        addShadowedNumber(this, NumberFormat::grouped(win), 160, {484, 358});
+        addShadowedNumber(this, NumberFormat::grouped(win), 96, kScoreAt);
     }
+    // The best today counts this match; the rank follows once the service has booked it.
+    Standing before = MatchStanding::lastKnown();
+    Standing now = before;
+    now.known = true;
+    now.bestToday = std::max(before.known ? before.bestToday : 0, win);
+    now.rank = 0;
+    best_ = addStandingLabel("matchBest", MatchStartCard::bestText(now), kBestAt);
+    rank_ = addStandingLabel("matchRank", "...", kRankAt);
     return true;
+}
+
+engine::Label* MatchWinLayer::addStandingLabel(const char* name, const std::string& text,
+                                               engine::Point at) {
+    engine::Label* label = ScreenParts::label(text, kStandingFontSize, kStandingBox);
+    label->setName(name);
+    label->setPosition(at);
+    addChild(label);
+    return label;
+}
+
+void MatchWinLayer::onEnter() {
+    LayerColor::onEnter();
+    if (askedStanding_) return;
+    askedStanding_ = true;
+    // Without a name the result waits to be sent, and the service's rank would not count it.
+    engine::String* name = VantorConfig::sharedConfig()->getUserName();
+    if (!name || name->text().empty()) {
+        rank_->setString("-");
+        return;
+    }
+    MatchStanding::fetch(engine::weakCallback(this, [this](const Standing& standing) {
+        if (standing.known) {
+            ScreenParts::setOneLine(best_, MatchStartCard::bestText(standing), kStandingFontSize);
+        }
+        ScreenParts::setOneLine(rank_, MatchStartCard::rankText(standing), kStandingFontSize);
+    }));
 }
 
 GameLayer* MatchWinLayer::getGameLayer() const { return gameLayer_.get(); }

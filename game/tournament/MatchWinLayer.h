@@ -1,7 +1,8 @@
 #pragma once
-// MatchWinLayer: the result dialog that slides over the slot screen when a tournament match
-// ends. Its OK button starts the upload of the match, or first asks for the player's name when
-// none is known yet.
+// MatchWinLayer: the tournament's result dialog that slides over the slot screen when a match
+// ends: the match's score, the best today (this match counted) and the rank, which follows once
+// the service has booked the result (when a name is known). Its OK button starts the upload of
+// the match, or first asks for the player's name when none is known yet.
 
 #include <functional>
 #include <string>
@@ -10,6 +11,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 
+namespace engine {
+class Label;
+}
 class GameLayer;
 
 class MatchWinLayer : public engine::LayerColor {
@@ -29,10 +33,12 @@ class MatchWinLayer : public engine::LayerColor {
     void ok(engine::Ref* sender);
     /// Plays "Levelup.wav" and disables the slot screen's controls.
     void onBecameVisible() override;
+    /// The first time: asks for the standing that counts this match.
+    void onEnter() override;
     /// Modal: claims the touches its controls leave.
     bool onTouchBegan(engine::Touch*) override { return true; }
 
-    // Parts shared with the prize screen.
+    // Parts of the prize screen.
     /// The frame "YouWinBottom.png" at the centre and the OK button at (514, 80).
     static void addResultFrame(engine::Node* dialog, engine::MenuHandler okHandler,
                                const char* frameName = "YouWinBottom.png");
@@ -41,7 +47,12 @@ class MatchWinLayer : public engine::LayerColor {
                                   engine::Point centre);
 
   private:
+    engine::Label* addStandingLabel(const char* name, const std::string& text, engine::Point at);
+
     engine::WeakPtr<GameLayer> gameLayer_;
+    engine::Label* best_ = nullptr;
+    engine::Label* rank_ = nullptr;
+    bool askedStanding_ = false;
     double winCoins_ = 0;
     bool answered_ = false;
 };

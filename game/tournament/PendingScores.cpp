@@ -22,12 +22,15 @@ struct PendingSlot {
 
 constexpr double kSecondsPerDay = 86400;
 
+// One result a line: "day bet win matchid;"; results kept before match ids have no fourth field.
 std::string encode(const std::vector<PendingScores::Result>& results) {
     std::string text;
     char line[96];
     for (const PendingScores::Result& r : results) {
-        std::snprintf(line, sizeof line, "%" PRId64 " %.17g %.17g;", r.day, r.bet, r.win);
+        std::snprintf(line, sizeof line, "%" PRId64 " %.17g %.17g", r.day, r.bet, r.win);
         text += line;
+        if (!r.matchId.empty()) text += ' ' + r.matchId;
+        text += ';';
     }
     return text;
 }
@@ -38,11 +41,16 @@ bool decode(const std::string& text, std::vector<PendingScores::Result>& out) {
     while (std::getline(in, item, ';')) {
         if (item.empty()) continue;
         PendingScores::Result r;
+        // One character more than an id, so a longer one is seen and refused.
+        static_assert(ScoreService::kRequestIdLength == 32, "the %33s below reads one more");
+        char id[ScoreService::kRequestIdLength + 2] = {};
         char rest = 0;
-        if (std::sscanf(item.c_str(), "%" SCNd64 " %lf %lf %c", &r.day, &r.bet, &r.win, &rest) !=
-                3 ||
-            !std::isfinite(r.bet) || !std::isfinite(r.win))
+        const int read = std::sscanf(item.c_str(), "%" SCNd64 " %lf %lf %33s %c", &r.day, &r.bet,
+                                     &r.win, id, &rest);
+        if ((read != 3 && read != 4) || !std::isfinite(r.bet) || !std::isfinite(r.win))
             return false;
+        r.matchId = id;
+        if (read == 4 && !ScoreService::isRequestId(r.matchId)) return false;
         out.push_back(r);
     }
     return true;
@@ -79,9 +87,11 @@ void PendingScores::store(const std::vector<Result>& results) {
     if (!store.flush()) engine::log("score service: the kept match results could not be written");
 }
 
-void PendingScores::keep(double bet, double win) {
+void PendingScores::keep(double bet, double win) { keep(bet, win, ScoreService::newRequestId()); }
+
+void PendingScores::keep(double bet, double win, const std::string& matchId) {
     std::vector<Result> results = kept();
-    results.push_back({utcDay(), bet, win});
+    results.push_back({utcDay(), bet, win, matchId});
     if (results.size() > kMaxKept) {
         engine::log(
             "score service: more than %zu match results wait to be sent; the oldest was "
@@ -115,10 +125,23 @@ void PendingScores::sendFirst() {
         finish(true);
         return;
     }
-    const Result first = results.front();
+    if (results.front().matchId.empty()) {
+        // Kept before results had ids: it gets one now, kept with it, so every resend is one.
+        results.front().matchId = ScoreService::newRequestId();
+        store(results);
+    }
     const ScoreService& service = ScoreService::current();
+    const ScoreService::Identity who = service.identity();
+    if (who.name.empty()) {
+        // The leaderboard lists results by name: they wait until the player has given one.
+        engine::log("score service: %zu match result(s) wait for the player's name",
+                    results.size());
+        finish(true);
+        return;
+    }
+    const Result first = results.front();
     const FormFields fields =
-        ScoreService::reportScoreFields(service.identity(), first.bet, first.win);
+        ScoreService::reportScoreFields(who, first.bet, first.win, first.matchId);
     sending_ = true;
     const bool sent = service.send(
         ScoreService::kReportScorePath, fields, "score upload",
@@ -138,6 +161,7 @@ void PendingScores::onSent(const Result& sent, const engine::HttpResponse& respo
         finish(false);
         return;
     }
+    if (refused) refused_ += 1;
     if (refused)
         engine::log(
             "score service: the service refused the match result for good (status %ld); "
@@ -147,6 +171,12 @@ void PendingScores::onSent(const Result& sent, const engine::HttpResponse& respo
     if (!results.empty() && results.front() == sent) results.erase(results.begin());
     store(results);
     sendFirst();
+}
+
+size_t PendingScores::takeRefusedCount() {
+    const size_t refused = refused_;
+    refused_ = 0;
+    return refused;
 }
 
 void PendingScores::finish(bool allSent) {

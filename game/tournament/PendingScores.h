@@ -1,10 +1,12 @@
 #pragma once
 // PendingScores: finished matches not yet accepted by the score service. Each result is kept in
-// the saved values with the UTC day it was played and sent again, one at a time, oldest first,
-// until the service answers 200: when the game returns to the foreground and when a leaderboard
-// opens. The service books a result on the day it arrives, so a result from an earlier UTC day
-// is dropped with a log line; one the service refuses for good (400, 413) is dropped too, since
-// sending it again would block every later result. Any other failure keeps it for next time.
+// the saved values the moment its match ends, with the UTC day it was played and an id made then
+// (sent as "matchid", so the service books a result sent twice once), and sent again, one at a
+// time, oldest first, until the service answers 200: after the match, when the game returns to
+// the foreground and when a leaderboard opens. The service books a result on the day it arrives, so
+// a result from an earlier UTC day is dropped with a log line; one the service refuses for good
+// (400, 413) is dropped too, since sending it again would block every later result. Any other
+// failure keeps it for next time.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,7 @@ class PendingScores : public engine::Ref {
         int64_t day = 0;  ///< UTC day number (days since the epoch)
         double bet = 0;
         double win = 0;
+        std::string matchId;  ///< made when the match ended; empty in results kept before ids
         bool operator==(const Result&) const = default;
     };
     /// At most this many results are kept; a newer one pushes out the oldest.
@@ -35,8 +38,9 @@ class PendingScores : public engine::Ref {
     /// Today's UTC day number by the engine's wall clock.
     static int64_t utcDay();
 
-    /// Keeps a finished match's result, played today, in the saved values.
+    /// Keeps a finished match's result, played today, in the saved values, under a new match id.
     static void keep(double bet, double win);
+    static void keep(double bet, double win, const std::string& matchId);
     /// The kept results, oldest first (an unreadable saved text counts as none, with a log line).
     static std::vector<Result> kept();
     static void store(const std::vector<Result>& results);
@@ -45,6 +49,8 @@ class PendingScores : public engine::Ref {
     /// with true when none is left. A call while a result is on its way only adds done.
     void sendKept(std::function<void(bool allSent)> done = {});
     bool isSending() const { return sending_; }
+    /// How many results the service has refused for good since the last call, which clears it.
+    size_t takeRefusedCount();
 
     PendingScores() = default;
 
@@ -54,5 +60,6 @@ class PendingScores : public engine::Ref {
     void finish(bool allSent);
 
     bool sending_ = false;
+    size_t refused_ = 0;
     std::vector<std::function<void(bool)>> waiting_;
 };

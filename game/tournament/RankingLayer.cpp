@@ -28,6 +28,27 @@ namespace {
 constexpr float kTopY = ScreenParts::kDesignHeight;
 constexpr int kVisibleRows = 7;
 constexpr float kCellFontSize = 30;
+constexpr float kHeadFontSize = 22;
+// The list's bottom-left corner; the column heads sit on the backdrop's strip above it.
+constexpr Point kTableOrigin{292, 145};
+constexpr float kHeadY = 535;
+constexpr engine::Color3B kHeadColour{255, 222, 140};
+constexpr engine::Color3B kPrizeColour{147, 30, 0};
+constexpr engine::Color3B kOwnRowTextColour{60, 28, 4};
+constexpr char kOwnRowBarName[] = "ownRowBar";
+constexpr char kEmptyListLine[] = "No scores yet today. Play a match to be the first!";
+
+// A row's columns: the label's tag, its box's width and centre x in the row, and its head.
+struct Column {
+    int tag;
+    float width;
+    float x;
+    const char* head;
+};
+constexpr Column kColumns[] = {{RankingLayer::kRankTag, 78, 50, "RANK"},
+                               {RankingLayer::kNameTag, 195, 210, "NAME"},
+                               {RankingLayer::kScoreTag, 150, 410, "SCORE"},
+                               {RankingLayer::kBonusTag, 150, 590, "PRIZE"}};
 
 Label* addLabel(engine::Node* parent, const char* name, const std::string& text, float fontSize,
                 Size box, HAlign align, Point topLeft) {
@@ -60,6 +81,12 @@ bool RankingLayer::init() {
     if (!initWithColor({0, 0, 0, 180}, win.width, win.height)) return false;
     ScreenParts::setUpDialog(this);
 
+    // Opaque: nothing of the screen below shows through the list, however short it is.
+    engine::Sprite* backdrop = engine::Sprite::create("LeaderboardBackdrop@2x.png");
+    backdrop->setName("leaderboardBackdrop");
+    backdrop->setPosition(win.width / 2, win.height / 2);
+    addChild(backdrop, -1);
+
     engine::Sprite* left = engine::Sprite::create("LeftBG@2x.png");
     ScreenParts::placeTopLeft(left, {10, kTopY - 8});
     addChild(left);
@@ -82,12 +109,26 @@ bool RankingLayer::init() {
 
     clock_ = Click::makeWithStyle(ClickStyleNormal, timeLabel_, nullptr);
 
+    for (const Column& column : kColumns) {
+        Label* head =
+            ScreenParts::label(column.head, kHeadFontSize, {column.width, 30}, HAlign::Left);
+        head->setName(std::string("head") + column.head);
+        head->setColor(kHeadColour);
+        head->setPosition(kTableOrigin.x + column.x, kHeadY);
+        addChild(head);
+    }
+    emptyListLabel_ = ScreenParts::label(kEmptyListLine, 30, {600, 44});
+    emptyListLabel_->setName("emptyList");
+    emptyListLabel_->setPosition(kTableOrigin.x + kCellWidth / 2, kTableOrigin.y + 185);
+    emptyListLabel_->setVisible(false);
+    addChild(emptyListLabel_);
+
     setCellNum(0);
     tableView_ = engine::TableView::create(this, {kCellWidth, 370});
     if (!tableView_) return false;
     tableView_->setDirection(engine::ScrollDirection::Vertical);
     tableView_->setVerticalFillOrder(engine::VerticalFillOrder::TopDown);
-    tableView_->setPosition(292, 145);
+    tableView_->setPosition(kTableOrigin);
     addChild(tableView_.get());
     tableView_->reloadData();
     return true;
@@ -137,20 +178,24 @@ engine::TableViewCell* RankingLayer::tableCellAtIndex(engine::TableView* table, 
         engine::Sprite* bar = engine::Sprite::create("RankCellBar@2x.png");
         bar->setPosition(320, 0);
         cell->addChild(bar);
-        struct Column {
-            int tag;
-            float width;
-            float x;
-        };
-        for (const Column& column : {Column{kRankTag, 78, 50}, Column{kNameTag, 195, 210},
-                                     Column{kScoreTag, 150, 410}, Column{kBonusTag, 150, 590}}) {
+        engine::Sprite* mine = engine::Sprite::create("RankCellBarMine@2x.png");
+        mine->setName(kOwnRowBarName);
+        mine->setPosition(320, 0);
+        cell->addChild(mine);
+        for (const Column& column : kColumns) {
             Label* label = ScreenParts::label("", kCellFontSize, {column.width, 44}, HAlign::Left);
             label->setPosition(column.x, -1);
             cell->addChild(label, 0, column.tag);
         }
-        static_cast<Label*>(cell->getChildByTag(kBonusTag))->setColor({147, 30, 0});
+        static_cast<Label*>(cell->getChildByTag(kBonusTag))->setColor(kPrizeColour);
     }
     const int row = static_cast<int>(idx);
+    // The player's own row is gold, its words dark on it.
+    const bool own = isOwnRow(row);
+    cell->getChildByName(kOwnRowBarName)->setVisible(own);
+    for (int tag : {kRankTag, kNameTag, kScoreTag})
+        static_cast<Label*>(cell->getChildByTag(tag))
+            ->setColor(own ? kOwnRowTextColour : engine::colors::kWhite);
     // Long names and large numbers stay on their row: smaller, or cut short with an ellipsis.
     auto show = [cell](int tag, const std::string& text) {
         ScreenParts::setOneLine(static_cast<Label*>(cell->getChildByTag(tag)), text, kCellFontSize);
@@ -182,6 +227,7 @@ bool RankingLayer::refreshWithData(const std::string& text) {
 
     setCellNum(static_cast<int>(std::min<size_t>(rankingList_->count(), 1u << 20)));
     tableView_->reloadData();
+    emptyListLabel_->setVisible(cellNum_ == 0);
 
     auto showNumber = [](Label* label, double value, float fontSize) {
         ScreenParts::setOneLine(label,
@@ -203,6 +249,11 @@ bool RankingLayer::refreshWithData(const std::string& text) {
 void RankingLayer::showFailure(const std::string& line) {
     for (engine::Label* label : {bestScoreLabel_, rankLabel_, bonusLabel_, prizePoolLabel_})
         label->setString("");
+    emptyListLabel_->setVisible(false);
+    showHint(line);
+}
+
+void RankingLayer::showHint(const std::string& line) {
     ScreenParts::setOneLine(hintLabel_, line, 30, 0.5f);  // a long line, drawn smaller
 }
 
@@ -228,6 +279,10 @@ double RankingLayer::bonusForRankingListIndex(int i) const {
     return row ? ScoreService::numberValue(row->objectForKey("Bonus")) : 0;
 }
 
+bool RankingLayer::isOwnRow(int i) const {
+    return userRanking_ > 0 && rankingForRankingListIndex(i) == userRanking_;
+}
+
 int RankingLayer::rankingForRankingListIndex(int i) const {
     engine::Dictionary* row = rowAt(i);
     return row ? ScoreService::intValue(row->objectForKey("Ranking")) : 0;
@@ -242,9 +297,14 @@ void RankingLayer::onBecameVisible() {
 
 void RankingLayer::onExit() {
     LayerColor::onExit();
-    clock_->endCountDown();
+    // Covered by the rules screen the clock counts on; it stops when the board is removed.
     if (LobbyMenus* home = getHomeLayer()) home->changeAllMenuState(true);
     HostStore::easyJavaCall(HostAction::kShowBannerAds);
+}
+
+void RankingLayer::cleanup() {
+    clock_->endCountDown();
+    LayerColor::cleanup();
 }
 
 void RankingLayer::helpButton(engine::Ref*) {

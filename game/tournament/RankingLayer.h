@@ -1,5 +1,7 @@
 #pragma once
-// RankingLayer: the daily tournament leaderboard. The lobby variant (OK button) is opened from
+// RankingLayer: the daily tournament leaderboard, a full opaque panel: the player's standing on
+// the left, the list with its column heads (rank, name, score, prize) with the player's own row
+// in gold, and a line in place of an empty list. The lobby variant (OK button) is opened from
 // the lobby; the replay variant (Home and Replay buttons) ends a match in the slot scene. A
 // waiting overlay creates it before its request and fills it from the reply.
 
@@ -53,6 +55,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     bool refreshWithData(const std::string& text);
     /// No reply to show: the numbers are blanked and the hint line says why.
     void showFailure(const std::string& line);
+    /// The hint line says something else about the numbers shown.
+    void showHint(const std::string& line);
     const std::string& getHintText() const;
 
     /// Row i of the list: "name", "score", "Bonus", "Ranking" (empty or 0 out of range).
@@ -60,6 +64,8 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     double scoreForRankingListIndex(int i) const;
     double bonusForRankingListIndex(int i) const;
     int rankingForRankingListIndex(int i) const;
+    /// Row i is the player's own: its rank is the player's rank today.
+    bool isOwnRow(int i) const;
 
     void helpButton(engine::Ref* sender);
     void okButton(engine::Ref* sender);
@@ -68,8 +74,10 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
 
     /// Scrolls the list to its first row and hides the banner ads.
     void onBecameVisible() override;
-    /// Stops the clock, gives the lobby its menus back and shows the banner ads again.
+    /// Gives the lobby its menus back and shows the banner ads again.
     void onExit() override;
+    /// Removed: the clock stops.
+    void cleanup() override;
     /// Modal: claims the touches its controls leave.
     bool onTouchBegan(engine::Touch*) override { return true; }
 
@@ -99,6 +107,7 @@ class RankingLayer : public engine::LayerColor, public engine::TableViewDataSour
     engine::Label* prizePoolLabel_ = nullptr;
     engine::Label* timeLabel_ = nullptr;
     engine::Label* hintLabel_ = nullptr;
+    engine::Label* emptyListLabel_ = nullptr;
     engine::RefPtr<Click> clock_;
     engine::RefPtr<engine::TableView> tableView_;
 };

@@ -1,9 +1,12 @@
 #include "game/tournament/ScoreService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "engine/base/Log.h"
 #include "engine/io/Plist.h"
@@ -51,6 +54,24 @@ ScoreService::Identity ScoreService::identity() const {
     return who;
 }
 
+std::string ScoreService::newRequestId() {
+    std::random_device device;
+    std::string id;
+    char digits[9];
+    while (id.size() < kRequestIdLength) {
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(device()));
+        id += digits;
+    }
+    id.resize(kRequestIdLength);
+    return id;
+}
+
+bool ScoreService::isRequestId(const std::string& id) {
+    return id.size() == kRequestIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
 int ScoreService::truncatedCoins(double coins) {
     if (std::isnan(coins)) return 0;
     if (coins >= static_cast<double>(INT_MAX)) return INT_MAX;
@@ -58,8 +79,9 @@ int ScoreService::truncatedCoins(double coins) {
     return static_cast<int>(coins);
 }
 
-FormFields ScoreService::reportScoreFields(const Identity& who, double matchBet, double matchWin) {
-    return {
+FormFields ScoreService::reportScoreFields(const Identity& who, double matchBet, double matchWin,
+                                           const std::string& matchId) {
+    FormFields fields = {
         {"key", who.key},
         {"uniqid", who.deviceId},
         {"name", who.name},
@@ -68,6 +90,14 @@ FormFields ScoreService::reportScoreFields(const Identity& who, double matchBet,
         {"curbet", std::to_string(truncatedCoins(matchBet))},
         {"curwin", std::to_string(truncatedCoins(matchWin))},
     };
+    if (!matchId.empty()) fields.emplace_back("matchid", matchId);
+    return fields;
+}
+
+FormFields ScoreService::prizeClaimFields(const Identity& who, const std::string& claimId) {
+    FormFields fields = standingFields(who);
+    if (!claimId.empty()) fields.emplace_back("claimid", claimId);
+    return fields;
 }
 
 FormFields ScoreService::standingFields(const Identity& who) {

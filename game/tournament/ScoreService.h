@@ -74,12 +74,23 @@ class ScoreService {
     /// This service's key, the host's device identifier and the configured name.
     Identity identity() const;
 
-    /// key, uniqid, name, openid, appid, curbet, curwin.
-    static FormFields reportScoreFields(const Identity& who, double matchBet, double matchWin);
+    /// key, uniqid, name, openid, appid, curbet, curwin, then matchid when there is one (the
+    /// service books a match id once, so a report sent again is not counted again).
+    static FormFields reportScoreFields(const Identity& who, double matchBet, double matchWin,
+                                        const std::string& matchId = {});
     /// key, uniqid, openid, appid (the leaderboard and the prize requests).
     static FormFields standingFields(const Identity& who);
+    /// The prize request's fields: standingFields, then claimid when there is one (the service
+    /// answers the same claim id with the same prize, so a lost reply loses nothing).
+    static FormFields prizeClaimFields(const Identity& who, const std::string& claimId);
     /// "name=value&..." with every name and value percent-encoded.
     static std::string formBody(const FormFields& fields);
+    /// Hexadecimal digits of a match id or a prize claim id.
+    static constexpr std::size_t kRequestIdLength = 32;
+    /// A new match or claim id: 32 lowercase hexadecimal digits from the system's random device.
+    static std::string newRequestId();
+    /// Exactly kRequestIdLength hexadecimal digits.
+    static bool isRequestId(const std::string& id);
     /// Coins toward zero as a 32-bit signed integer; out-of-range values saturate, NaN is 0.
     static int truncatedCoins(double coins);
 

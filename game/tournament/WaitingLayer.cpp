@@ -5,8 +5,9 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "game/tournament/MatchSteps.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
@@ -15,12 +16,16 @@
 
 namespace {
 constexpr int kLeaderboardZ = 4;
-}
+// Inside the frame, below the line.
+constexpr engine::Point kCancelCentre{480, 210};
+}  // namespace
 
 const char WaitingLayer::kUnreachableLine[] =
     "The score service could not be reached. Your score will be sent later.";
 const char WaitingLayer::kNoLeaderboardLine[] =
     "The score service could not be reached. Try again later.";
+const char WaitingLayer::kCancelledLine[] = "Not sent yet: your score will be sent later.";
+const char WaitingLayer::kRefusedLine[] = "The score service did not accept your last result.";
 
 WaitingLayer* WaitingLayer::create(int kind) {
     return engine::autoreleased(engine::create<WaitingLayer>(&WaitingLayer::initWithKind, kind));
@@ -43,6 +48,11 @@ bool WaitingLayer::initWithKind(int kind) {
         ScreenParts::label("Connecting to service...", 38, {500, 55}, engine::HAlign::Left);
     ScreenParts::placeTopLeft(text, {260, win.height - 160});
     addChild(text);
+    engine::Menu* cancel = ScreenParts::imageButton(
+        "cancel@2x.png", "", "", engine::weakCallback(this, &WaitingLayer::cancel), kCancelCentre,
+        {0.5f, 0.5f});
+    cancel->setName("waitingCancel");
+    addChild(cancel);
 
     rankingLayer_ =
         kind == kFetchRanking ? RankingLayer::create4Home() : RankingLayer::create4Replay();
@@ -63,11 +73,7 @@ void WaitingLayer::onEnter() {
     if (started_) return;
     started_ = true;
     if (rankingLayer_) rankingLayer_->setHomeLayer(getHomeLayer());
-    if (kind_ == kUploadThenFetch && MatchSteps::isMatchWaitingForUpload()) {
-        // The result is kept first, so a failed or unfinished upload loses nothing.
-        const MatchSteps::MatchResult result = MatchSteps::lastMatchResult();
-        PendingScores::keep(result.betTotal, result.winTotal);
-    }
+    // The match's result was kept when the match ended; it goes with any earlier one unsent.
     uploadMatchScore();
 }
 
@@ -78,6 +84,7 @@ void WaitingLayer::uploadMatchScore() {
     // time; the leaderboard then shows them.
     PendingScores::shared()->sendKept(engine::weakCallback(this, [this](bool allSent) {
         if (!stillWaiting()) return;
+        refusedResults_ += PendingScores::shared()->takeRefusedCount();
         if (allSent) {
             getRankDataFromService();
         } else {
@@ -103,6 +110,7 @@ void WaitingLayer::onGetRankHttpRequestCompleted(const engine::HttpResponse& res
         fail();
         return;
     }
+    if (refusedResults_ > 0) rankingLayer_->showHint(kRefusedLine);
     getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     rankingLayer_ = nullptr;
     leave();
@@ -116,6 +124,23 @@ void WaitingLayer::fail() {
     const bool scoreKept = !PendingScores::kept().empty();
     if (rankingLayer_) {
         rankingLayer_->showFailure(scoreKept ? kUnreachableLine : kNoLeaderboardLine);
+        getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
+    } else if (LobbyMenus* home = getHomeLayer()) {
+        home->changeAllMenuState(true);
+    }
+    rankingLayer_ = nullptr;
+    leave();
+}
+
+void WaitingLayer::cancel(engine::Ref*) {
+    if (!stillWaiting()) return;
+    ResourcesManager::sharedResourcesManager()->playEffect("ButtonNormal.wav");
+    // The overlay's own request goes with it; a result on its way is the kept results' own and
+    // still arrives. After a match the leaderboard offers Home and Replay; the lobby gets its
+    // menus back.
+    if (kind_ == kUploadThenFetch && rankingLayer_) {
+        const bool scoreKept = !PendingScores::kept().empty();
+        rankingLayer_->showFailure(scoreKept ? kCancelledLine : kNoLeaderboardLine);
         getParent()->addChild(rankingLayer_.get(), kLeaderboardZ);
     } else if (LobbyMenus* home = getHomeLayer()) {
         home->changeAllMenuState(true);

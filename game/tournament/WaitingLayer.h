@@ -1,10 +1,11 @@
 #pragma once
 // WaitingLayer: the "Connecting to service..." overlay. Kind 1 (from the lobby) fetches the
-// leaderboard; kind 2 (after a match) keeps the match's result, then sends it (PendingScores).
-// Both first send every result still kept, then fetch the leaderboard. On success it hands its
-// leaderboard to its own parent and leaves; on failure the leaderboard shows the failure line in
+// leaderboard; kind 2 (after a match) sends the match's result, kept when the match ended
+// (PendingScores). Both first send every result still kept, then fetch the leaderboard. On
+// success it hands its leaderboard to its own parent and leaves (saying in its hint line when
+// the service refused a result for good); on failure the leaderboard shows the failure line in
 // place of its numbers (kUnreachableLine while a result waits), so the player is never shown
-// zeros as a result nor stuck behind the disabled slot controls.
+// zeros as a result nor stuck behind the disabled slot controls. CANCEL stops waiting at once.
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -32,12 +33,19 @@ class WaitingLayer : public engine::LayerColor {
     /// The failure lines: a result waits to be sent, or none does.
     static const char kUnreachableLine[];
     static const char kNoLeaderboardLine[];
+    /// The hint line when the service refused a result for good (400, 413).
+    static const char kRefusedLine[];
+    /// The hint line after CANCEL while a result waits.
+    static const char kCancelledLine[];
 
     /// Sends the kept results (PendingScores), then the leaderboard request.
     void uploadMatchScore();
     void getRankDataFromService();
     void onGetRankHttpRequestCompleted(const engine::HttpResponse& response);
 
+    /// CANCEL: stops waiting. From the lobby back to the lobby; after a match to the leaderboard
+    /// with Home and Replay and the line that the result is kept.
+    void cancel(engine::Ref* sender);
     /// The first time it enters the screen: hands the lobby to the leaderboard and sends.
     void onEnter() override;
     /// Modal: claims the touches its controls leave.
@@ -56,6 +64,7 @@ class WaitingLayer : public engine::LayerColor {
 
     int kind_ = kFetchRanking;
     bool started_ = false;
+    size_t refusedResults_ = 0;
     engine::WeakPtr<engine::Ref> homeLayerAlive_;
     LobbyMenus* homeLayer_ = nullptr;
     engine::RefPtr<RankingLayer> rankingLayer_;

@@ -112,6 +112,25 @@ void ScreenParts::setUpDialog(engine::LayerColor* layer) {
     layer->setTouchEnabled(true);
 }
 
+bool ScreenParts::isDialog(const engine::Node* node) {
+    const auto* layer = dynamic_cast<const engine::LayerColor*>(node);
+    return layer && layer->isTouchEnabled() && layer->getTouchMode() == engine::TouchMode::OneByOne;
+}
+
+std::vector<engine::LayerColor*> ScreenParts::openDialogs(engine::Node* root) {
+    std::vector<engine::LayerColor*> found;
+    if (!root) return found;
+    for (const auto& child : root->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (isDialog(child.get())) {
+            found.push_back(static_cast<engine::LayerColor*>(child.get()));
+        } else {
+            for (engine::LayerColor* inner : openDialogs(child.get())) found.push_back(inner);
+        }
+    }
+    return found;
+}
+
 void ScreenParts::placeTopLeft(Node* node, Point position) {
     node->setAnchorPoint({0, 1});
     node->setPosition(position);

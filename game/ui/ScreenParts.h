@@ -4,6 +4,7 @@
 // is given), "Arial" labels in fixed boxes and top-left placement.
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Render.h"
@@ -60,6 +61,10 @@ class ScreenParts {
     /// reach its own children, and it takes every touch its controls (drawn in front of it)
     /// leave, so nothing on the screen below reacts while it is shown (its onTouchBegan claims).
     static void setUpDialog(engine::LayerColor* layer);
+    /// A modal dialog as setUpDialog makes one: a colour layer that takes touches one by one.
+    static bool isDialog(const engine::Node* node);
+    /// The dialogs open under root (root's children, and theirs where they are not dialogs).
+    static std::vector<engine::LayerColor*> openDialogs(engine::Node* root);
 
     /// Anchor (0, 1) at position: the node's top-left corner lands there.
     static void placeTopLeft(engine::Node* node, engine::Point position);

@@ -81,38 +81,82 @@ std::optional<int32_t> parseInt32(std::string_view text) {
     return value;
 }
 
-bool isValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        } else if ((byte & 0xE0) == 0xC0) {
-            extra = 1;
-            code = byte & 0x1F;
-        } else if ((byte & 0xF0) == 0xE0) {
-            extra = 2;
-            code = byte & 0x0F;
-        } else if ((byte & 0xF8) == 0xF0) {
-            extra = 3;
-            code = byte & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
+namespace {
+
+constexpr uint32_t kNotUtf8 = 0xFFFFFFFF;
+
+// The code point at text[i], advancing i past it; kNotUtf8 (and one byte) when the bytes there
+// are not UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
+uint32_t nextCodePoint(std::string_view text, size_t& i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    uint32_t code = 0;
+    if (byte < 0x80) {
+        ++i;
+        return byte;
+    } else if ((byte & 0xE0) == 0xC0) {
+        extra = 1;
+        code = byte & 0x1F;
+    } else if ((byte & 0xF0) == 0xE0) {
+        extra = 2;
+        code = byte & 0x0F;
+    } else if ((byte & 0xF8) == 0xF0) {
+        extra = 3;
+        code = byte & 0x07;
+    } else {
+        ++i;
+        return kNotUtf8;
     }
+    if (i + extra >= text.size()) {
+        ++i;
+        return kNotUtf8;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kNotUtf8;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++i;
+        return kNotUtf8;
+    }
+    i += extra + 1;
+    return code;
+}
+
+// A character a name may hold in an XML reply: XML's Char without any control character.
+bool isNameCharacter(uint32_t code) {
+    return code >= 0x20 && code != 0x7F && code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
+}  // namespace
+
+bool isXmlText(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (!isNameCharacter(nextCodePoint(text, i))) return false;
+    return true;
+}
+
+std::string xmlText(std::string_view text) {
+    if (isXmlText(text)) return std::string(text);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t start = i;
+        if (isNameCharacter(nextCodePoint(text, i)))
+            out.append(text.substr(start, i - start));
+        else
+            out += "\xEF\xBF\xBD";  // U+FFFD
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (nextCodePoint(text, i) == kNotUtf8) return false;
     return true;
 }
 

@@ -29,5 +29,12 @@ bool isValidUtf8(std::string_view text);
 size_t utf8Length(std::string_view text);
 /// Whether text holds a control character (below U+0020 or U+007F), which XML replies cannot carry.
 bool hasControlCharacter(std::string_view text);
+/// Whether valid UTF-8 text can stand in an XML reply as it is: every character in XML's Char
+/// production (no C0 control but tab, newline and return, no surrogate, neither U+FFFE nor
+/// U+FFFF), and no control character at all (nor U+007F), as a name shown to players must not.
+bool isXmlText(std::string_view text);
+/// The text with every character isXmlText refuses (or any byte that is not UTF-8) replaced by
+/// U+FFFD, for text stored before it was checked.
+std::string xmlText(std::string_view text);
 
 }  // namespace scores

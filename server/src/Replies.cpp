@@ -1,8 +1,10 @@
 #include "server/src/Replies.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "server/src/Form.h"
 #include "server/src/Rules.h"
 
 namespace scores {
@@ -59,12 +61,24 @@ std::string rankReply(const Board& board, int64_t remainTime) {
     pugi::xml_node list = rankData.append_child("array");
     for (const Row& row : board.top) {
         pugi::xml_node entry = list.append_child("dict");
-        addString(entry, "name", row.name);
+        addString(entry, "name", xmlText(row.name));  // a name stored before it was checked
         addInteger(entry, "score", row.score);
         addInteger(entry, "Bonus", rankPrize(pool, row.rank));
         addInteger(entry, "Ranking", row.rank);
     }
     return text(document);
+}
+
+std::string boardJson(const Board& board, int64_t remainTime) {
+    int64_t pool = prizePool(board.totalBets);
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Row& row : board.top)
+        rows.push_back({{"rank", row.rank},
+                        {"name", row.name},
+                        {"score", row.score},
+                        {"prize", rankPrize(pool, row.rank)}});
+    nlohmann::json reply = {{"remainTime", remainTime}, {"pool", pool}, {"rows", std::move(rows)}};
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string prizeReply(int64_t prize) {

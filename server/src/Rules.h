@@ -19,11 +19,36 @@ inline constexpr std::array<int64_t, 10> kRankSharePercent = {25, 15, 12, 10, 8,
 /// Rows of the leaderboard reply.
 inline constexpr int kTopRows = 50;
 /// How long a day's data is kept after the day ends, for late settlement and inspection.
-inline constexpr int64_t kGraceSeconds = 7 * 24 * 3600;
+inline constexpr int64_t kDayKeepSeconds = 7 * 24 * 3600;
+/// How long past its end a day stays open before it is settled, so that instances whose clocks
+/// are a little apart all book a match played before midnight into the same day.
+inline constexpr int64_t kSettleGraceSeconds = 60;
 /// How long an unclaimed prize waits for its player.
 inline constexpr int64_t kPrizeKeepSeconds = 30 * 24 * 3600;
 
 inline constexpr int64_t kSecondsPerDay = 24 * 3600;
+
+// What one tournament match can produce, from the match's own data (its pay table, bet list,
+// line count, bonus game and length) and the game's boosters. A report outside these bounds is
+// not a match the game played.
+
+/// The largest payout of one line, in bets per line: five wilds.
+inline constexpr int64_t kTopLinePay = 2000;
+/// The largest booster's multiplier.
+inline constexpr int64_t kTopBooster = 10;
+/// The bonus game's best possible picks, in bets per line: four picks (five bonus symbols on a
+/// line) of the four best scores 100, 50, 40 and 30.
+inline constexpr int64_t kTopBonusGamePay = 220;
+/// The largest win of one spin per coin of its total bet: one line at a time pays the most per
+/// coin, with the largest booster on both the line and the bonus game that may follow.
+inline constexpr int64_t kTopWinPerBetCoin = (kTopLinePay + kTopBonusGamePay) * kTopBooster;
+/// The largest total bet of one spin: 25 coins a line on 20 lines.
+inline constexpr int64_t kTopSpinBet = 25 * 20;
+/// The most spins one match can hold: its 180 seconds at the quickest spin (0.3 s), and up to 200
+/// free spins still owed at time-up played out after it.
+inline constexpr int64_t kTopMatchSpins = 180 * 10 / 3 + 200;
+/// The largest total bet of one match.
+inline constexpr int64_t kTopMatchBet = kTopSpinBet * kTopMatchSpins;
 
 }  // namespace rules
 
@@ -33,9 +58,20 @@ inline int64_t dayOf(int64_t unixSeconds) {
     return unixSeconds % rules::kSecondsPerDay < 0 ? day - 1 : day;
 }
 
+/// The first day still open at Unix time `now`: every day before it ended at least the grace ago
+/// and may be settled.
+inline int64_t firstOpenDay(int64_t now) { return dayOf(now - rules::kSettleGraceSeconds); }
+
 /// Seconds left in the UTC day of a Unix time (1 to 86400).
 inline int64_t remainingSeconds(int64_t unixSeconds) {
     return (dayOf(unixSeconds) + 1) * rules::kSecondsPerDay - unixSeconds;
+}
+
+/// Whether a match with these totals can have been played: no win without a bet, no win beyond
+/// what its bets can return, no more bets than the match's time can place.
+inline bool possibleMatch(int64_t bet, int64_t win) {
+    return bet >= 0 && win >= 0 && bet <= rules::kTopMatchBet &&
+           win <= bet * rules::kTopWinPerBetCoin;
 }
 
 /// The prize pool for a day with these total bets.

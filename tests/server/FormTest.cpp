@@ -30,4 +30,36 @@ TEST(FormTest, EncodedValuesReadBackUnchanged) {
     }
 }
 
+TEST(FormTest, NamesHoldOnlyWhatAnXmlReplyCarries) {
+    struct Case {
+        const char* text;
+        bool xml;
+    };
+    const Case cases[] = {
+        {"plain & <marked> \"quoted\"", true},
+        // U+FFFD, U+E000, U+FDD0 and U+10FFFF
+        {"\xef\xbf\xbd \xee\x80\x80 \xef\xb7\x90 \xf4\x8f\xbf\xbf", true},
+        {"\xc2\x85", true},        // U+0085, in XML's Char
+        {"a\xef\xbf\xbe", false},  // U+FFFE
+        {"a\xef\xbf\xbf", false},  // U+FFFF
+        {"tab\there", false},
+        {"del\x7f", false},
+        {"\xed\xa0\x80", false},  // a surrogate
+        {"\xc0\xaf", false},      // overlong
+        {"cut \xe2\x82", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scores::isXmlText(c.text), c.xml) << c.text;
+        const std::string cleaned = scores::xmlText(c.text);
+        EXPECT_TRUE(scores::isXmlText(cleaned)) << c.text;
+        if (c.xml) {
+            EXPECT_EQ(cleaned, c.text);
+        }
+    }
+    EXPECT_EQ(scores::xmlText("a\xef\xbf\xbe"
+                              "b"),
+              "a\xef\xbf\xbd"
+              "b");
+}
+
 }  // namespace

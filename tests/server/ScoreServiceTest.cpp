@@ -6,161 +6,26 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/io/Plist.h"
 #include "server/src/Form.h"
 #include "server/src/Rules.h"
+#include "tests/server/ScoreServiceFixture.h"
 #include "tests/server/ServiceProcess.h"
 
-using scoretest::kKey;
+using namespace scoretest;
+using namespace std::chrono_literals;
 
 namespace {
-
-constexpr char kReport[] = "/androidslot/contest/reportscore.php";
-constexpr char kRank[] = "/androidslot/contest/getrank.php";
-constexpr char kWin[] = "/androidslot/contest/getwin.php";
-constexpr long kDay = 24 * 3600;
-
-using scores::encodeFormValue;
-
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string form(const Fields& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
-        body += encodeFormValue(name) + "=" + encodeFormValue(value);
-    }
-    return body;
-}
-
-Fields reportFields(const std::string& player, const std::string& name, long bet, long win) {
-    return {{"key", kKey},
-            {"uniqid", player},
-            {"name", name},
-            {"openid", player},
-            {"appid", "100001"},
-            {"curbet", std::to_string(bet)},
-            {"curwin", std::to_string(win)}};
-}
-
-Fields standingFields(const std::string& player, const std::string& key = kKey) {
-    return {{"key", key}, {"uniqid", player}, {"openid", player}, {"appid", "100001"}};
-}
-
-struct Leaderboard {
-    bool readable = false;
-    bool ranked = false;  ///< "UserData" not empty
-    double best = 0, bonus = 0, pool = 0;
-    long rank = 0, remainTime = 0;
-    struct Row {
-        std::string name;
-        double score;
-        double bonus;
-        long rank;
-    };
-    std::vector<Row> rows;
-};
-
-double number(engine::Dictionary* dict, const char* key) {
-    auto* text = dict ? dict->get<engine::String>(key) : nullptr;
-    return text ? std::stod(text->text()) : 0;
-}
-
-// Read with the game's own property-list reader.
-Leaderboard readLeaderboard(const std::string& body) {
-    Leaderboard board;
-    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test leaderboard");
-    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
-    auto* rankData = dict ? dict->get<engine::Dictionary>("RankData") : nullptr;
-    if (!rankData) return board;
-    board.readable = true;
-    auto* user = rankData->get<engine::Dictionary>("UserData");
-    board.ranked = user && user->count() > 0;
-    board.best = number(user, "UserTodayBestScore");
-    board.bonus = number(user, "UserBonus");
-    board.rank = static_cast<long>(number(user, "UserRanking"));
-    board.remainTime = static_cast<long>(number(rankData, "RemainTime"));
-    board.pool = number(rankData, "PrizePool");
-    if (auto* list = rankData->get<engine::Array>("RankingList")) {
-        for (size_t i = 0; i < list->count(); ++i) {
-            auto* row = list->at<engine::Dictionary>(i);
-            auto* name = row->get<engine::String>("name");
-            board.rows.push_back({name ? name->text() : "", number(row, "score"),
-                                  number(row, "Bonus"), static_cast<long>(number(row, "Ranking"))});
-        }
-    }
-    return board;
-}
-
-// -1 when the reply says "no prize" (an empty "UserData"), -3 when it is not a prize reply.
-double readPrize(const std::string& body) {
-    engine::RefPtr<engine::Ref> root = engine::parsePlistData(body, "test prize");
-    auto* dict = dynamic_cast<engine::Dictionary*>(root.get());
-    auto* user = dict ? dict->get<engine::Dictionary>("UserData") : nullptr;
-    if (!user) return -3;
-    return user->count() == 0 ? -1 : number(user, "UserBonus");
-}
-
-class ScoreServiceTest : public ::testing::TestWithParam<std::string> {
-  protected:
-    void SetUp() override {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("scores-test-" + std::to_string(::getpid()) + "-" + test);
-        std::filesystem::remove_all(dataDir_);
-        if (GetParam() == "redis") {
-            if (scoretest::findProgram("redis-server").empty())
-                GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
-            redis_ = std::make_unique<scoretest::RedisServer>();
-            ASSERT_TRUE(redis_->running()) << "redis-server did not start";
-            store_ = redis_->url();
-        } else {
-            store_ = "sqlite";
-        }
-        start();
-    }
-    void TearDown() override {
-        service_.reset();
-        redis_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
-
-    void start(long clockOffset = 0, const std::string& key = kKey) {
-        service_.reset();
-        service_ = std::make_unique<scoretest::Service>(dataDir_, store_, clockOffset, key);
-        ASSERT_TRUE(service_->running()) << "the service did not start";
-    }
-
-    httplib::Result post(const std::string& path, const std::string& body) {
-        return service_->client()->Post(path.c_str(), body, "application/x-www-form-urlencoded");
-    }
-    int status(const std::string& path, const std::string& body) {
-        auto result = post(path, body);
-        return result ? result->status : -1;
-    }
-    void report(const std::string& player, const std::string& name, long bet, long win) {
-        ASSERT_EQ(status(kReport, form(reportFields(player, name, bet, win))), 200);
-    }
-    Leaderboard leaderboard(const std::string& player) {
-        auto result = post(kRank, form(standingFields(player)));
-        if (!result || result->status != 200) return {};
-        return readLeaderboard(result->body);
-    }
-    double prize(const std::string& player) {
-        auto result = post(kWin, form(standingFields(player)));
-        return result && result->status == 200 ? readPrize(result->body) : -2;
-    }
-
-    std::string dataDir_;
-    std::string store_;
-    std::unique_ptr<scoretest::RedisServer> redis_;
-    std::unique_ptr<scoretest::Service> service_;
-};
 
 TEST_P(ScoreServiceTest, ReportedMatchShowsOnTheLeaderboardWithRankScoreAndPool) {
     report("device-a", "Ada", 2000, 8740);
@@ -211,6 +76,32 @@ TEST_P(ScoreServiceTest, RanksByBestWinWithTiesToWhoeverReachedItFirst) {
     EXPECT_EQ(leaderboard("b").best, 700);
 }
 
+// Every player's rank after random matches, scores from small to the largest allowed, with ties,
+// against a rank counted here from the whole history.
+TEST_P(ScoreServiceTest, EveryRankAgreesWithTheHistory) {
+    constexpr int kPlayers = 40;
+    const std::vector<long> wins = {0,        1,         15,    16,    17,      255,
+                                    256,      4096,      65535, 65536, 1 << 20, (1 << 24) + 3,
+                                    1L << 28, 2147483647};
+    std::map<std::string, std::pair<long, int>> best;  // player -> best and the report reaching it
+    unsigned seed = 7;
+    for (int report = 0; report < 160; ++report) {
+        seed = seed * 1103515245 + 12345;
+        std::string player = "p" + std::to_string((seed >> 8) % kPlayers);
+        long win = wins[(seed >> 16) % wins.size()];
+        this->report(player, player, 400000, win);
+        auto [entry, added] = best.try_emplace(player, win, report);
+        if (!added && win > entry->second.first) entry->second = {win, report};
+    }
+    for (const auto& [player, mine] : best) {
+        long ahead = 0;
+        for (const auto& [other, theirs] : best)
+            ahead += theirs.first > mine.first ||
+                     (theirs.first == mine.first && theirs.second < mine.second);
+        EXPECT_EQ(leaderboard(player).rank, ahead + 1) << player << " at " << mine.first;
+    }
+}
+
 TEST_P(ScoreServiceTest, ListsOnlyTheTopFifty) {
     for (int i = 0; i < 55; ++i) report("p" + std::to_string(i), "P" + std::to_string(i), 20, i);
     Leaderboard board = leaderboard("p0");
@@ -235,8 +126,8 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
     // One line per request, with neither the key nor the name.
     // The requests were report, leaderboard, report, leaderboard: the second leaderboard's line
     // comes last.
-    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
-    EXPECT_NE(service_->process().waitForLine("getrank.php 200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php\",\"status\":200", 10), "");
+    EXPECT_NE(service_->process().waitForLine("getrank.php\",\"status\":200", 10), "");
     auto lines = service_->process().lines();
     size_t requests = 0;
     for (const std::string& line : lines) {
@@ -250,9 +141,11 @@ TEST_P(ScoreServiceTest, NameComesBackUnchanged) {
 TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     report("winner", "W", 50000, 9000);
     report("second", "S", 30000, 4000);
-    report("third", "T", 0, 100);
+    report("third", "T", 20, 100);
     EXPECT_EQ(prize("winner"), -1) << "nothing is paid before the day ends";
-    long pool = scores::prizePool(80000);
+    long pool = scores::prizePool(80020);
+    start(kDay / 2 + scores::rules::kSettleGraceSeconds - 5);
+    EXPECT_EQ(prize("winner"), -1) << "the day stays open a grace period past its end";
 
     start(kDay);  // the next day
     EXPECT_EQ(prize("winner"), scores::rankPrize(pool, 1));
@@ -271,6 +164,253 @@ TEST_P(ScoreServiceTest, PrizeIsSettledAtTheDaysEndAndPaidOnce) {
     EXPECT_EQ(prize("third"), -1);
 }
 
+TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
+    auto withId = [](Fields fields, const char* name, const std::string& id) {
+        fields.emplace_back(name, id);
+        return form(fields);
+    };
+    auto reportWithId = [&](const std::string& player, long bet, long win, const std::string& id) {
+        return status(kReport,
+                      withId(reportFields(player, "N " + player, bet, win), "matchid", id));
+    };
+    EXPECT_EQ(reportWithId("a", 1000, 500, "m1"), 200);
+    // The copy sent again, even with other numbers, changes nothing.
+    EXPECT_EQ(reportWithId("a", 1000, 900, "m1"), 200);
+    EXPECT_EQ(leaderboard("a").best, 500);
+    EXPECT_EQ(leaderboard("a").pool, scores::prizePool(1000));
+    // Another match, the same id from another device, and reports without an id all count.
+    EXPECT_EQ(reportWithId("a", 1000, 600, "m2"), 200);
+    EXPECT_EQ(reportWithId("b", 1000, 700, "m1"), 200);
+    report("c", "N c", 1000, 100);
+    report("c", "N c", 1000, 100);
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.best, 600);
+    EXPECT_EQ(board.pool, scores::prizePool(5000));
+    for (const std::string& bad : {std::string(), std::string(129, 'm'), std::string("m\n1")})
+        EXPECT_EQ(reportWithId("a", 1000, 99999, bad), 400) << bad.size();
+
+    // Two instances taking the same new match at once book it once.
+    auto other = instance();
+    std::vector<std::thread> senders;
+    std::atomic<int> answeredOk{0};
+    for (int i = 0; i < 8; ++i)
+        senders.emplace_back([&, i] {
+            auto client = (i % 2 ? other.get() : service_.get())->client();
+            auto result =
+                client->Post(kReport, withId(reportFields("d", "D", 1000, 800), "matchid", "race"),
+                             "application/x-www-form-urlencoded");
+            if (result && result->status == 200) ++answeredOk;
+        });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(answeredOk, 8);
+    long pool = scores::prizePool(6000);
+    EXPECT_EQ(leaderboard("d").pool, pool);
+
+    start(kDay);  // the ranks are d 800, b 700, a 600, c 100
+    auto claim = [&](scoretest::Service& service, const std::string& player,
+                     const std::string& id) {
+        auto result = service.client()->Post(kWin, withId(standingFields(player), "claimid", id),
+                                             "application/x-www-form-urlencoded");
+        return result && result->status == 200 ? readPrize(result->body) : -2;
+    };
+    other = instance(kDay);
+    std::vector<std::thread> claimers;
+    std::vector<double> prizes(8);
+    for (int i = 0; i < 8; ++i)
+        claimers.emplace_back([&, i] { prizes[i] = claim(i % 2 ? *other : *service_, "d", "c1"); });
+    for (auto& claimer : claimers) claimer.join();
+    for (double paid : prizes) EXPECT_EQ(paid, scores::rankPrize(pool, 1));
+    EXPECT_EQ(claim(*service_, "d", "c1"), scores::rankPrize(pool, 1)) << "asked again later";
+    EXPECT_EQ(claim(*service_, "d", "c2"), -1) << "a new id finds it claimed";
+    EXPECT_EQ(prize("d"), -1);
+    // An id that found nothing is not spent; ids are the device's own.
+    EXPECT_EQ(claim(*service_, "b", "c1"), scores::rankPrize(pool, 2));
+    EXPECT_EQ(prize("b"), -1);
+    EXPECT_EQ(prize("a"), scores::rankPrize(pool, 3));
+    EXPECT_EQ(claim(*service_, "c", ""), -2) << "an empty id is refused";
+}
+
+// Two instances whose clocks are two seconds apart take uploads across midnight while a third,
+// whose clock is past the day's grace, settles the day and pays prizes in the middle of it: the
+// day is paid once, to its final top ten, and no upload answered 200 is lost.
+TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
+    constexpr long kMidnight = kDay / 2;
+    constexpr int kPlayers = 12;
+    const std::vector<std::string> unlimited = {"--device-reports", "0", "--address-reports", "0"};
+    auto ahead = instance(kMidnight - 3, unlimited);
+    auto behind = instance(kMidnight - 5, unlimited);
+    auto settler = instance(kMidnight + scores::rules::kSettleGraceSeconds + 1);
+    auto lastDay = instance(kMidnight - 600);  // reads the day that is settled
+    ASSERT_TRUE(ahead->running() && behind->running() && settler->running());
+    auto clockOf = [&](long fromNoon) {
+        return static_cast<long>(std::time(nullptr)) + noonOffset_ + fromNoon;
+    };
+    const long midnight = clockOf(0) - clockOf(0) % kDay + kDay;
+    auto behindClock = [&] { return clockOf(kMidnight - 5); };
+    auto post = [](scoretest::Service& service, const char* path, const std::string& body) {
+        auto result = service.client()->Post(path, body, "application/x-www-form-urlencoded");
+        return result ? std::make_pair(result->status, result->body) : std::make_pair(-1, "");
+    };
+    auto player = [](int i) { return "player-" + std::to_string(i); };
+
+    std::atomic<long> ackedBets{0};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    std::vector<std::vector<int>> statuses(kPlayers);
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            for (long match = 1; behindClock() < midnight + 2; ++match) {
+                long bet = 20 * (1 + (match * 7 + i) % 25);
+                long win = match * 100 + i;
+                auto& instance = match % 2 ? *ahead : *behind;
+                int status = post(instance, kReport,
+                                  form(reportFields(player(i), "P" + std::to_string(i), bet, win)))
+                                 .first;
+                statuses[i].push_back(status);
+                if (status == 200) ackedBets += bet;
+            }
+        });
+    std::map<std::string, double> paid;
+    std::thread claimer([&] {
+        // Starts when the first instance has passed midnight and the second has not.
+        while (clockOf(kMidnight - 3) < midnight + 1) std::this_thread::sleep_for(50ms);
+        while (!done)
+            for (int i = 0; i < kPlayers; ++i) {
+                auto [status, body] = post(*settler, kWin, form(standingFields(player(i))));
+                if (status == 200 && readPrize(body) > 0) paid[player(i)] += readPrize(body);
+            }
+    });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    claimer.join();
+    for (int i = 0; i < kPlayers; ++i) {
+        size_t refused = 0;
+        for (int status : statuses[i]) {
+            EXPECT_TRUE(status == 200 || status == 409) << status;
+            refused += status == 409;
+        }
+        EXPECT_LT(refused, statuses[i].size());
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+        double prize = readPrize(post(*settler, kWin, form(standingFields(player(i)))).second);
+        if (prize > 0) paid[player(i)] += prize;
+    }
+
+    Leaderboard settled = readLeaderboard(post(*lastDay, kRank, form(standingFields("x"))).second);
+    Leaderboard next = readLeaderboard(post(*settler, kRank, form(standingFields("x"))).second);
+    ASSERT_EQ(settled.rows.size(), size_t(kPlayers));
+    // Bets are multiples of 20, so each day's share of them is whole.
+    long poolsFromBets =
+        static_cast<long>(settled.pool + next.pool) - 2 * scores::rules::kPoolFloor;
+    EXPECT_EQ(poolsFromBets, ackedBets * scores::rules::kPoolBetPercent / 100)
+        << "every upload answered 200 is in one of the two days";
+    double total = 0;
+    for (const auto& row : settled.rows) {
+        std::string who = "player-" + row.name.substr(1);
+        double expected = scores::rankPrize(static_cast<long>(settled.pool), row.rank);
+        EXPECT_EQ(paid[who], expected) << row.name << " at rank " << row.rank;
+        EXPECT_EQ(row.bonus, expected);
+        total += paid[who];
+    }
+    double shares = 0;
+    for (long rank = 1; rank <= 10; ++rank)
+        shares += scores::rankPrize(static_cast<long>(settled.pool), rank);
+    EXPECT_EQ(total, shares) << "the pool is paid once, whole";
+    EXPECT_GE(shares, settled.pool - 10);
+}
+
+TEST_P(ScoreServiceTest, ResultsNoMatchCanProduceAreRefused) {
+    using namespace scores::rules;
+    struct Case {
+        long bet, win;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 200},
+        {0, 1, 400},  // a win with no bet
+        {20, 20 * kTopWinPerBetCoin, 200},
+        {20, 20 * kTopWinPerBetCoin + 1, 400},
+        {20, 2147483647, 400},
+        {kTopMatchBet, 0, 200},
+        {kTopMatchBet + 1, 0, 400},
+        {kTopMatchBet + 1, 1000, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status(kReport, form(reportFields(
+                                      "p" + std::to_string(c.bet) + "-" + std::to_string(c.win),
+                                      "N", c.bet, c.win))),
+                  c.status)
+            << c.bet << " " << c.win;
+    Leaderboard board = leaderboard("x");
+    ASSERT_EQ(board.rows.size(), 3u);
+    EXPECT_EQ(board.rows[0].score, 20 * kTopWinPerBetCoin);
+    EXPECT_EQ(board.pool, scores::prizePool(20 + kTopMatchBet));
+}
+
+TEST_P(ScoreServiceTest, ReportsAreLimitedPerDeviceAndPerAddress) {
+    auto limited = instance(0, {"--device-reports", "3", "--address-reports", "5"});
+    auto send = [&](const std::string& player) {
+        auto result = limited->client()->Post(kReport, form(reportFields(player, "L", 20, 40)),
+                                              "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(send("a"), 200);
+    EXPECT_EQ(send("a"), 429) << "the device's fourth in the hour";
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("b"), 200);
+    EXPECT_EQ(send("c"), 429) << "the address's sixth in the hour";
+    // Refused reports booked nothing; other requests are not limited.
+    Leaderboard board = leaderboard("a");
+    EXPECT_EQ(board.pool, scores::prizePool(5 * 20));
+    EXPECT_EQ(board.rows.size(), 2u);
+    auto rank = limited->client()->Post(kRank, form(standingFields("a")),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->status, 200);
+}
+
+// The worst names the checks let through still leave a board a strict XML parser reads.
+TEST_P(ScoreServiceTest, EveryBoardIsWellFormedXmlWhateverTheNames) {
+    const std::vector<std::string> refused = {
+        "a\xef\xbf\xbe",  // U+FFFE
+        "a\xef\xbf\xbf",  // U+FFFF
+        "a\tb",           // a control character
+        "a\xed\xa0\x80",  // a surrogate
+    };
+    for (const std::string& name : refused)
+        EXPECT_EQ(status(kReport, form(reportFields("r", name, 20, 40))), 400) << name;
+    const std::vector<std::string> allowed = {
+        "]]> <!-- </string> &amp; &#xFFFE; <?xml?>",
+        "\xc2\x80\xc2\x85\xc2\x9f",                          // C1 characters are XML
+        "\xef\xbf\xbd\xee\x80\x80\xef\xb7\x90\xef\xbf\xbd",  // U+FFFD, U+E000, U+FDD0
+        "\xf4\x8f\xbf\xbf\xf0\x90\x80\x80",                  // U+10FFFF, U+10000
+        "\xe2\x80\xa8\xe2\x80\xae\xef\xbb\xbf'\"",           // line separator, RTL override, BOM
+    };
+    for (size_t i = 0; i < allowed.size(); ++i)
+        report("w" + std::to_string(i), allowed[i], 20, 40 + static_cast<long>(i));
+    auto result = post(kRank, form(standingFields("w0")));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    Leaderboard board = readLeaderboard(result->body);
+    ASSERT_EQ(board.rows.size(), allowed.size());
+    for (size_t i = 0; i < allowed.size(); ++i)
+        EXPECT_EQ(board.rows[allowed.size() - 1 - i].name, allowed[i]);
+
+    std::string python = scoretest::findProgram("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not installed: no strict XML parser";
+    std::string file = dataDir_ + "/board.xml";
+    std::ofstream(file, std::ios::binary) << result->body;
+    scoretest::Child parser({python, "-c",
+                             "import sys, xml.dom.minidom\n"
+                             "document = xml.dom.minidom.parse(sys.argv[1])\n"
+                             "print(len(document.getElementsByTagName('dict')))",
+                             file},
+                            {}, true);
+    scoretest::Exit exit = parser.wait();
+    parser.waitForLine("", 5);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << testing::PrintToString(parser.lines());
+}
+
 TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
     report("durable", "D", 10, 77);
     service_->process().signal(SIGKILL);
@@ -280,11 +420,11 @@ TEST_P(ScoreServiceTest, AnUploadAnsweredWithOkSurvivesAKill) {
 }
 
 TEST_P(ScoreServiceTest, TwoInstancesShareOneStore) {
-    scoretest::Service other(dataDir_, store_);
-    ASSERT_TRUE(other.running());
+    auto other = instance();
+    ASSERT_TRUE(other->running());
     report("a", "On the first", 10, 300);
-    auto result = other.client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
-                                       "application/x-www-form-urlencoded");
+    auto result = other->client()->Post(kReport, form(reportFields("b", "On the second", 10, 400)),
+                                        "application/x-www-form-urlencoded");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
     Leaderboard board = leaderboard("a");
@@ -426,7 +566,7 @@ TEST_P(ScoreServiceTest, StopsCleanlyOnSigtermAndSigint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "redis", "cluster"),
                          [](const auto& info) { return info.param; });
 
 // Start-up, apart from the stores.
@@ -446,6 +586,42 @@ TEST(ScoreServiceStartTest, RefusesToStartWithoutTheKeyInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
+// The bounds on a match's results follow from the match's own data.
+TEST(ScoreServiceRulesTest, MatchBoundsAgreeWithTheMatchData) {
+    using namespace scores::rules;
+    std::ifstream file(std::string(LB_SOURCE_DIR) + "/assets/MatchModeData.plist");
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::RefPtr<engine::Ref> root = engine::parsePlistData(text.str(), "MatchModeData.plist");
+    auto* data = dynamic_cast<engine::Dictionary*>(root.get());
+    auto* match = data ? data->get<engine::Dictionary>("MatchMode") : nullptr;
+    ASSERT_TRUE(match);
+    EXPECT_EQ(number(match, "MatchModeTime"), 180);
+    double topPay = 0;
+    auto* table = match->get<engine::Dictionary>("PAYTABLE");
+    ASSERT_TRUE(table);
+    for (const std::string& symbol : table->allTextKeys()) {
+        auto* pays = table->get<engine::Dictionary>(symbol);
+        for (const char* run : {"2inaR", "3inaR", "4inaR", "5inaR"})
+            topPay = std::max(topPay, number(pays, run));
+    }
+    EXPECT_EQ(topPay, kTopLinePay);
+    std::vector<double> scores;
+    auto* bonus = match->get<engine::Dictionary>("BonusGame");
+    ASSERT_TRUE(bonus);
+    for (const std::string& pick : bonus->allTextKeys())
+        scores.push_back(number(bonus, pick.c_str()));
+    std::sort(scores.rbegin(), scores.rend());
+    ASSERT_GE(scores.size(), 4u);
+    EXPECT_EQ(scores[0] + scores[1] + scores[2] + scores[3], kTopBonusGamePay);
+    double topBet = 0;
+    auto* bets = match->get<engine::Array>("bet");
+    ASSERT_TRUE(bets);
+    for (size_t i = 0; i < bets->count(); ++i)
+        topBet = std::max(topBet, std::stod(bets->at<engine::String>(i)->text()));
+    EXPECT_EQ(topBet * number(match, "line"), kTopSpinBet);
+}
+
 TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
     std::string dir =
         std::filesystem::temp_directory_path() / ("scores-cert-" + std::to_string(::getpid()));
@@ -458,9 +634,13 @@ TEST(ScoreServiceStartTest, MakesItsCertificateOnceAndPrintsItsPath) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(service.caFile()), std::string::npos) << lines[0];
-        auto perms = std::filesystem::status(dir + "/scores-key.pem").permissions();
-        EXPECT_EQ(perms & std::filesystem::perms::all,
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        // The key and the store, which holds every player's prizes, are the service's alone.
+        for (const char* file : {"/scores-key.pem", "/scores.sqlite", "/scores.sqlite-wal"}) {
+            auto perms = std::filesystem::status(dir + file).permissions();
+            EXPECT_EQ(perms & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << file;
+        }
         // The client checks the name: localhost as well as 127.0.0.1.
         httplib::SSLClient byName("localhost", service.port());
         byName.set_ca_cert_path(service.caFile().c_str());
@@ -490,9 +670,59 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
     redis.reset();
     EXPECT_EQ(post(kRank, standingFields("a")), 503);
     EXPECT_EQ(post(kReport, reportFields("a", "A", 10, 900)), 503);
+    // Health tells the truth, so a load balancer stops sending players here.
     auto health = service.client()->Get("/healthz");
     ASSERT_TRUE(health);
-    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->status, 503);
+    std::filesystem::remove_all(dir);
+}
+
+// A Redis that can lose what the service has answered 200 is refused unless the operator says
+// otherwise; a Redis with a password is used with the password from the environment.
+TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("scores-durable-redis-" + std::to_string(::getpid()));
+    auto startFails = [&](const scoretest::RedisServer& redis,
+                          const std::map<std::string, std::string>& env, const char* expected) {
+        std::map<std::string, std::string> environment = env;
+        environment["LUCKBURROW_SCORE_KEY"] = kKey;
+        scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
+                                dir, "--store", redis.url()},
+                               environment, true);
+        scoretest::Exit exit = child.wait();
+        child.waitForLine("", 5);
+        EXPECT_TRUE(exit.exited && exit.code != 0);
+        auto lines = child.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        })) << testing::PrintToString(lines);
+    };
+    for (const std::vector<std::string>& persistence :
+         {std::vector<std::string>{"--appendonly", "no"},
+          std::vector<std::string>{"--appendfsync", "everysec"}}) {
+        scoretest::RedisServer volatileRedis(persistence);
+        ASSERT_TRUE(volatileRedis.running());
+        startFails(volatileRedis, {}, "--redis-volatile-ok");
+        scoretest::Service allowed(dir, volatileRedis.url(), 0, kKey, {"--redis-volatile-ok"});
+        EXPECT_TRUE(allowed.running());
+    }
+
+    const std::string password = "a-long-redis-password";
+    scoretest::RedisServer locked({"--requirepass", password});
+    ASSERT_TRUE(locked.running());
+    startFails(locked, {}, "NOAUTH");
+    startFails(locked, {{"LUCKBURROW_REDIS_PASSWORD", "wrong-password"}}, "redis:");
+    scoretest::Service service(dir, locked.url(), 0, kKey, {},
+                               {{"LUCKBURROW_REDIS_PASSWORD", password}});
+    ASSERT_TRUE(service.running());
+    auto result = service.client()->Post(kReport, form(reportFields("a", "A", 20, 40)),
+                                         "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    for (const std::string& line : service.process().lines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
     std::filesystem::remove_all(dir);
 }
 
@@ -503,6 +733,7 @@ TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "mysql"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--device-reports", "-1"},
          }) {
         arguments.insert(arguments.begin(), scoretest::serviceBinary());
         scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);

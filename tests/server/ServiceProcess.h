@@ -58,28 +58,62 @@ class Child {
     std::thread reader_;
 };
 
+/// The clock offset that puts a service's clock `seconds` after noon (UTC) of today.
+long offsetFromNoon(long seconds);
+
 /// The path of an installed program, or "" when it is not on PATH.
 std::string findProgram(const std::string& name);
 
-/// A redis-server with no persistence on a free loopback port.
+/// A redis-server on a free loopback port, in a folder of its own. By default it keeps an
+/// append-only file synced on every write, as the service asks of a Redis; extra options follow
+/// (e.g. {"--appendonly", "no"}).
 class RedisServer {
   public:
-    RedisServer();
+    explicit RedisServer(const std::vector<std::string>& extra = {});
+    ~RedisServer();
     bool running() const { return child_ != nullptr; }
     int port() const { return port_; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
 
   private:
     int port_ = 0;
+    std::string dir_;
     std::unique_ptr<Child> child_;
+};
+
+/// A local Redis Cluster of three primaries, each with one replica, on free loopback ports, every
+/// node keeping an append-only file synced on every write. A node's replica takes over a second
+/// after the node stops answering.
+class RedisCluster {
+  public:
+    RedisCluster();
+    ~RedisCluster();
+    bool running() const { return running_; }
+    /// "redis-cluster://127.0.0.1:PORT,..." naming two of the nodes.
+    std::string url() const;
+    /// Empties every node.
+    void flush();
+    /// The port of the primary holding `key`'s slot.
+    int primaryOf(const std::string& key);
+    /// Kills the node on `port` (SIGKILL) and waits until the cluster is whole again without it.
+    bool killAndFailOver(int port);
+
+  private:
+    std::string cli(const std::vector<std::string>& arguments);
+    bool waitUntilOk(int port, double seconds);
+    std::string dir_;
+    std::vector<int> ports_;
+    std::vector<std::unique_ptr<Child>> nodes_;
+    bool running_ = false;
 };
 
 /// A running service with its data directory.
 class Service {
   public:
-    /// store: "sqlite" or a redis:// address.
+    /// store: "sqlite" or a redis:// address; extra: further options.
     Service(const std::string& dataDir, const std::string& store, long clockOffsetSeconds = 0,
-            const std::string& key = kKey);
+            const std::string& key = kKey, const std::vector<std::string>& extra = {},
+            const std::map<std::string, std::string>& env = {});
     ~Service();
     bool running() const { return port_ > 0; }
     int port() const { return port_; }

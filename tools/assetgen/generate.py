@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import lb_data as D  # noqa: E402
+import lb_fonts as FONTS_FALLBACK  # noqa: E402
 import lb_icon as ICON  # noqa: E402
 import lb_sound as SND  # noqa: E402
 import lb_symbols as SYM  # noqa: E402
@@ -176,6 +177,12 @@ def write_font(out, manifest):
         manifest.append({"name": name, "kind": "font", "where": "root", "path": "fonts/" + file})
     if os.path.exists(FONT_LICENSE_SRC):
         out.copy("fonts/LICENSE-LiberationSans.txt", FONT_LICENSE_SRC)
+    # The face for characters the label fonts lack (other scripts, emoji).
+    out.data(FONTS_FALLBACK.FALLBACK, FONTS_FALLBACK.fallback_bytes(os.path.join(HERE, "cache")))
+    manifest.append({"name": "Fallback Sans", "kind": "font", "where": "root",
+                     "path": FONTS_FALLBACK.FALLBACK})
+    for rel, src in FONTS_FALLBACK.LICENSES:
+        out.copy(rel, src)
 
 
 def write_icons(out, manifest):

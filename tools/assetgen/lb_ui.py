@@ -1623,4 +1623,7 @@ def images(prefix, scores):
     # the shop's purchase confirmation
     add("PurchaseDonePanel@2x.png", ROOT,
         dialog_panel(520, 280, 197, title="THANK YOU!", title_size=36, dark=(0.20, 0.11, 0.05)))
+    # the tournament's own panels
+    import lb_tournament
+    t.extend(lb_tournament.images())
     return t

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
@@ -91,6 +93,22 @@ SdlFonts::Font* SdlFonts::open(const std::string& fontName, float fontSize) {
     return result;
 }
 
+SdlFonts::Font* SdlFonts::faceFor(std::string& text, Font* own, float fontSize) {
+    auto provides = [](Font* font) {
+        return [font](char32_t c) { return TTF_GlyphIsProvided32(font->ttf, c) != 0; };
+    };
+    const std::u32string characters = decodeUtf8(text);
+    const auto ownHas = provides(own);
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&](char32_t c) { return c < 0x20 || ownHas(c); }))
+        return own;
+    Font* fallback = open(kFallbackFontFile, fontSize);
+    const FaceChoice choice = chooseFace(
+        characters, ownHas, fallback ? std::function<bool(char32_t)>(provides(fallback)) : nullptr);
+    text = encodeUtf8(choice.characters);
+    return choice.fallback ? fallback : own;
+}
+
 Size SdlFonts::measure(const std::string& text, const TextStyle& style) {
     const std::string key = keyOf(text, style);
     if (cachedSurface_ != nullptr && key == cachedKey_) return cachedSize_;
@@ -129,6 +147,8 @@ SDL_Surface* SdlFonts::renderNew(const std::string& original, const TextStyle& s
     std::string text = original.substr(0, kMaxTextBytes);
     if (original.size() > kMaxTextBytes && reported_.insert("long").second)
         log("fonts: a text of %zu bytes is cut to %zu", original.size(), kMaxTextBytes);
+    font = faceFor(text, font, style.fontSize);
+    if (!boxed) pixelSize->height = static_cast<float>(TTF_FontHeight(font->ttf));
 
     TTF_SetFontWrappedAlign(font->ttf, alignOf(style.hAlign));
     const SDL_Color white{255, 255, 255, 255};

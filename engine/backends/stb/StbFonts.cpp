@@ -1,6 +1,7 @@
 #include "engine/backends/stb/StbFonts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/backends/stb/StbFont.h"
 #include "engine/backends/stb/TextLayout.h"
@@ -84,7 +85,25 @@ StbFonts::Placement StbFonts::place(const std::string& original, const TextStyle
     if (original.size() > kMaxTextBytes && reported_.insert("long").second)
         log("fonts: a text of %zu bytes is cut to %zu", original.size(), kMaxTextBytes);
 
-    placement.layout = layOutText(*placement.font, placement.pixels, decodeUtf8(text),
+    // A character its font lacks sends the text to the fallback face, as on the desktop.
+    const StbFont* own = placement.font;
+    auto provides = [](const StbFont* font) {
+        return [font](char32_t c) { return font->glyphFor(c) != 0; };
+    };
+    std::u32string characters = decodeUtf8(text);
+    if (!std::all_of(characters.begin(), characters.end(),
+                     [&](char32_t c) { return c < 0x20 || own->glyphFor(c) != 0; })) {
+        const StbFont* fallback = open(kFallbackFontFile);
+        FaceChoice choice =
+            chooseFace(characters, provides(own),
+                       fallback ? std::function<bool(char32_t)>(provides(fallback)) : nullptr);
+        characters = std::move(choice.characters);
+        if (choice.fallback) placement.font = fallback;
+        if (!boxed)
+            placement.size.height =
+                static_cast<float>(placement.font->metrics(placement.pixels).height);
+    }
+    placement.layout = layOutText(*placement.font, placement.pixels, characters,
                                   boxed ? boxWidth : 0, style.hAlign);
     const TextLayout& layout = placement.layout;
     if (layout.width == 0) {  // nothing with a width: a box stays blank

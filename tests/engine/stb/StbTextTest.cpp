@@ -265,6 +265,33 @@ TEST_F(StbTextTest, OddInputIsSafe) {
               1);
 }
 
+TEST_F(StbTextTest, OtherScriptsAndEmojiDrawInTheFallbackFaceNeverAsBoxes) {
+    // Two characters the label font lacks drew as the same missing-glyph box; drawn in the
+    // fallback face they differ. A character no face has is left out.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"\xE6\x9D\xB1", "\xE4\xBA\xAC"},          // CJK ideographs
+        {"\xE3\x81\x82", "\xE3\x82\xAB"},          // kana
+        {"\xF0\x9F\x90\x87", "\xF0\x9F\x98\x80"},  // emoji
+    };
+    for (PixelSource* source : {static_cast<PixelSource*>(&sdl), static_cast<PixelSource*>(&stb)}) {
+        for (const auto& [a, b] : pairs) {
+            SCOPED_TRACE(a);
+            const Image first = render(*source, a, style(30));
+            const Image second = render(*source, b, style(30));
+            ASSERT_TRUE(inkOf(first).any());
+            EXPECT_TRUE(first.width != second.width || first.rgba != second.rgba);
+        }
+        EXPECT_EQ(source->measureText("Ann\xF4\x8F\xBF\xBD", style(30)).width,
+                  source->measureText("Ann", style(30)).width)
+            << "a character no face has is not drawn";
+    }
+    const std::string mixed = "Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x90\x87";
+    EXPECT_NEAR(stb.measureText(mixed, style(30)).width, sdl.measureText(mixed, style(30)).width,
+                widthTolerance(mixed))
+        << "both backends lay it out alike";
+    EXPECT_TRUE(missingAssets().empty());
+}
+
 TEST_F(StbTextTest, AnUnknownNameFallsBackAndAMissingFontIsLoggedOnce) {
     logLines.clear();
     EXPECT_EQ(stb.measureText("Coins", style(20, {}, HAlign::Center, VAlign::Top, "Comic")),

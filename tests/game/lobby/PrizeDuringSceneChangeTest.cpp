@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Menu.h"
 #include "game/lobby/HomeLayer.h"
@@ -12,6 +13,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/ScoreService.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace {
@@ -27,7 +29,10 @@ class PrizeDuringSceneChange : public lobbytest::LobbyTest {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>"
             "UserData</key><dict><key>UserBonus</key><string>" +
             std::to_string(coins) + "</string></dict></dict></plist>";
-        GameNetworking::sharedNetworking()->onGetMatchWinHttpRequestCompleted(reply);
+        // The reply to the claim the game keeps.
+        const std::string claimId = ScoreService::newRequestId();
+        engine::userDefaults().setString(GameNetworking::kClaimIdKey, claimId);
+        GameNetworking::sharedNetworking()->onGetMatchWinHttpRequestCompleted(reply, claimId);
     }
     /// Taps OK on the prize screen and lets it leave.
     void closePrize() {

@@ -7,18 +7,27 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/director/Director.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameSettings.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/player/NumberFormat.h"
+#include "game/slot/GameLayer.h"
+#include "game/slot/Reelvane.h"
+#include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/MatchStartCard.h"
+#include "game/tournament/MatchWinLayer.h"
 #include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
 #include "game/tournament/ScoreService.h"
@@ -33,6 +42,7 @@ namespace {
 using leaderboardtest::labelText;
 
 constexpr long kSecondsPerDay = 86400;
+constexpr long kSettleGraceSeconds = 60;
 
 class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
                                public ::testing::WithParamInterface<const char*> {
@@ -65,6 +75,11 @@ class GameAgainstServiceTest : public lobbytest::NetworkedLobbyTest,
     }
 
     std::string store() const { return redis_ ? redis_->url() : "sqlite"; }
+    /// A clock offset into the next UTC day, past the grace the service waits before it settles
+    /// the day before.
+    static long secondsToSettledDay() {
+        return kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + kSettleGraceSeconds + 5;
+    }
 
     /// (Re)starts the service on the same store with its clock offset; the game's clock follows.
     bool startService(long offsetSeconds) {
@@ -153,7 +168,7 @@ TEST_P(GameAgainstServiceTest, AMatchIsRankedAndOnlyABetterOneRaisesTheBestScore
 
 TEST_P(GameAgainstServiceTest, AfterTheDayRollsOverTheNextForegroundPaysThePrizeOnce) {
     ASSERT_NE(finishMatch(4000, 1234), nullptr);
-    const long toNextDay = kSecondsPerDay - std::time(nullptr) % kSecondsPerDay + 5;
+    const long toNextDay = secondsToSettledDay();
     ASSERT_TRUE(startService(toNextDay));
     stage.run(HomeLayer::scene());
 
@@ -204,6 +219,129 @@ TEST_P(GameAgainstServiceTest, ANameWithFormCharactersAndOtherLettersComesBackUn
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->getCellNum(), 1);
     EXPECT_EQ(board->nameForRankingListIndex(0), name);
+}
+
+TEST_P(GameAgainstServiceTest, ANameWithControlCharactersIsCleanedAndEveryResultIsBooked) {
+    // Typed with a tab, U+0001 and DEL (and a character an XML reply cannot carry): the service
+    // would refuse the name for good, and every later result with it.
+    VantorConfig::sharedConfig()->setUserName(
+        engine::String::create("\tAnn\x01 Lee\x7f\xef\xbf\xbf "));
+    RankingLayer* board = finishMatch(100, 77);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCellNum(), 1);
+    EXPECT_EQ(board->nameForRankingListIndex(0), "Ann Lee");
+    EXPECT_EQ(labelText(board, "bestScore"), "77");
+    board = finishMatch(100, 90);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(labelText(board, "bestScore"), "90") << "the next match is booked too";
+    EXPECT_TRUE(PendingScores::kept().empty());
+}
+
+TEST_P(GameAgainstServiceTest, AResultTheServiceRefusesSaysSoOnTheBoardAndTheNextIsBooked) {
+    // More than any match could win on its bets: the service refuses it for good (400).
+    RankingLayer* board = finishMatch(100, 5000000);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kRefusedLine);
+    EXPECT_EQ(board->getCellNum(), 0) << "nothing was booked";
+    EXPECT_TRUE(PendingScores::kept().empty()) << "dropped, so it blocks no later result";
+
+    board = finishMatch(100, 77);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getHintText(), "Play more to win a big prize!");
+    EXPECT_EQ(labelText(board, "bestScore"), "77");
+}
+
+TEST_P(GameAgainstServiceTest, AResultSentAgainIsBookedOnceAndAClaimAskedAgainPaysOnce) {
+    // A report whose reply was lost goes again under the same match id: the pool grows once.
+    PendingScores::keep(4000, 1234, ScoreService::newRequestId());
+    const std::vector<PendingScores::Result> kept = PendingScores::kept();
+    ASSERT_EQ(kept.size(), 1u);
+    auto raw = service_->client();
+    const std::string report = ScoreService::formBody(ScoreService::reportScoreFields(
+        ScoreService::current().identity(), 4000, 1234, kept[0].matchId));
+    auto first =
+        raw->Post(ScoreService::kReportScorePath, report, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    RankingLayer* board = openLobbyLeaderboard();  // sends the kept copy, then fetches
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(PendingScores::kept().empty());
+    EXPECT_EQ(labelText(board, "prizePool"), "20,400") << "10 % of 4,000 bet, once";
+
+    // The day rolls over; the prize reply is lost on its way: the game asks again with the same
+    // claim id and is paid once.
+    const long toNextDay = secondsToSettledDay();
+    ASSERT_TRUE(startService(toNextDay));
+    stage.run(HomeLayer::scene());
+    const std::string claimId = ScoreService::newRequestId();
+    engine::userDefaults().setString(GameNetworking::kClaimIdKey, claimId);
+    raw = service_->client();
+    auto lost = raw->Post(ScoreService::kGetWinPath,
+                          ScoreService::formBody(ScoreService::prizeClaimFields(
+                              ScoreService::current().identity(), claimId)),
+                          "application/x-www-form-urlencoded");
+    ASSERT_TRUE(lost);
+    ASSERT_EQ(lost->status, 200);
+    EXPECT_EQ(ScoreService::readPrizeReply(lost->body), 5100) << "marked claimed";
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100) << "the same claim id gets the same prize";
+    EXPECT_EQ(rewardScreens(), 1u);
+    EXPECT_EQ(GameNetworking::keptClaimId(), "");
+    foreground();
+    EXPECT_EQ(coins(), 1000 + 5100) << "a new claim id finds nothing left";
+}
+
+TEST_P(GameAgainstServiceTest, AMatchOpensOnTheStandingAndItsResultShowsBestTodayAndRank) {
+    auto raw = service_->client();
+    auto report = [&raw](const std::string& device, const std::string& name, int win) {
+        auto reply = raw->Post(ScoreService::kReportScorePath,
+                               "key=" + std::string(scoretest::kKey) + "&uniqid=" + device +
+                                   "&name=" + name + "&openid=" + device +
+                                   "&appid=100001&curbet=4000&curwin=" + std::to_string(win),
+                               "application/x-www-form-urlencoded");
+        return reply && reply->status == 200;
+    };
+    ASSERT_TRUE(report("device-2", "Cat", 900000));
+    ASSERT_TRUE(report("device-1", "Ann", 300));
+
+    engine::userDefaults().setBool("tournamentRulesShown", true);
+    stage.run(HomeLayer::scene());
+    tapOn(lobbytest::itemOf(stage.findByTag(HomeLayer::kTournamentTag)));
+    stage.advance(1);
+    auto* card = stage.findByType<MatchStartCard>();
+    ASSERT_NE(card, nullptr) << "the match opens on the player's standing";
+    auto cardText = [card](const char* name) {
+        return dynamic_cast<engine::Label*>(card->getChildByName(name))->getString();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return cardText("matchStartRank") != "..."; }));
+    EXPECT_EQ(cardText("matchStartBest"), "300");
+    EXPECT_EQ(cardText("matchStartRank"), "#2");
+
+    auto* slot = stage.findByType<GameLayer>();
+    ASSERT_NE(slot, nullptr);
+    slot->getReelvane()->spin();
+    stage.advance(1);
+    EXPECT_EQ(stage.findByType<MatchStartCard>(), nullptr) << "the first spin clears it away";
+    stage.advance(182);
+    auto* result = stage.findByType<MatchWinLayer>();
+    ASSERT_NE(result, nullptr);
+    auto resultText = [result](const char* name) {
+        return dynamic_cast<engine::Label*>(result->getChildByName(name))->getString();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return resultText("matchRank") != "..."; }));
+    const double win = result->getWinCoins();
+    ASSERT_LT(win, 900000);
+    EXPECT_EQ(resultText("matchBest"), NumberFormat::grouped(std::max(300.0, win)));
+    EXPECT_EQ(resultText("matchRank"), "#2");
+    EXPECT_TRUE(PendingScores::kept().empty()) << "sent to be ranked";
+
+    result->ok(nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
+    RankingLayer* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->getCellNum(), 2);
+    EXPECT_FALSE(board->isOwnRow(0));
+    EXPECT_TRUE(board->isOwnRow(1)) << "the player's own row is marked";
 }
 
 TEST_P(GameAgainstServiceTest, AStoppedServiceShowsTheLineAndTheResultGoesOutWhenItIsBack) {

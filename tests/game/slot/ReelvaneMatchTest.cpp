@@ -31,15 +31,19 @@ class ReelvaneMatchTest : public SlotModelTest {
     float shownTotal = -1;
 };
 
-TEST_F(ReelvaneMatchTest, TheFirstSpinStartsTheClockEvenWhenItIsRefused) {
+TEST_F(ReelvaneMatchTest, TheFirstSpinPlayedStartsTheClockNotARefusedOne) {
     host->setBalance(HostItem::kCoins, 5);  // the total bet is 3 x 8
     ASSERT_NE(openMachine(kLosing, 4, GameModeMatch), nullptr);
     clock().calls.clear();
     model()->spin();
     EXPECT_EQ(ui().count("buyButton()"), 1u);
+    EXPECT_TRUE(clock().calls.empty()) << "refused: the clock waits";
+    EXPECT_FALSE(model()->getEnableMatchModeCountDown());
+    host->setBalance(HostItem::kCoins, 1000);
+    spin();
     EXPECT_EQ(clock().calls, std::vector<std::string>{"setPause(false)"});
     EXPECT_TRUE(model()->getEnableMatchModeCountDown());
-    model()->spin();
+    spin();
     EXPECT_EQ(clock().calls.size(), 1u) << "only the first spin starts it";
 }
 

@@ -11,12 +11,15 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "game/bonus/BonusGame.h"
+#include "game/bonus/BonusWinLayer.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slot/MatchHooks.h"
 #include "game/tournament/MatchSteps.h"
 #include "game/tournament/MatchWinLayer.h"
+#include "game/tournament/PendingScores.h"
 #include "game/tournament/RankingLayer.h"
+#include "game/tournament/ScoreService.h"
 #include "game/tournament/WaitingLayer.h"
 #include "game/ui/Click.h"
 #include "tests/game/slot/SlotModelFixture.h"
@@ -79,6 +82,14 @@ class MatchTest : public SlotModelTest {
     void runOutTheClock(double alreadyRun) { stage.advance(kMatchSeconds + 1.5 - alreadyRun); }
     /// To half a second past the tick that shows 00:00.
     void runToTheLastSecond(double alreadyRun) { stage.advance(kMatchSeconds + 0.5 - alreadyRun); }
+    /// Steps until `reached` holds (at most 20 s); false when it never does.
+    bool advanceUntil(const std::function<bool()>& reached) {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (reached()) return true;
+            stage.advanceFrames(1);
+        }
+        return reached();
+    }
 
     ClockedScreen clockedScreen;
 };
@@ -97,13 +108,18 @@ TEST_F(MatchTest, TheClockWaitsAtTheFullTimeUntilTheFirstSpin) {
     EXPECT_TRUE(model()->getEnableMatchModeCountDown());
 }
 
-TEST_F(MatchTest, ASpinRefusedForWantOfCoinsStartsTheClockToo) {
+TEST_F(MatchTest, ASpinRefusedForWantOfCoinsLeavesTheClockWaiting) {
     host->setBalance(HostItem::kCoins, 10);  // less than the total bet of 24
     ASSERT_NE(openMatch(), nullptr);
     model()->spin();
     EXPECT_EQ(ui().count("buyButton()"), 1u);
     EXPECT_EQ(model()->getState(), ReelvaneStateIdle);
-    stage.advance(1);
+    stage.advance(5);  // in the shop
+    EXPECT_EQ(clockText(), "00:30");
+    EXPECT_FALSE(model()->getEnableMatchModeCountDown());
+
+    host->setBalance(HostItem::kCoins, 1000);  // bought
+    spin();                                    // the first spin played starts it
     EXPECT_EQ(clockText(), "00:29");
 }
 
@@ -223,6 +239,67 @@ class MatchEndTest : public MatchTest {
     }
 };
 
+TEST_F(MatchEndTest, TheResultIsKeptWithItsIdTheMomentTheMatchEnds) {
+    ASSERT_NE(openMatch(), nullptr);
+    spin(kThreeA);
+    spin();  // wins 32
+    runToTheLastSecond(3.2);
+    EXPECT_TRUE(PendingScores::kept().empty());
+    stage.advance(1);  // time up: the dialog starts to slide in
+    const std::vector<PendingScores::Result> kept = PendingScores::kept();
+    ASSERT_EQ(kept.size(), 1u) << "kept before any dialog is answered";
+    EXPECT_EQ(kept[0].bet, 48);
+    EXPECT_EQ(kept[0].win, 32);
+    EXPECT_EQ(kept[0].day, PendingScores::utcDay());
+    EXPECT_TRUE(ScoreService::isRequestId(kept[0].matchId));
+
+    // The player quits at the result: the next match's result joins it under an id of its own.
+    ASSERT_NE(resultDialog(), nullptr);
+    resultDialog()->removeFromParent();
+    model()->matchModeReplay();
+    spin();
+    runOutTheClock(1.6);
+    const std::vector<PendingScores::Result> both = PendingScores::kept();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], kept[0]);
+    EXPECT_EQ(both[1].bet, 24);
+    EXPECT_NE(both[1].matchId, both[0].matchId);
+}
+
+TEST_F(MatchEndTest, ABonusGameWonInAMatchPaysIntoItsScore) {
+    constexpr Stops kBonus3 = {kBonus, kBonus, kBonus, kA, kB};
+    constexpr engine::Point kFirstCells[] = {{230, 400}, {394, 400}};
+    constexpr int kBonusBoardDraws = 18;  // the board's shuffle: scores, then symbols
+    ASSERT_NE(openMatch(kBonus3), nullptr);
+    queueStops(kLosing);
+    for (int draw = 0; draw < kBonusBoardDraws; ++draw) stage.random().push(0);
+    model()->spin();
+    ASSERT_TRUE(advanceUntil([this] {
+        auto* bonus = stage.findByType<BonusGame>();
+        return bonus && engine::Director::shared().getRunningScene() == bonus->getParent();
+    }));
+    BonusGame* bonus = stage.findByType<BonusGame>();
+    const float spinWins = model()->getMatchWinTotal();
+    for (engine::Point cell : kFirstCells) {
+        stage.tap(cell);
+        stage.advance(0.2);
+    }
+    ASSERT_TRUE(advanceUntil([this] { return stage.findByType<BonusWinLayer>() != nullptr; }));
+    const float paid = bonus->getTotal();
+    ASSERT_GT(paid, 0);
+    EXPECT_FLOAT_EQ(model()->getMatchWinTotal(), spinWins + paid);
+    stage.findByType<BonusWinLayer>()->ok(nullptr);
+    stage.advance(1);
+    EXPECT_EQ(ui().winLabel, static_cast<int>(spinWins + paid)) << "the read-out shows it";
+
+    runOutTheClock(stage.frame() / 60.0);
+    ASSERT_TRUE(advanceUntil([this] { return resultDialog() != nullptr; }));
+    EXPECT_DOUBLE_EQ(resultDialog()->getWinCoins(), spinWins + paid);
+    EXPECT_DOUBLE_EQ(user()->getMatchModeWinCoins(), spinWins + paid);
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    EXPECT_DOUBLE_EQ(PendingScores::kept()[0].win, spinWins + paid);
+}
+
 TEST_F(MatchEndTest, TheResultDialogSlidesInShowsTheWinAndHoldsTheControls) {
     ASSERT_NE(openMatch(), nullptr);
     spin(kThreeA);
@@ -264,13 +341,13 @@ TEST_F(MatchEndTest, AMatchThatWonNothingReadsAsAPlainResultAndStillUploads) {
     MatchWinLayer* dialog = finishMatch(kLosing);
     ASSERT_NE(dialog, nullptr);
     EXPECT_DOUBLE_EQ(dialog->getWinCoins(), 0);
-    EXPECT_EQ(stage.findIf<engine::Label>([](engine::Label* l) { return l->getString() == "0"; }),
-              nullptr);
     EXPECT_NE(stage.findIf<engine::Label>(
                   [](engine::Label* l) { return l->getString() == "No win this time"; }),
-              nullptr);
-    EXPECT_NE(dialog->getChildByName("MatchOverBottom.png"), nullptr) << "not \"YOU WIN!\"";
-    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr);
+              nullptr)
+        << "not a big 0";
+    EXPECT_NE(dialog->getChildByName("MatchResultPanel@2x.png"), nullptr)
+        << "the tournament's own panel";
+    EXPECT_EQ(dialog->getChildByName("YouWinBottom.png"), nullptr) << "not the bonus game's";
     dialog->ok(nullptr);
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }
@@ -304,13 +381,22 @@ TEST_F(MatchEndTest, WithoutANameOkAsksForOneAndTheUploadFollowsTheEntry) {
         << "one upload only";
 }
 
-TEST_F(MatchEndTest, AnEmptyNameIsStoredAndTheUploadStartsAllTheSame) {
+TEST_F(MatchEndTest, AnEmptyNameIsRefusedAndNothingIsUploadedUntilANameIsGiven) {
     MatchWinLayer* dialog = finishMatch();
     ASSERT_NE(dialog, nullptr);
     dialog->ok(nullptr);
+    engine::TextInput::shared().insertText("\t ");
     engine::TextInput::shared().closeKeyboard();
-    EXPECT_EQ(VantorConfig::sharedConfig()->getUserName()->text(), "");
-    EXPECT_TRUE(engine::userDefaults().contains("username"));
+    stage.advance(0.5);
+    engine::String* name = VantorConfig::sharedConfig()->getUserName();
+    EXPECT_TRUE(!name || name->text().empty());
+    EXPECT_FALSE(engine::userDefaults().contains("username"));
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    ASSERT_NE(stage.findByType<AskUserNameLayer>(), nullptr) << "still asking";
+    EXPECT_EQ(PendingScores::kept().size(), 1u) << "the result waits, kept";
+
+    engine::TextInput::shared().insertText("Ann");
+    engine::TextInput::shared().pressReturn();
     EXPECT_NE(stage.findByType<WaitingLayer>(), nullptr);
 }
 
@@ -362,14 +448,6 @@ class MatchTimeUpWalk : public MatchEndTest {
             if (reel(k)->isSpinning()) return true;
         }
         return false;
-    }
-    /// Steps until `reached` holds (at most 20 s); false when it never does.
-    bool advanceUntil(const std::function<bool()>& reached) {
-        for (int frame = 0; frame < 1200; ++frame) {
-            if (reached()) return true;
-            stage.advanceFrames(1);
-        }
-        return reached();
     }
     /// The clock's time is up, as its call-back runs it.
     void timeUp() {

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "game/player/Game.h"
 #include "game/tournament/MatchRewardLayer.h"
+#include "game/tournament/PendingScores.h"
 #include "tests/game/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -37,11 +38,13 @@ class NetworkedLobbyTest : public LobbyTest {
         return done;
     }
 
-    /// A plain slot-like layer on screen, with a finished match waiting to be uploaded.
+    /// A plain slot-like layer on screen, with a finished match kept to be uploaded, as the
+    /// match's end keeps it.
     engine::Layer* openMatchEnd(double bet, double win) {
         Game::sharedGame()->setIsNeedUploadMatchScore(true);
         user()->setMatchModeBetCoins(bet);
         user()->setMatchModeWinCoins(win);
+        PendingScores::keep(bet, win);
         engine::Scene* scene = engine::Scene::create();
         engine::Layer* slot = engine::Layer::create();
         scene->addChild(slot);

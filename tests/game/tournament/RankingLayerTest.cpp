@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/lobby/AskUserNameLayer.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/tournament/MatchModeHelpLayer.h"
@@ -63,6 +64,40 @@ class RankingLayerTest : public lobbytest::LobbyTest {
 
     HomeLayer* lobby = nullptr;
 };
+
+TEST_F(RankingLayerTest, AFullPanelWithColumnHeadsAndThePlayersOwnRowMarked) {
+    RankingLayer* board = showBoard(reply(
+        "<dict><key>UserTodayBestScore</key><string>80</string>"
+        "<key>UserRanking</key><string>2</string></dict>",
+        row("Cat", "90", "10", "1") + row("Ann", "80", "5", "2") + row("Dan", "70", "1", "3")));
+    auto* backdrop = dynamic_cast<engine::Sprite*>(board->getChildByName("leaderboardBackdrop"));
+    ASSERT_NE(backdrop, nullptr) << "nothing of the screen below shows through";
+    EXPECT_EQ(backdrop->getContentSize(), (engine::Size{960, 640}));
+    EXPECT_EQ(backdrop->getPosition(), (engine::Point{480, 320}));
+    for (const char* head : {"headRANK", "headNAME", "headSCORE", "headPRIZE"})
+        EXPECT_TRUE(board->getChildByName(head) && board->getChildByName(head)->isVisible())
+            << head;
+    EXPECT_FALSE(board->getChildByName("emptyList")->isVisible());
+
+    auto ownBar = [board](unsigned r) {
+        engine::TableViewCell* cell = board->tableCellAtIndex(board->getTableView(), r);
+        return cell->getChildByName("ownRowBar")->isVisible();
+    };
+    EXPECT_FALSE(ownBar(0));
+    EXPECT_TRUE(ownBar(1)) << "rank 2 is the player's";
+    EXPECT_FALSE(ownBar(2)) << "a reused cell is unmarked again";
+}
+
+TEST_F(RankingLayerTest, AnEmptyListSaysSoAndAFailureSaysOnlyWhy) {
+    RankingLayer* board = showBoard(reply("<dict/>", ""));
+    ASSERT_EQ(board->getCellNum(), 0);
+    auto* empty = dynamic_cast<engine::Label*>(board->getChildByName("emptyList"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->getString(), "No scores yet today. Play a match to be the first!");
+    board->showFailure(WaitingLayer::kNoLeaderboardLine);
+    EXPECT_FALSE(empty->isVisible());
+}
 
 TEST_F(RankingLayerTest, ALongNameOrALargeNumberStaysOnOneLineOfItsRow) {
     const std::string longName = "Maximilian Alexander von Huntington the Third";
@@ -182,7 +217,7 @@ TEST_F(RankingLayerTest, LeavingItStopsTheClockGivesTheMenusBackAndShowsTheBanne
     EXPECT_TRUE(board->getClock()->isPaused());
 }
 
-TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartTheClock) {
+TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndTheClockCountsOn) {
     RankingLayer* board = showBoard(reply("<dict/>", row("A", "1", "1", "1"), "100"));
     stage.advance(2);
     ASSERT_EQ(labelText(board, "time"), "01:38");
@@ -195,7 +230,7 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
     EXPECT_EQ(host->count("easyJavaCall", "showbannerads"), 1u);
     EXPECT_TRUE(lobbyMenusEnabled());
     stage.advance(3);
-    EXPECT_EQ(labelText(board, "time"), "01:38") << "the clock stopped when the screen was left";
+    EXPECT_EQ(labelText(board, "time"), "01:35") << "the day's clock counts on under the rules";
 
     board->getTableView()->setContentOffset({0, -200});
     host->clearCalls();
@@ -206,8 +241,9 @@ TEST_F(RankingLayerTest, TheRulesScreenRunsTheLeaveStepsAndBackDoesNotRestartThe
     EXPECT_EQ(host->calls().back(), (testhost::HostCall{"easyJavaCall", "hidebannerads"}))
         << "the board, shown again, hides the banner last";
     EXPECT_FLOAT_EQ(board->getTableView()->getContentOffset().y, 6 * 55);
+    EXPECT_EQ(labelText(board, "time"), "01:35");
     stage.advance(3);
-    EXPECT_EQ(labelText(board, "time"), "01:38") << "only a reply starts the clock";
+    EXPECT_EQ(labelText(board, "time"), "01:32") << "and after them";
 }
 
 TEST_F(RankingLayerTest, TheBoardTakesTheTapsItsButtonsLeave) {

@@ -165,9 +165,12 @@ TEST_F(ScoreProtocolTest, AMatchIsUploadedThenTheLeaderboardIsShown) {
     const auto requests = server.requests();
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].header("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(requests[0].body,
-              "key=0123456789ab&uniqid=device-42&name=Ann%20%26%20Bob%20%3D%20%231&openid=device-42"
-              "&appid=100001&curbet=4000&curwin=1234");
+    // The match's id, made when it ended, goes last.
+    const std::string fieldsBeforeId =
+        "key=0123456789ab&uniqid=device-42&name=Ann%20%26%20Bob%20%3D%20%231&openid=device-42"
+        "&appid=100001&curbet=4000&curwin=1234&matchid=";
+    EXPECT_EQ(requests[0].body.substr(0, fieldsBeforeId.size()), fieldsBeforeId);
+    EXPECT_TRUE(ScoreService::isRequestId(decodeForm(requests[0].body)["matchid"]));
     EXPECT_EQ(decodeForm(requests[0].body)["name"], kPlayerName)
         << "the name reaches the service unchanged";
     EXPECT_EQ(requests[1].body, "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
@@ -222,17 +225,51 @@ TEST_F(ScoreProtocolTest, AFailedUploadIsKeptShownAsTheFailureLineAndFetchesNoth
     ASSERT_NE(stage.findByType<RankingLayer>(), nullptr);
     EXPECT_EQ(stage.findByType<RankingLayer>()->getCellNum(), 0);
     EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), WaitingLayer::kUnreachableLine);
-    EXPECT_EQ(PendingScores::kept(),
-              (std::vector<PendingScores::Result>{{PendingScores::utcDay(), 100, 50}}));
+    const std::vector<PendingScores::Result> kept = PendingScores::kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].day, PendingScores::utcDay());
+    EXPECT_EQ(kept[0].bet, 100);
+    EXPECT_EQ(kept[0].win, 50);
+    EXPECT_EQ(decodeForm(server.requests()[0].body)["matchid"], kept[0].matchId)
+        << "sent again under the id it was first sent with";
 }
 
 TEST_F(ScoreProtocolTest, WithoutAFinishedMatchNothingIsUploaded) {
     server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
     engine::Layer* slot = openMatchEnd(100, 50);
-    Game::sharedGame()->setIsNeedUploadMatchScore(false);
+    PendingScores::store({});
     slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
     ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
     EXPECT_EQ(paths(), (std::vector<std::string>{ScoreService::kGetRankPath}));
+}
+
+TEST_F(ScoreProtocolTest, CancelStopsWaitingFromTheLobbyAndAfterAMatch) {
+    // A slow service: the player stops waiting.
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply(), .delaySeconds = 1});
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok", .delaySeconds = 1});
+    HomeLayer* lobby = openLobbyLeaderboard();
+    ASSERT_NE(lobby, nullptr);
+    stage.advanceFrames(2);
+    ASSERT_NE(stage.findByType<WaitingLayer>(), nullptr);
+    tapOn(lobbytest::itemOf(stage.findByName("waitingCancel")));
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    EXPECT_TRUE(allMenusEnabled(lobby));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(stage.findByType<RankingLayer>(), nullptr) << "the late reply shows nothing";
+
+    engine::Layer* slot = openMatchEnd(100, 50);
+    slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+    stage.advanceFrames(2);
+    tapOn(lobbytest::itemOf(stage.findByName("waitingCancel")));
+    stage.advanceFrames(1);
+    EXPECT_EQ(stage.findByType<WaitingLayer>(), nullptr);
+    auto* board = stage.findByType<RankingLayer>();
+    ASSERT_NE(board, nullptr) << "Home and Replay lead on";
+    EXPECT_EQ(board->getHintText(), WaitingLayer::kCancelledLine);
+    EXPECT_NE(board->getChildByName("ReplayButton@2x.png"), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(PendingScores::kept().empty()) << "the upload under way still went through";
 }
 
 TEST_F(ScoreProtocolTest, TheLobbyLeaderboardHoldsTheMenusUntilOk) {
@@ -363,9 +400,13 @@ TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
     stage.advance(0.8);
     result->ok(nullptr);
     ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));
-    ASSERT_EQ(paths(), (std::vector<std::string>{ScoreService::kReportScorePath,
-                                                 ScoreService::kGetRankPath}));
-    EXPECT_NE(decodeForm(server.requests()[0].body)["curbet"], "0");
+    ASSERT_TRUE(settle());
+    // The standing as the match opened; the result sent once, then the standing that counts it
+    // for the result dialog and the leaderboard.
+    ASSERT_EQ(paths(),
+              (std::vector<std::string>{ScoreService::kGetRankPath, ScoreService::kReportScorePath,
+                                        ScoreService::kGetRankPath, ScoreService::kGetRankPath}));
+    EXPECT_NE(decodeForm(server.requests()[1].body)["curbet"], "0");
 
     auto* board = stage.findByType<RankingLayer>();
     ASSERT_NE(board, nullptr);
@@ -461,6 +502,46 @@ TEST_F(ScoreProtocolTest, RefusedResultsAreDroppedAndOthersKept) {
         EXPECT_EQ(server.requests().size() - before, c.kept ? 1u : 2u) << "one at a time";
         EXPECT_EQ(stage.logs().contains("refused the match result for good"), !c.kept) << c.status;
         stage.logs().clear();
+    }
+}
+
+TEST_F(ScoreProtocolTest, AResultKeptBeforeMatchIdsGetsOneAndKeepsItForEverySend) {
+    PendingScores::store({{PendingScores::utcDay(), 10, 5, ""}});  // saved by an older game
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    ASSERT_EQ(PendingScores::kept()[0].matchId, "");
+    server.route(ScoreService::kReportScorePath, ServerReply{.status = 503});
+    PendingScores::shared()->sendKept();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(PendingScores::kept().size(), 1u);
+    const std::string id = PendingScores::kept()[0].matchId;
+    EXPECT_TRUE(ScoreService::isRequestId(id));
+    server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+    PendingScores::shared()->sendKept();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 2u);
+    for (const ServerRequest& sent : server.requests())
+        EXPECT_EQ(decodeForm(sent.body)["matchid"], id) << "one id for every copy";
+    EXPECT_TRUE(PendingScores::kept().empty());
+}
+
+TEST_F(ScoreProtocolTest, ARefusedUploadSaysSoOnTheBoardAndTheNextOneDoesNot) {
+    server.route(ScoreService::kGetRankPath, ServerReply{.body = rankReply()});
+    for (int status : {400, 413}) {
+        SCOPED_TRACE(status);
+        server.route(ScoreService::kReportScorePath, ServerReply{.status = status});
+        engine::Layer* slot = openMatchEnd(100, 50);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<RankingLayer>() != nullptr; }));
+        RankingLayer* board = stage.findByType<RankingLayer>();
+        EXPECT_EQ(board->getHintText(), WaitingLayer::kRefusedLine);
+        EXPECT_EQ(labelText(board, "bestScore"), "1,235") << "the standing is still shown";
+        EXPECT_TRUE(PendingScores::kept().empty());
+
+        server.route(ScoreService::kReportScorePath, ServerReply{.body = "ok"});
+        slot = openMatchEnd(100, 60);
+        slot->addChild(WaitingLayer::create(WaitingLayer::kUploadThenFetch), 4);
+        ASSERT_TRUE(pumpUntil([this] { return stage.findByType<RankingLayer>() != nullptr; }));
+        EXPECT_EQ(stage.findByType<RankingLayer>()->getHintText(), "Play more to win a big prize!");
     }
 }
 
@@ -581,8 +662,12 @@ TEST_F(PrizeTest, APositivePrizeIsPaidAndShownAtOnce) {
         nullptr);
     EXPECT_EQ(stage.audio().count("playEffect", "Levelup.wav"), 1u);
     EXPECT_EQ(server.requests().at(0).path, ScoreService::kGetWinPath);
-    EXPECT_EQ(server.requests().at(0).body,
-              "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001");
+    const std::string body = server.requests().at(0).body;
+    const std::string fieldsBeforeId =
+        "key=0123456789ab&uniqid=device-42&openid=device-42&appid=100001&claimid=";
+    EXPECT_EQ(body.substr(0, fieldsBeforeId.size()), fieldsBeforeId);
+    EXPECT_TRUE(ScoreService::isRequestId(decodeForm(body)["claimid"]));
+    EXPECT_EQ(GameNetworking::keptClaimId(), "") << "settled: the next claim is a new one";
 
     reward->ok(nullptr);
     reward->ok(nullptr);  // a second press while it leaves pops nothing more
