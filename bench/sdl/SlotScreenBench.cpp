@@ -19,7 +19,7 @@
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/AnimationBigWin.h"
-#include "tests/engine/gles2/EglTestContext.h"
+#include "tests/engine/backends/gles2/EglTestContext.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 namespace sdltest {
 

@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/io/FileUtils.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/sdl/SdlWindow.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +19,7 @@ const bool kQuietDrivers = [] {
 }();
 
 std::string goldenPath(const std::string& name) {
-    return std::string(LB_SOURCE_DIR) + "/tests/engine/sdl/golden/" + name + ".png";
+    return std::string(LB_SOURCE_DIR) + "/tests/engine/backends/sdl/golden/" + name + ".png";
 }
 
 engine::Color4B quadrant(int x, int y, int width, int height) {

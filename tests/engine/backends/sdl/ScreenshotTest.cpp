@@ -1,5 +1,5 @@
 // Screenshots of engine nodes drawn offscreen through the renderer the window uses, compared with
-// small golden images under tests/engine/sdl/golden (LB_UPDATE_GOLDEN=1 writes them anew).
+// small golden images under tests/engine/backends/sdl/golden (LB_UPDATE_GOLDEN=1 writes them anew).
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/sdl/ScreenshotScenes.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/ScreenshotScenes.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 

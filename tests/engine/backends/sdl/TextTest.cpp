@@ -12,7 +12,7 @@
 #include "engine/core/FontFiles.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/TextTestSupport.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 

@@ -23,7 +23,7 @@ std::string writeTestImage(const std::string& name, int width, int height,
 /// white bottom right) with a 4-pixel black frame: shows rotation, flips and tints at a glance.
 std::string quadrantImage();
 
-/// Compares an image with tests/engine/sdl/golden/<name>.png: every channel of every pixel
+/// Compares an image with tests/engine/backends/sdl/golden/<name>.png: every channel of every pixel
 /// within tolerance, except at most maxOutliers pixels (edges that rasterise a little
 /// differently). The actual image and a difference image go to the output folder.
 testing::AssertionResult matchesGolden(const engine::Image& actual, const std::string& name,

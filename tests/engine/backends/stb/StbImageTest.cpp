@@ -80,9 +80,9 @@ TEST_F(StbImageTest, DecodesToExactlySdlImagesPixels) {
              "assets/TopBorder@2x.png",                   // RGB
              "tests/engine/scene/fixtures/box.png",       // RGBA, small
              "assets/LevelIcon@2x.png",                   // RGBA with soft edges
-             "tests/engine/stb/fixtures/palette.png",     // palette with partial transparency
-             "tests/engine/stb/fixtures/grey-alpha.png",  // grey with alpha
-             "tests/engine/stb/fixtures/rgba16.png",      // 16 bits a channel
+             "tests/engine/backends/stb/fixtures/palette.png",     // palette with partial transparency
+             "tests/engine/backends/stb/fixtures/grey-alpha.png",  // grey with alpha
+             "tests/engine/backends/stb/fixtures/rgba16.png",      // 16 bits a channel
          }) {
         SCOPED_TRACE(file);
         const std::optional<Image> expected = sdl.decodeImage(sourcePath(file));

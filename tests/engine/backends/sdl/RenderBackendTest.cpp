@@ -7,7 +7,7 @@
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/base/Log.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 

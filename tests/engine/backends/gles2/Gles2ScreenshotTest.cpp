@@ -23,9 +23,9 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
-#include "tests/engine/gles2/EglTestContext.h"
-#include "tests/engine/sdl/ScreenshotScenes.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/gles2/EglTestContext.h"
+#include "tests/engine/backends/sdl/ScreenshotScenes.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 
@@ -82,7 +82,7 @@ TEST_P(Gles2ScreenshotTest, UnrotatedSpritesTintedFadedAddedScaledAndClipped) {
         // tolerance: its strip (the veil it sits on) must show the label's yellow ink, and then
         // takes the golden's pixels so that everything else is held to the same budget.
         const std::optional<Image> golden = loadImageFile(
-            std::string(LB_SOURCE_DIR) + "/tests/engine/sdl/golden/sprites-unrotated.png");
+            std::string(LB_SOURCE_DIR) + "/tests/engine/backends/sdl/golden/sprites-unrotated.png");
         ASSERT_TRUE(golden && golden->width == image.width && golden->height == image.height);
         int yellow = 0;
         for (int y = 164; y < 188; ++y) {

@@ -14,8 +14,8 @@
 #include "engine/backends/sdl/BandedFrame.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
-#include "tests/engine/sdl/ScreenshotScenes.h"
-#include "tests/engine/sdl/SdlTestSupport.h"
+#include "tests/engine/backends/sdl/ScreenshotScenes.h"
+#include "tests/engine/backends/sdl/SdlTestSupport.h"
 
 using namespace engine;
 
