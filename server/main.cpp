@@ -1,6 +1,7 @@
 // luckburrow-scores: the tournament's score service over HTTPS. See server/README.md.
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,15 @@ sigset_t handledSignals() {
     return signals;
 }
 
+// Each connection takes a descriptor: the soft limit (often 1,024) is raised to the hard one so
+// that the server's own cap of connections is the one met first.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // SIGHUP reloads the certificate and key; SIGTERM and SIGINT stop the server.
 void takeSignals(http::HttpsServer& server, http::TlsContext& tls) {
     sigset_t signals = handledSignals();
@@ -58,6 +68,7 @@ void takeSignals(http::HttpsServer& server, http::TlsContext& tls) {
 }
 
 int run(const scores::Options& options, const std::string& key) {
+    raiseDescriptorLimit();
     std::filesystem::create_directories(options.dataDir);
     std::string certPath = options.certPath;
     std::string keyPath = options.keyPath;
@@ -84,6 +95,7 @@ int run(const scores::Options& options, const std::string& key) {
     http::ServerSettings settings;
     settings.host = options.host;
     settings.port = options.port;
+    settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http::HttpsServer server(
         settings, tls,
         [&router](const http::Request& request, const std::string& client) {
@@ -94,12 +106,16 @@ int run(const scores::Options& options, const std::string& key) {
             scores::logRequest(served);
         });
     scores::metrics().connectionsRefused = [&server] { return server.refusedConnections(); };
+    scores::metrics().connectionsSlow = [&server] { return server.slowConnections(); };
     if (!server.listen(error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram,
-                options.host.c_str(), server.port(), options.redis ? "redis" : "sqlite");
+    // An IPv6 address goes in brackets in a URL.
+    std::string host =
+        options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+    std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram, host.c_str(),
+                server.port(), options.redis ? "redis" : "sqlite");
     std::fflush(stdout);
 
     std::thread signals([&server, &tls] { takeSignals(server, tls); });
@@ -108,6 +124,7 @@ int run(const scores::Options& options, const std::string& key) {
     ::kill(::getpid(), SIGTERM);
     signals.join();
     scores::metrics().connectionsRefused = nullptr;
+    scores::metrics().connectionsSlow = nullptr;
     std::printf("%s: stopped\n", kProgram);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Speed of the payline evaluation and of the par report's simulation and exact enumeration.
+// Speed of the payline evaluation, of the par report's simulation and exact enumeration, and of
+// the fairness run beside the simulation.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "game/slot/LineResult.h"
 #include "game/slot/SpinResult.h"
+#include "tools/par/lib/Fairness.h"
 #include "tools/par/lib/MachineMath.h"
 #include "tools/par/lib/ParCalculator.h"
 #include "tools/par/lib/Simulator.h"
@@ -122,5 +124,27 @@ void BM_ExactReport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExactReport)->Unit(benchmark::kMillisecond);
+
+// 10 million paid spins on 8 threads: the plain simulation, and the fairness run of the same spins
+// through the game's outcome stream (seeded) with every test's counts (goal: within 2 x). Items
+// are paid spins.
+constexpr uint64_t kRunSpins = 10'000'000;
+constexpr unsigned kRunThreads = 8;
+
+void BM_SimulationRun(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(par::simulate(benchMachine(), kRunSpins, 1, kRunThreads).rtp);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRunSpins));
+}
+BENCHMARK(BM_SimulationRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_FairnessRun(benchmark::State& state) {
+    const par::OutcomeSources sources = par::gameOutcomes(benchMachine(), 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            par::runFairness(benchMachine(), kRunSpins, sources, kRunThreads).rtp);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRunSpins));
+}
+BENCHMARK(BM_FairnessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -79,7 +79,7 @@ class Director final : public SceneHost {
     /// Pops the top scene; popping the last one ends the director.
     void popScene();
     /// The scene on screen (a transition while one runs), or nullptr.
-    Scene* getRunningScene() const { return running_.get(); }
+    Scene* getRunningScene() const override { return running_.get(); }
     /// The scene at the top of the stack (the destination of a pending change).
     Scene* getTopScene() const;
     std::size_t sceneCount() const { return stack_.size(); }

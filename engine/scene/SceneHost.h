@@ -1,7 +1,7 @@
 #pragma once
 // What the scene graph asks of the one that runs it (the director): the design size, the render
-// backend, the timers, and the actions of its nodes. The interfaces live here, below the
-// director and the actions that implement them, so the scene graph depends on neither.
+// backend, the timers, the actions of its nodes and the scene on screen. The interfaces live here,
+// below the director and the actions that implement them, so the scene graph depends on neither.
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +14,7 @@ namespace engine {
 
 class Action;
 class Node;
+class Scene;
 
 /// A node's actions: the action manager, seen from the nodes it drives.
 class NodeActions {
@@ -41,6 +42,8 @@ class SceneHost {
     virtual std::shared_ptr<RenderBackend> renderBackendShared() const = 0;
     virtual Scheduler& getScheduler() = 0;
     virtual NodeActions& getNodeActions() = 0;
+    /// The scene on screen (a transition while one runs), or nullptr.
+    virtual Scene* getRunningScene() const = 0;
 
   protected:
     ~SceneHost() = default;

@@ -34,6 +34,7 @@
 #include "game/ui/Click.h"
 #include "game/ui/DesignSize.h"
 #include "game/ui/MomentPanel.h"
+#include "game/ui/Motion.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/OfferWallNote.h"
 #include "game/ui/ScreenParts.h"
@@ -412,7 +413,8 @@ void HomeLayer::addCoinAnimation() {
 
 void HomeLayer::showMoment(MomentPanel::Content content, std::function<void()> onAnswer) {
     content.format = [](double value) { return NumberFormat::grouped(value); };
-    if (MomentPanel* panel = MomentPanel::create(std::move(content), std::move(onAnswer)))
+    content.reducedMotion = content.reducedMotion || motion::isReduced();
+    if (MomentPanel* panel = MomentPanel::create(content, std::move(onAnswer)))
         addChild(panel, MomentPanel::kZOrder);
 }
 

@@ -13,6 +13,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/ui/Motion.h"
 #include "game/ui/ScreenParts.h"
 
 using engine::Point;
@@ -35,6 +36,8 @@ constexpr float kSliderBelowCaption = 64;
 constexpr float kPercentX = 508;
 constexpr engine::Size kPercentBox{66, 30};
 constexpr float kPercent = 100;
+constexpr float kFrameScaleY = 0.625f;
+constexpr float kRowPitch = 108;
 
 std::string percentText(int percent) { return std::to_string(percent) + " %"; }
 
@@ -53,9 +56,10 @@ bool SettingLayer::init() {
 
     engine::Sprite* frame = engine::Sprite::create("BuyViewFrame@2x.png");
     frame->setScaleX(35.0f / 48.0f);
-    frame->setScaleY(0.625f);
+    frame->setScaleY(kFrameScaleY);
     ScreenParts::placeTopLeft(frame, {130, 520});
     addChild(frame, -1);
+    frame_ = frame;
 
     addChild(ScreenParts::tintedButton(
                  "close@2x.png", engine::weakCallback(this, &SettingLayer::closeView), {800, 550}),
@@ -84,8 +88,11 @@ bool SettingLayer::init() {
         control->addTargetWithValueChanged(this, &SettingLayer::switchValueChanged);
         addChild(control, 0, row.tag);
     }
-    return addVolumeRow(kMusicVolumeTag, 404 - kSliderBelowCaption, config->getMusicVolume()) &&
-           addVolumeRow(kEffectVolumeTag, 296 - kSliderBelowCaption, config->getEffectVolume());
+    if (!addVolumeRow(kMusicVolumeTag, 404 - kSliderBelowCaption, config->getMusicVolume()) ||
+        !addVolumeRow(kEffectVolumeTag, 296 - kSliderBelowCaption, config->getEffectVolume()))
+        return false;
+    addSwitchRow("Reduced Motion", motion::isReduced(), [](bool on) { motion::setReduced(on); });
+    return true;
 }
 
 bool SettingLayer::addVolumeRow(int tag, float y, int percent) {
@@ -137,9 +144,13 @@ void SettingLayer::volumeReleased(engine::Ref* sender) {
 
 void SettingLayer::addSwitchRow(const std::string& caption, bool on,
                                 std::function<void(bool)> changed) {
-    // Below the two rows of the dialog, at their pitch.
-    const float captionY = 188 - 108.0f * static_cast<float>(extraRows_);
+    // Below the two rows of the dialog, at their pitch; the frame grows down to hold a second.
+    const float captionY = 188 - kRowPitch * static_cast<float>(extraRows_);
     extraRows_ += 1;
+    if (extraRows_ > 1 && frame_) {
+        const float height = frame_->getContentSize().height;
+        frame_->setScaleY(kFrameScaleY + kRowPitch * static_cast<float>(extraRows_ - 1) / height);
+    }
     engine::Label* label = ScreenParts::label(caption, 34, {450, 44}, engine::HAlign::Left);
     ScreenParts::placeTopLeft(label, {204, captionY});
     addChild(label);

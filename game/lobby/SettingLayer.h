@@ -11,6 +11,9 @@
 #include "engine/scene/Layer.h"
 
 class HomeLayer;
+namespace engine {
+class Sprite;
+}
 
 class SettingLayer : public engine::LayerColor {
   public:
@@ -51,6 +54,7 @@ class SettingLayer : public engine::LayerColor {
     bool onTouchBegan(engine::Touch*) override { return true; }
 
   private:
+    engine::Sprite* frame_ = nullptr;
     bool addVolumeRow(int tag, float y, int percent);
     // The percentage beside a volume slider.
     engine::Label* volumeLabel(const engine::Node* slider) const;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameContext.h"
 #include "game/ui/DesignSize.h"
@@ -22,16 +23,30 @@ engine::RefPtr<Game>& instance() { return slot().game; }
 
 constexpr int kNoticeZOrder = 100;
 constexpr float kNoticeSeconds = 5;
+constexpr float kNoticePadding = 12;
+// The top bar's lower edge on every screen.
+constexpr float kNoticeTop = design::kHeight - 84;
 
 void showNotSavedNotice() {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!scene) return;
+    // Under the top bar on a dark strip of its own, so that it covers no read-out and reads
+    // against anything.
     engine::Label* notice = engine::Label::create(Game::kNotSavedNotice, "Arial", 30);
-    notice->setColor(engine::Color3B{255, 80, 60});
-    notice->setPosition(design::kWidth / 2, design::kHeight - 50);
-    scene->addChild(notice, kNoticeZOrder);
-    notice->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
-                                               engine::FadeOut::create(1)));
+    notice->setColor(engine::Color3B{255, 120, 100});
+    const engine::Size text = notice->getContentSize();
+    engine::LayerColor* strip = engine::LayerColor::create(
+        {0, 0, 0, 200}, text.width + 2 * kNoticePadding, text.height + kNoticePadding);
+    strip->setName("notSavedNotice");
+    strip->setPosition(design::kWidth / 2 - strip->getContentSize().width / 2,
+                       kNoticeTop - strip->getContentSize().height);
+    notice->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2);
+    strip->addChild(notice);
+    scene->addChild(strip, kNoticeZOrder);
+    for (engine::Node* part :
+         {static_cast<engine::Node*>(strip), static_cast<engine::Node*>(notice)})
+        part->runAction(engine::Sequence::create(engine::DelayTime::create(kNoticeSeconds),
+                                                 engine::FadeOut::create(1)));
 }
 
 }  // namespace

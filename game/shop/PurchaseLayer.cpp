@@ -29,6 +29,7 @@ using engine::Point;
 using engine::Sprite;
 
 namespace {
+constexpr engine::Point kOfferWallNoteAt{350, 627};
 struct StoreOpenedSlot {
     bool opened = false;
 };
@@ -224,11 +225,12 @@ void PurchaseLayer::fillCoinPage(engine::Layer* page) {
         page->addChild(badge, 3);
         addLabel(page, "=", 50, {60, 60}, HAlign::Center, {400, kTopY - pack.equalsY},
                  kCoinTextColor);
-        addLabel(page, NumberFormat::grouped(pack.total), 50, {900, 60}, HAlign::Left,
+        addLabel(page, NumberFormat::grouped(pack.total), 44, {900, 60}, HAlign::Left,
                  {486, kTopY - pack.totalY}, kCoinTextColor);
-        // What the pack costs, under the total at the row's right end, clear of the buy button.
+        // What the pack costs, at the row's right end beside the total's lower half: clear of the
+        // total, the buy button and the row's border.
         Label* price = addLabel(page, pack.price, 22, {130, 26}, HAlign::Right,
-                                {600, kTopY - pack.totalY - 52}, kCoinTextColor);
+                                {600, kTopY - pack.totalY - 30}, kCoinTextColor);
         price->setName("coinPackPrice");
     }
 }
@@ -294,7 +296,9 @@ void PurchaseLayer::getFreeCoins(engine::Ref*) {
     clickSound();
     // A store whose offer wall pays only so often says when it pays again.
     if (const long long seconds = OfferWallNote::secondsUntilItPays(); seconds > 0) {
-        OfferWallNote::show(this, seconds, {700, kTopY - 84}, 4);
+        // In the dark band above the tabs, left of the free-coins button: clear of the tabs and
+        // the frame.
+        OfferWallNote::show(this, seconds, kOfferWallNoteAt, 4);
         return;
     }
     HostStore::getTapjoyFreeCash();

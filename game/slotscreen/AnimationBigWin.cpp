@@ -15,6 +15,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/ui/CountingLabel.h"
 #include "game/ui/DesignSize.h"
+#include "game/ui/Motion.h"
 
 namespace {
 constexpr double kDesignWidth = design::kWidth;
@@ -92,13 +93,18 @@ void AnimationBigWin::startRun(WinTier tier, double amount) {
     amount_ = std::max(0.0, amount);
     setBigWinImg(tierImgs_[tierIndex(tier)].get());
     if (!bigWinImg_) return;
+    // Reduced motion: fewer coins, so a shorter run, and no pop.
+    const bool reduced = motion::isReduced();
+    coinCount_ = reduced ? kReducedMotionCoinCount : kCoinCount;
     layer->addChild(shineImg_.get(), kBannerZOrder);
-    bigWinImg_->setScale(0.1f);
     layer->addChild(bigWinImg_.get(), kBannerZOrder);
-    bigWinImg_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
+    if (!reduced) {
+        bigWinImg_->setScale(0.1f);
+        bigWinImg_->runAction(engine::ScaleTo::create(kPopTime, 1.0f));
+    }
     amountLabel_ = CountingLabel::create(
-        amount_, kCountTime, [](double value) { return NumberFormat::grouped(value); }, kAmountSize,
-        kAmountBox);
+        amount_, countTime(coinCount_), [](double value) { return NumberFormat::grouped(value); },
+        kAmountSize, kAmountBox);
     amountLabel_->setName("winAmount");
     amountLabel_->setPosition(kAmountOnBanner);
     bigWinImg_->addChild(amountLabel_.get(), 1);
@@ -140,10 +146,10 @@ void AnimationBigWin::skipToEnd() {
 void AnimationBigWin::coinsFly() {
     engine::Layer* layer = layer_.get();
     flown_ = 0;
-    total_ = kCoinCount;
+    total_ = coinCount_;
     if (!layer) return;
     const engine::Point c = centre();
-    for (int i = 0; i < kCoinCount; ++i) {
+    for (int i = 0; i < coinCount_; ++i) {
         const uint32_t r = engine::random32();
         const float angle = static_cast<float>(r % kAngleSteps) / 100.0f;
         const engine::Point target(c.x + kRingRadius * std::cos(angle),

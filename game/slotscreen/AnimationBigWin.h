@@ -30,7 +30,12 @@ class AnimationBigWin : public BigWinAnimation {
     static constexpr float kShrinkTime = 0.5f;
     static constexpr int kBannerZOrder = 3;
     static constexpr int kCoinZOrder = 2;
+    /// With reduced motion: fewer coins, so a shorter run, and no pop.
+    static constexpr int kReducedMotionCoinCount = 30;
     /// The amount counts while the coins fly: until the last has landed.
+    static float countTime(int coins) {
+        return kCoinInterval * static_cast<float>(coins - 1) + kCoinFlightTime;
+    }
     static constexpr float kCountTime = kCoinInterval * (kCoinCount - 1) + kCoinFlightTime;
     /// After a skip the banner shows the whole amount this long before it shrinks.
     static constexpr float kHoldAfterSkip = 0.8f;
@@ -104,6 +109,7 @@ class AnimationBigWin : public BigWinAnimation {
     WinTier tier_ = WinTier::None;
     double amount_ = 0;
     bool skipped_ = false;
+    int coinCount_ = kCoinCount;
     std::vector<engine::RefPtr<engine::Node>> flying_;
     bool bannerEnding_ = false;
 };

@@ -28,6 +28,7 @@
 #include "game/slotscreen/PlayAids.h"
 #include "game/slotscreen/ScreenLinks.h"
 #include "game/ui/Click.h"
+#include "game/ui/Motion.h"
 
 using engine::Point;
 using engine::Size;
@@ -38,7 +39,8 @@ constexpr float H = GameLayerUIViewController::kDesignHeight;
 constexpr Point kTopLeft{0, 1};
 constexpr Point kCentre{0.5f, 0.5f};
 constexpr float kLabelFontSize = 32;
-constexpr float kClockFontSize = 36;
+// Room right of the digits for the settings gear, in the clock's frame.
+constexpr float kClockFontSize = 34;
 constexpr char kFont[] = "Arial";
 constexpr char kButtonSound[] = "ButtonNormal.wav";
 constexpr char kLinesBetSound[] = "ButtonLinesBet.wav";
@@ -407,7 +409,8 @@ void GameLayerUIViewController::spinButton(engine::Ref*) {
     Reelvane* model = reelvane();
     if (model) model->spin();
     // The stars fly for a spin that happened, not for one refused for lack of coins.
-    if (!model || model->getState() == ReelvaneStateSpinning) expAnimation();
+    if ((!model || model->getState() == ReelvaneStateSpinning) && !motion::isReduced())
+        expAnimation();
     spinPressCount_ += 1;
     if (spinPressCount_ % kPressesPerAdvert == 0)
         HostStore::easyJavaCall(HostAction::kShowChartboost);

@@ -104,6 +104,7 @@ void GameLayerUIViewController::showDialogMoveInWith(ShowDialogType type, int co
     bannerLifted_ = type == DialogFreeSpin;
     banner->setPosition(W * 0.5f, H - (kRestingDepth - h * 0.5f) + (bannerLifted_ ? h : 0));
     layer->addChild(banner, bannerLifted_ ? kLiftedZOrder : kBannerZOrder);
+    banner->setVisible(!bannerLifted_);
     icon->setPosition(count == kNoCount ? kIconAlonePosition : kIconWithCountPosition);
     banner->addChild(icon, 0, kBannerIconTag);
     label->setPosition(kCountPosition);
@@ -123,6 +124,7 @@ void GameLayerUIViewController::showDialogWith(ShowDialogType type, int count) {
         const float h = banner->getContentSize().height;
         banner->setPositionY(banner->getPositionY() + (lift ? h : -h));
         banner->getParent()->reorderChild(banner, lift ? kLiftedZOrder : kBannerZOrder);
+        banner->setVisible(!lift);
         bannerLifted_ = lift;
     }
     showImage(banner, backgroundOf(type));

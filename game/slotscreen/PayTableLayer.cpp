@@ -26,6 +26,8 @@ constexpr Point kTopLeft{0, 1};
 constexpr Color3B kYellow{255, 255, 0};
 constexpr Color3B kWhite{255, 255, 255};
 constexpr Color3B kTitlePurple{111, 42, 149};
+constexpr char kTitlePlate[] = "PayTableTitlePlate@2x.png";
+constexpr Point kTitlePlateCentre{480, 597};
 constexpr Color3B kRulesGreen{122, 251, 35};
 constexpr Color3B kPressedTint{180, 180, 180};
 constexpr char kButtonSound[] = "ButtonNormal.wav";
@@ -552,7 +554,23 @@ constexpr Part kPage4[] = {
 
 }  // namespace
 
-void PayTableLayer::loadView1() { addPageParts(getPaytableView1(), kPage1, std::size(kPage1)); }
+void PayTableLayer::loadView1() {
+    engine::Layer* page = getPaytableView1();
+    addPageParts(page, kPage1, std::size(kPage1));
+    // The purple title reads on a light plate of its own, not on the frame's dark wood: the
+    // plate is drawn under the title, as its child.
+    if (!page) return;
+    for (const auto& child : page->getChildren()) {
+        auto* title = dynamic_cast<engine::Label*>(child.get());
+        if (!title || title->getString() != kPage1[0].text) continue;
+        engine::Sprite* plate = engine::Sprite::create(kTitlePlate);
+        plate->setName("titlePlate");
+        plate->setPosition(title->convertToNodeSpace(kTitlePlateCentre));
+        title->setCascadeColorEnabled(false);  // the plate keeps its own colours
+        title->addChild(plate, -1);
+        break;
+    }
+}
 
 void PayTableLayer::loadView2() { addPageParts(getPaytableView2(), kPage2, std::size(kPage2)); }
 

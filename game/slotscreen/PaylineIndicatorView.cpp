@@ -22,6 +22,7 @@ namespace {
 constexpr char kLayoutFile[] = "GlobalGameData.plist";
 constexpr char kLayoutKey[] = "LinesPositionData";
 constexpr float H = GameLayerUIViewController::kDesignHeight;
+constexpr float kTouchTarget = 44;
 
 std::string withNumber(const char* format, int number) {
     char text[64];
@@ -87,8 +88,16 @@ void GameLayerUIViewController::createLinesView() {
                                                     engine::Sprite::create(image), nullptr, this,
                                                     &GameLayerUIViewController::lineIconButton);
         item->setAnchorPoint(engine::Point(0, 1));
-        item->setPosition(0, 0);
         item->setTag(place.lineId + kLineIconTagBase);
+        // A finger's target (44 points) about the icon, which keeps its place: the column's
+        // neighbours share a point or two of it.
+        const engine::Size icon = item->getContentSize();
+        const engine::Point margin((kTouchTarget - icon.width) / 2,
+                                   (kTouchTarget - icon.height) / 2);
+        item->setContentSize({kTouchTarget, kTouchTarget});
+        for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage()})
+            if (image) image->setPosition(margin);
+        item->setPosition(-margin.x, margin.y);
         engine::Menu* menu = engine::Menu::create(item);
         menu->setName(withNumber("lineIcon%d", place.lineId));
         menu->setPosition(place.position);

@@ -26,6 +26,7 @@
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/slotscreen/LevelRewards.h"
 #include "game/slotscreen/WinCoinsAnimation.h"
+#include "game/ui/Motion.h"
 #include "game/ui/Navigation.h"
 #include "game/ui/ScreenParts.h"
 
@@ -40,11 +41,13 @@ constexpr char kTurboOn[] = "TurboButtonOn@2x.png";
 constexpr Point kSpinButtonCentre{885, 68};
 constexpr char kStopFace[] = "StopButton@2x.png";
 constexpr char kAutoplayFace[] = "AutoplayFace@2x.png";
+constexpr char kFreeSpinsFace[] = "FreeSpinsFace@2x.png";
 constexpr Point kSettingsButtonTopLeft{888, 634};
 // In tournament play the clock's frame fills the top bar's right end; the gear goes small inside
 // the frame, right of the clock's digits ("%02d:%02d" under an hour, and a match is minutes).
-constexpr Point kMatchSettingsButtonCentre{932, 604};
-constexpr float kMatchSettingsButtonScale = 0.45f;
+constexpr Point kMatchSettingsButtonCentre{930, 604};
+constexpr float kMatchSettingsButtonScale = 0.5f;
+constexpr float kTouchTarget = 44;
 constexpr int kUpdatePriority = 1;
 // A feature's panel shows this long before the machine moves on to it (or from the result on,
 // when that comes sooner), and answers itself when it does.
@@ -107,7 +110,14 @@ bool PlayAids::init(GameLayer* layer) {
             gear->setAnchorPoint({0, 1});
             settings->setPosition(kSettingsButtonTopLeft);
         } else {
-            gear->setScale(kMatchSettingsButtonScale);
+            // The picture small, its target a finger's (44 points) about it.
+            const float side = gear->getContentSize().width * kMatchSettingsButtonScale;
+            const float margin = (kTouchTarget - side) / 2;
+            gear->setContentSize({kTouchTarget, kTouchTarget});
+            for (engine::Node* image : {gear->getNormalImage(), gear->getSelectedImage()}) {
+                image->setScale(kMatchSettingsButtonScale);
+                image->setPosition(margin, margin);
+            }
             settings->setPosition(kMatchSettingsButtonCentre);
         }
         addChild(settings);
@@ -282,6 +292,16 @@ void PlayAids::addSpinFace() {
     autoplayFace_->setPosition(kSpinButtonCentre);
     autoplayFace_->setVisible(false);
     addChild(autoplayFace_, -1);
+    freeSpinsFace_ = engine::Sprite::create(kFreeSpinsFace);
+    freeSpinsFace_->setName("spinFreeSpinsFace");
+    freeSpinsFace_->setPosition(kSpinButtonCentre);
+    freeSpinsFace_->setVisible(false);
+    addChild(freeSpinsFace_, -1);
+    freeSpinsCount_ = engine::Label::create("", "Arial", 40, {96, 50});
+    freeSpinsCount_->setName("freeSpinsLeft");
+    freeSpinsCount_->setPosition({freeSpinsFace_->getContentSize().width / 2,
+                                  freeSpinsFace_->getContentSize().height / 2 + 8});
+    freeSpinsFace_->addChild(freeSpinsCount_);
     const engine::Size face = autoplayFace_->getContentSize();
     counter_ = engine::Label::create("", "Arial", 40, {96, 50});
     counter_->setName("autoplayCounter");
@@ -293,8 +313,21 @@ void PlayAids::addSpinFace() {
 void PlayAids::refreshSpinFace() {
     Reelvane* machine = model();
     const bool autoplay = autoplay_.isRunning();
+    // Free spins left: from the first free spin until the last has ended.
+    const bool freeSpins =
+        machine && inFreeSpins_ &&
+        (machine->getFreeSpinCount() > 0 || (machine->getCurrentSpinType() == SpinTypeFree &&
+                                             machine->getState() != ReelvaneStateIdle));
+    if (freeSpinsFace_) {
+        freeSpinsFace_->setVisible(freeSpins && !autoplay);
+        if (freeSpins) {
+            ScreenParts::setOneLine(freeSpinsCount_, std::to_string(machine->getFreeSpinCount()),
+                                    40);
+        }
+    }
     if (autoplayFace_) autoplayFace_->setVisible(autoplay);
-    if (stopFace_) stopFace_->setVisible(!autoplay && machine && machine->anyReelSpinning());
+    if (stopFace_)
+        stopFace_->setVisible(!autoplay && !freeSpins && machine && machine->anyReelSpinning());
 }
 
 void PlayAids::refreshCounter() {
@@ -452,31 +485,20 @@ void PlayAids::clearCelebrations() {
 
 // --- moments -------------------------------------------------------------------------------------
 
-void PlayAids::showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
+void PlayAids::showPanel(MomentPanel::Content content, const char* sound,
                          std::function<void()> onAnswer) {
     GameLayer* layer = layer_.get();
     if (!layer) return;
     if (engine::Node* old = layer->getChildByName(content.name))
         old->removeFromParentAndCleanup(true);
     content.format = [](double value) { return NumberFormat::grouped(value); };
+    content.reducedMotion = content.reducedMotion || motion::isReduced();
     // Autoplay and the tournament's clock wait for nobody: the panel answers itself.
     if ((autoplay_.isRunning() || layer->getGameMode() == GameModeMatch) &&
         (content.answerAfter <= 0 || content.answerAfter > kMomentAnswersItselfAfter))
         content.answerAfter = kMomentAnswersItselfAfter;
-    if (holdsPlay) {
-        // The machine's presentation (its actions on the slot layer) waits for the answer.
-        layer->pauseSchedulerAndActions();
-    }
-    engine::WeakPtr<GameLayer> held(layer);
-    MomentPanel* panel =
-        MomentPanel::create(std::move(content), [held, holdsPlay, onAnswer = std::move(onAnswer)] {
-            if (GameLayer* slot = held.get(); slot && holdsPlay) slot->resumeSchedulerAndActions();
-            if (onAnswer) onAnswer();
-        });
-    if (!panel) {
-        if (holdsPlay) layer->resumeSchedulerAndActions();
-        return;
-    }
+    MomentPanel* panel = MomentPanel::create(content, std::move(onAnswer));
+    if (!panel) return;
     layer->addChild(panel, MomentPanel::kZOrder);
     if (sound) ResourcesManager::sharedResourcesManager()->playEffect(sound);
 }
@@ -523,10 +545,9 @@ void PlayAids::scheduleFeatureMoment(const SpinResult& result) {
     const float starts = featureStartsAfter(result);
     const float delay = std::max(kFeatureMomentEarliest, starts - kFeatureMomentLead);
     content.answerAfter = std::max(0.1f, starts - delay);
-    scheduleOnce(
-        engine::weakCallback(
-            this, [this, content](float) { showPanel(content, kMomentSound, false, nullptr); }),
-        delay, "featureMoment");
+    scheduleOnce(engine::weakCallback(
+                     this, [this, content](float) { showPanel(content, kMomentSound, nullptr); }),
+                 delay, "featureMoment");
 }
 
 void PlayAids::showFreeSpinsSummary() {
@@ -536,7 +557,7 @@ void PlayAids::showFreeSpinsSummary() {
     content.number = freeSpinsWin_;
     content.counts = true;
     content.caption = "won in the free spins";
-    showPanel(content, freeSpinsWin_ > 0 ? "BigWin.wav" : kMomentSound, false, nullptr);
+    showPanel(content, freeSpinsWin_ > 0 ? "BigWin.wav" : kMomentSound, nullptr);
 }
 
 bool PlayAids::isQuiet() const {
@@ -565,7 +586,7 @@ void PlayAids::observeLevel() {
     content.counts = true;
     content.prefix = "+";
     content.caption = "coins for reaching level " + std::to_string(level);
-    showPanel(content, "Levelup.wav", false, engine::weakCallback(this, [this] {
+    showPanel(content, "Levelup.wav", engine::weakCallback(this, [this] {
                   uncollected_ = 0;
                   ResourcesManager::sharedResourcesManager()->playEffect(kCollectSound);
               }));

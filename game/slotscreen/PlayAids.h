@@ -11,8 +11,8 @@
 //     clears whatever of the last celebration is left. The coins were booked when the spin was
 //     evaluated and are not booked again; the WIN meter and the coin counter count with the
 //     banner's amount;
-//   - the spin button's face says STOP while a press stops the reels and shows the spins left
-//     while autoplay runs;
+//   - the spin button's face says STOP while a press stops the reels, and shows the spins left
+//     while autoplay runs and the free spins left while they are played;
 //   - the turbo switch beside the spin button: reels stop together after a short spin, lines
 //     blink once; the outcome does not change;
 //   - the moments of a spin, each a panel (MomentPanel) with its number and sound: the free
@@ -56,7 +56,7 @@ class PlayAids : public engine::Layer {
     static constexpr int kZOrder = 2;
     /// The reels' area; taps there stop or skip.
     static constexpr engine::Rect kReelArea{{90, 140}, {768, 420}};
-    static constexpr engine::Point kTurboButtonCentre{932, 126};
+    static constexpr engine::Point kTurboButtonCentre{926, 128};
 
     /// The aids for a slot layer whose controls are built, added to the layer (autoreleased).
     static PlayAids* attach(GameLayer* layer);
@@ -114,10 +114,8 @@ class PlayAids : public engine::Layer {
     WinCoinsAnimation* coinShower() const;
     /// Everything of the last celebration leaves the screen (a spin starts).
     void clearCelebrations();
-    /// Shows a moment's panel with its sound; holdsPlay makes the machine's presentation wait
-    /// for the answer.
-    void showPanel(MomentPanel::Content content, const char* sound, bool holdsPlay,
-                   std::function<void()> onAnswer);
+    /// Shows a moment's panel with its sound (in autoplay and tournament play it answers itself).
+    void showPanel(MomentPanel::Content content, const char* sound, std::function<void()> onAnswer);
     /// Seconds from a feature's result until the machine moves on to the feature.
     float featureStartsAfter(const SpinResult& result) const;
     void scheduleFeatureMoment(const SpinResult& result);
@@ -141,7 +139,8 @@ class PlayAids : public engine::Layer {
     engine::Menu* turboMenu_ = nullptr;
     engine::Sprite* stopFace_ = nullptr;
     engine::Sprite* autoplayFace_ = nullptr;
-    engine::Label* autoplayFaceCount_ = nullptr;
+    engine::Sprite* freeSpinsFace_ = nullptr;
+    engine::Label* freeSpinsCount_ = nullptr;
     // What the moments have seen.
     const void* momentResult_ = nullptr;
     bool inFreeSpins_ = false;

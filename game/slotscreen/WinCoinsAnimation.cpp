@@ -1,11 +1,13 @@
 #include "game/slotscreen/WinCoinsAnimation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/slotscreen/OneCoinWinAnimation.h"
+#include "game/ui/Motion.h"
 
 namespace {
 constexpr char kUpdateKey[] = "WinCoinsAnimation::update";
@@ -52,7 +54,8 @@ void WinCoinsAnimation::startAnimation(int coins) {
     stopUpdate();
     coins_->removeAllObjects();
     endedCount_ = 0;
-    coinsNum_ = coins;
+    // Reduced motion: a short shower of a few coins.
+    coinsNum_ = motion::isReduced() ? std::min(coins, kReducedMotionCoins) : coins;
     buildCoins();
     if (coins_->empty()) return;
     schedule([this](float dt) { update(dt); }, kUpdateInterval, kUpdateKey);

@@ -19,6 +19,8 @@ class WinCoinsAnimation : public CoinShowerAnimation {
   public:
     static constexpr float kUpdateInterval = 0.016f;
     static constexpr int kCoinZOrder = 2;
+    /// At most this many coins a shower with reduced motion.
+    static constexpr int kReducedMotionCoins = 3;
     static constexpr char kCoinImage[] = "Coin@2x.png";
     static constexpr char kClinkSound[] = "getcoin.wav";
 

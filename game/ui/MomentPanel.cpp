@@ -35,11 +35,11 @@ engine::Label* addText(engine::Node* parent, const char* name, const std::string
 
 }  // namespace
 
-MomentPanel* MomentPanel::create(Content content, std::function<void()> onAnswer) {
-    return engine::createAutoreleased<MomentPanel>(std::move(content), std::move(onAnswer));
+MomentPanel* MomentPanel::create(const Content& content, std::function<void()> onAnswer) {
+    return engine::createAutoreleased<MomentPanel>(content, std::move(onAnswer));
 }
 
-bool MomentPanel::init(Content content, std::function<void()> onAnswer) {
+bool MomentPanel::init(const Content& content, std::function<void()> onAnswer) {
     const engine::Size win = engine::Director::shared().getWinSize();
     if (!initWithColor(kShade, win.width, win.height)) return false;
     ScreenParts::setUpDialog(this);
@@ -99,6 +99,15 @@ bool MomentPanel::onTouchBegan(engine::Touch*) {
     // Answered at once; the touch goes on to the screen below.
     answer();
     return false;
+}
+
+bool MomentPanel::answerKey(bool confirm) {
+    if (confirm) {
+        press();
+    } else {
+        answer();
+    }
+    return true;
 }
 
 void MomentPanel::press() {

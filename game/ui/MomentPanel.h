@@ -5,15 +5,16 @@
 // while the number counts shows it whole; the next (or the button) answers the panel, which then
 // runs its callback once and leaves. A panel may also answer itself after a while (autoplay and
 // the tournament's clock wait for nobody). The caller plays the moment's sound and books its
-// coins; the panel only shows them.
+// coins; the panel only shows them. Return presses it as a tap would, Escape answers it.
 
 #include <functional>
 #include <string>
 
+#include "engine/scene/KeyNavigation.h"
 #include "engine/scene/Layer.h"
 #include "game/ui/CountingLabel.h"
 
-class MomentPanel : public engine::LayerColor {
+class MomentPanel : public engine::LayerColor, public engine::KeyAnswering {
   public:
     static constexpr int kZOrder = 15;
     static constexpr float kCountSeconds = 1.5f;
@@ -37,12 +38,14 @@ class MomentPanel : public engine::LayerColor {
     };
 
     /// A panel for content whose answer runs onAnswer (autoreleased).
-    static MomentPanel* create(Content content, std::function<void()> onAnswer);
-    bool init(Content content, std::function<void()> onAnswer);
+    static MomentPanel* create(const Content& content, std::function<void()> onAnswer);
+    bool init(const Content& content, std::function<void()> onAnswer);
     const char* typeName() const override { return "MomentPanel"; }
     bool onTouchBegan(engine::Touch*) override;
     void onTouchEnded(engine::Touch*) override { press(); }
 
+    /// Return presses the panel as a tap does; Escape answers it at once.
+    bool answerKey(bool confirm) override;
     /// A tap: shows the whole number while it counts, else answers.
     void press();
     /// Runs the callback once and leaves.

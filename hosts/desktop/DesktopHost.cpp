@@ -363,16 +363,36 @@ void DesktopHost::keyPressed(engine::HostKey key) {
             if (!input.isEditing()) pressSpinButton();
             break;
         case engine::HostKey::Return:
-            input.pressReturn();
+            // Typing, Return ends the text; else it presses the focused button or answers the
+            // top dialog.
+            if (input.isEditing()) {
+                input.pressReturn();
+            } else {
+                keys_.press(engine::NavKey::Confirm);
+            }
             break;
         case engine::HostKey::Backspace:
             input.deleteBackward();
             break;
         case engine::HostKey::Escape:
-            input.closeKeyboard();
+            if (input.isEditing()) {
+                input.closeKeyboard();
+            } else {
+                keys_.press(engine::NavKey::Cancel);
+            }
             break;
         case engine::HostKey::FullScreen:
             if (window_) window_->toggleFullScreen();
+            break;
+        case engine::HostKey::Tab:
+        case engine::HostKey::Right:
+        case engine::HostKey::Down:
+            keys_.press(engine::NavKey::Next);
+            break;
+        case engine::HostKey::BackTab:
+        case engine::HostKey::Left:
+        case engine::HostKey::Up:
+            keys_.press(engine::NavKey::Previous);
             break;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "engine/backends/gles2window/Gles2Window.h"
 #include "engine/backends/sdl/SdlEvents.h"
+#include "engine/scene/KeyNavigation.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/ScriptRunner.h"
@@ -74,6 +75,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void waitForReply(double maxSeconds) override;
 
   private:
+    engine::KeyNavigation keys_;  // Tab, the arrows, Return and Escape over the screen
     int prepareData();
     int openGraphics();
     void openAudio();

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -53,7 +54,29 @@ Json nodeJson(const engine::Node& node) {
     out["visibleInTree"] = node.isVisibleInTree();
     out["opacity"] = node.getOpacity();
     out["displayedOpacity"] = node.getDisplayedOpacity();
-    if (const auto* label = dynamic_cast<const Label*>(&node)) out["text"] = label->getString();
+    if (const auto* label = dynamic_cast<const Label*>(&node)) {
+        out["text"] = label->getString();
+        // What a legibility check needs: the text's size and colour, and its width on one line
+        // as the renderer measures it.
+        out["fontSize"] = number(label->getFontSize());
+        const Color3B colour = label->getDisplayedColor();
+        out["color"] = Json::array({colour.r, colour.g, colour.b});
+        TextStyle oneLine = label->getTextStyle();
+        oneLine.box = Size();
+        RenderBackend* renderer = Director::shared().getRenderBackend();
+        const Size measured = renderer ? renderer->measureText(label->getString(), oneLine)
+                                       : estimateTextSize(label->getString(), oneLine.fontSize);
+        out["textWidth"] = number(measured.width);
+        const TextStyle& style = label->getTextStyle();
+        out["hAlign"] = style.hAlign == HAlign::Left    ? "left"
+                        : style.hAlign == HAlign::Right ? "right"
+                                                        : "center";
+        out["vAlign"] = style.vAlign == VAlign::Top      ? "top"
+                        : style.vAlign == VAlign::Bottom ? "bottom"
+                                                         : "center";
+    }
+    // A colour layer shades what was drawn before it (a dialog's backdrop).
+    if (dynamic_cast<const LayerColor*>(&node)) out["shade"] = true;
     if (const auto* atlas = dynamic_cast<const LabelAtlas*>(&node)) {
         out["text"] = atlas->getString();
         out["image"] = atlas->charMapFile();

@@ -36,7 +36,8 @@ std::string newRequestId() {
 
 Connection::Connection(int fd, std::string client, std::shared_ptr<SSL_CTX> context,
                        const ServerSettings& settings, const Handler& handler,
-                       const Observer& observer, int stopFd, bool draining)
+                       const Observer& observer, int stopFd, bool draining,
+                       std::atomic<uint64_t>& slow)
     : fd_(fd),
       client_(std::move(client)),
       context_(std::move(context)),
@@ -44,7 +45,8 @@ Connection::Connection(int fd, std::string client, std::shared_ptr<SSL_CTX> cont
       handler_(handler),
       observer_(observer),
       stopFd_(stopFd),
-      draining_(draining) {}
+      draining_(draining),
+      slow_(slow) {}
 
 Connection::~Connection() {
     if (ssl_) SSL_free(ssl_);
@@ -77,13 +79,17 @@ bool Connection::handshake() {
         return false;
     auto deadline = Clock::now() + seconds(settings_.handshakeSeconds);
     while (true) {
+        ERR_clear_error();
         int result = SSL_accept(ssl_);
         if (result == 1) return true;
         int error = SSL_get_error(ssl_, result);
         short events = error == SSL_ERROR_WANT_READ    ? POLLIN
                        : error == SSL_ERROR_WANT_WRITE ? POLLOUT
                                                        : 0;
-        if (events == 0 || waitFor(events, deadline, !draining_) != Wait::Ready) return false;
+        if (events == 0) return false;
+        Wait wait = waitFor(events, deadline, !draining_);
+        if (wait == Wait::TimedOut) ++slow_;
+        if (wait != Wait::Ready) return false;
     }
 }
 
@@ -95,6 +101,7 @@ Connection::Wait Connection::readRequest(RequestReader& reader, Clock::time_poin
     while (reader.state() == RequestReader::State::NeedMore) {
         if (reader.wantsContinue() && !writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
             return Wait::Closed;
+        ERR_clear_error();
         int got = SSL_read(ssl_, buffer, sizeof buffer);
         if (got > 0) {
             if (!underWay) {
@@ -120,6 +127,7 @@ Connection::Wait Connection::readRequest(RequestReader& reader, Clock::time_poin
 bool Connection::writeAll(const std::string& bytes) {
     auto deadline = Clock::now() + seconds(settings_.writeSeconds);
     while (true) {
+        ERR_clear_error();
         int result = SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()));
         if (result > 0) return true;
         int error = SSL_get_error(ssl_, result);
@@ -130,7 +138,7 @@ bool Connection::writeAll(const std::string& bytes) {
     }
 }
 
-void Connection::answer(const Request& request, Response response, Clock::time_point started,
+void Connection::answer(const Request& request, const Response& response, Clock::time_point started,
                         bool keepAlive) {
     bool head = request.method == "HEAD";
     writeAll(serialize(response, request.id, keepAlive, head));
@@ -146,7 +154,7 @@ void Connection::refuse(const RequestReader& reader, int status, const std::stri
     request.id = newRequestId();
     Response response = textResponse(status, reasonPhrase(status));
     response.logNote = reason;
-    answer(request, std::move(response), started, false);
+    answer(request, response, started, false);
     closeGracefully();
 }
 
@@ -169,8 +177,10 @@ void Connection::serve() {
     while (true) {
         Clock::time_point started = Clock::now();
         Wait wait = readRequest(reader, started);
-        if (wait == Wait::TimedOut)
+        if (wait == Wait::TimedOut) {
+            ++slow_;
             return refuse(reader, 408, "the request came too slowly", started);
+        }
         if (wait != Wait::Ready) return;
         if (reader.state() == RequestReader::State::Failed)
             return refuse(reader, reader.failureStatus(), reader.failureReason(), started);
@@ -189,7 +199,7 @@ void Connection::serve() {
         // Once stopping, a connection answers what it already holds and ends.
         bool stopping = draining_ || stopRequested();
         bool keepAlive = request.keepAlive && (!stopping || !reader.idle());
-        answer(request, std::move(response), started, keepAlive);
+        answer(request, response, started, keepAlive);
         if (!keepAlive) return closeGracefully();
     }
 }

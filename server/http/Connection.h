@@ -5,6 +5,7 @@
 
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,10 +17,11 @@ namespace http {
 class Connection {
   public:
     /// stopFd becomes readable when the server stops; a draining connection (taken from the
-    /// queue after the stop) answers what its client has sent and ignores it.
+    /// queue after the stop) answers what its client has sent and ignores it. `slow` counts
+    /// connections dropped for missing a deadline.
     Connection(int fd, std::string client, std::shared_ptr<SSL_CTX> context,
                const ServerSettings& settings, const Handler& handler, const Observer& observer,
-               int stopFd, bool draining);
+               int stopFd, bool draining, std::atomic<uint64_t>& slow);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -36,7 +38,7 @@ class Connection {
     /// Reads until the reader has a request or has failed; Wait::Ready when it has either.
     Wait readRequest(RequestReader& reader, Clock::time_point& started);
     bool writeAll(const std::string& bytes);
-    void answer(const Request& request, Response response, Clock::time_point started,
+    void answer(const Request& request, const Response& response, Clock::time_point started,
                 bool keepAlive);
     void refuse(const RequestReader& reader, int status, const std::string& reason,
                 Clock::time_point started);
@@ -51,6 +53,7 @@ class Connection {
     const Observer& observer_;
     int stopFd_;
     bool draining_;
+    std::atomic<uint64_t>& slow_;
 };
 
 /// A fresh id for a request: 16 hexadecimal digits.

@@ -11,12 +11,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "server/http/Connection.h"
 
 namespace http {
 
 namespace {
+
+constexpr int kBusyRetryMs = 50;
 
 std::string addressText(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -118,7 +121,14 @@ void HttpsServer::run() {
         reap(false);
         if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
         int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd >= 0) accepted(fd, false);
+        if (fd >= 0) {
+            accepted(fd, false);
+        } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors or memory: the connection stays queued, and the socket stays
+            // readable, so wait for connections to end rather than spin.
+            pollfd stop = {stopPipe_[0], POLLIN, 0};
+            ::poll(&stop, 1, kBusyRetryMs);
+        }
     }
     drainQueue();
     ::close(listenFd_);
@@ -156,20 +166,30 @@ void HttpsServer::accepted(int fd, bool draining) {
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, fd, client, context, draining, done] {
-        {
-            Connection connection(fd, client, context, settings_, handler_, observer_, stopPipe_[0],
-                                  draining);
-            connection.serve();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            --open_;
-            if (--perAddress_[client] == 0) perAddress_.erase(client);
-        }
+    auto finished = [this, client, done] {
+        std::lock_guard lock(mutex_);
+        --open_;
+        if (--perAddress_[client] == 0) perAddress_.erase(client);
         done->store(true);
-    });
-    workers_.push_back(Worker{std::move(thread), std::move(done)});
+    };
+    try {
+        std::thread thread([this, fd, client, context, draining, finished] {
+            try {
+                Connection connection(fd, client, context, settings_, handler_, observer_,
+                                      stopPipe_[0], draining, slow_);
+                connection.serve();
+            } catch (const std::exception&) {
+                // Memory ran out mid-request, say: this connection ends, the service goes on.
+            }
+            finished();
+        });
+        workers_.push_back(Worker{std::move(thread), std::move(done)});
+    } catch (const std::system_error&) {
+        // No thread to be had (a process or memory limit): the client is turned away.
+        ::close(fd);
+        ++refused_;
+        finished();
+    }
 }
 
 void HttpsServer::reap(bool all) {

@@ -71,6 +71,8 @@ class HttpsServer {
     void stop();
     /// Connections closed at once for passing a cap.
     uint64_t refusedConnections() const { return refused_; }
+    /// Connections dropped for a handshake or a request slower than its deadline.
+    uint64_t slowConnections() const { return slow_; }
 
   private:
     struct Worker {
@@ -89,6 +91,7 @@ class HttpsServer {
     int port_ = 0;
     int stopPipe_[2] = {-1, -1};
     std::atomic<uint64_t> refused_{0};
+    std::atomic<uint64_t> slow_{0};
     std::mutex mutex_;
     std::map<std::string, size_t> perAddress_;
     size_t open_ = 0;

@@ -64,7 +64,8 @@ std::string serialize(const Response& response, const std::string& requestId, bo
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     if (!requestId.empty()) out += "X-Request-Id: " + requestId + "\r\n";
-    for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        out.append(name).append(": ").append(value).append("\r\n");
     out += "\r\n";
     if (!head) out += response.body;
     return out;

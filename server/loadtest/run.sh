@@ -29,11 +29,14 @@ trap cleanup EXIT
 export LUCKBURROW_SCORE_KEY=$(od -An -tx1 -N6 /dev/urandom | tr -d ' \n')
 
 # start NAME STORE PORT [OFFSET [OPTION...]]: one instance; sets $port to the port it listens on.
+# Every client here is 127.0.0.1, where players each have an address of their own: the cap per
+# address is raised to the clients' number.
 start() {
   local name=$1 store=$2 listen=$3 offset=${4:-0}
   shift $(($# < 4 ? $# : 4))
   "$service" --listen "127.0.0.1:$listen" --data-dir "$work/data" --store "$store" \
-    --clock-offset "$offset" --device-reports 0 --address-reports 0 "$@" >"$work/$name.log" 2>&1 &
+    --clock-offset "$offset" --max-connections-per-address "$((clients * 4 + 64))" \
+    --device-reports 0 --address-reports 0 "$@" >"$work/$name.log" 2>&1 &
   pids+=($!)
   last=$!
   for _ in $(seq 100); do

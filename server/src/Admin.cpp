@@ -60,7 +60,9 @@ int runAdmin(const std::vector<std::string>& arguments) {
     CLI::App app("The score service's operator commands.", kProgram);
     app.add_option("--data-dir", options.dataDir, "the service's data folder (SQLite)")
         ->type_name("DIR");
-    app.add_option("--store", store, "sqlite (the default) or redis://[USER@]HOST:PORT[/DB]")
+    app.add_option("--store", store,
+                   "sqlite (the default), redis[s]://[USER@]HOST:PORT[/DB] or "
+                   "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...]")
         ->type_name("STORE");
     app.require_subcommand(1);
     CLI::App* list = app.add_subcommand("list", "every result of a day, best first");
@@ -82,7 +84,9 @@ int runAdmin(const std::vector<std::string>& arguments) {
         return app.exit(failure);
     }
     if (!readStoreOption(store, options)) {
-        std::fprintf(stderr, "%s: --store wants sqlite or redis://[USER@]HOST:PORT[/DB]\n",
+        std::fprintf(stderr,
+                     "%s: --store wants sqlite, redis[s]://[USER@]HOST:PORT[/DB] or "
+                     "redis-cluster://HOST:PORT[,HOST:PORT...]\n",
                      kProgram);
         return 2;
     }

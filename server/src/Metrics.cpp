@@ -51,7 +51,12 @@ std::string Metrics::text() const {
         for (size_t i = 0; i <= kBuckets.size(); ++i) {
             cumulative += bucketCounts_[i];
             std::string bound = i < kBuckets.size() ? number(kBuckets[i]) : "+Inf";
-            out += histogram + "_bucket{le=\"" + bound + "\"} " + std::to_string(cumulative) + "\n";
+            out.append(histogram)
+                .append("_bucket{le=\"")
+                .append(bound)
+                .append("\"} ")
+                .append(std::to_string(cumulative))
+                .append("\n");
         }
         out += histogram + "_sum " + number(secondsSum_) + "\n";
         out += histogram + "_count " + std::to_string(count_) + "\n";
@@ -66,6 +71,9 @@ std::string Metrics::text() const {
     counter(out, "days_settled_total", "Days settled by this instance.", daysSettled);
     counter(out, "connections_refused_total", "Connections closed at once past a cap.",
             connectionsRefused ? connectionsRefused() : 0);
+    counter(out, "connections_slow_total",
+            "Connections dropped for a handshake or request slower than its deadline.",
+            connectionsSlow ? connectionsSlow() : 0);
     return out;
 }
 

@@ -13,6 +13,7 @@
 //   luckburrow_scores_prize_coins_paid_total        the coins in those prizes
 //   luckburrow_scores_days_settled_total            days settled by this instance
 //   luckburrow_scores_connections_refused_total     connections closed at once past a cap
+//   luckburrow_scores_connections_slow_total        connections dropped for missing a deadline
 
 #include <array>
 #include <atomic>
@@ -43,6 +44,7 @@ class Metrics {
     std::atomic<uint64_t> daysSettled{0};
     /// Read when the metrics are written (the HTTP server keeps this count).
     std::function<uint64_t()> connectionsRefused;
+    std::function<uint64_t()> connectionsSlow;
 
     /// Everything in the Prometheus text exposition format 0.0.4.
     std::string text() const;

@@ -35,6 +35,9 @@ std::unique_ptr<Store> openStore(const Options& options) {
         settings.volatileOk = options.redisVolatileOk;
         settings.clusterNodes = options.redisClusterNodes;
         settings.waitReplicas = options.redisWaitReplicas;
+        settings.tls = options.redisTls;
+        if (const char* authorities = std::getenv("LUCKBURROW_REDIS_CA_FILE"))
+            settings.tlsCaFile = authorities;
         return openRedisStore(settings);
     }
     return openSqliteStore((std::filesystem::path(options.dataDir) / "scores.sqlite").string(),

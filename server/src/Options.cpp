@@ -26,10 +26,13 @@ bool hostPort(const std::string& text, std::string& host, int& port) {
     return !host.empty() && number(text.substr(colon + 1), port) && port >= 0 && port <= 65535;
 }
 
+// "redis://" or, over TLS, "rediss://".
 bool redisAddress(const std::string& text, Options& options) {
     static constexpr char kScheme[] = "redis://";
-    if (text.rfind(kScheme, 0) != 0) return false;
-    std::string rest = text.substr(sizeof kScheme - 1);
+    static constexpr char kTlsScheme[] = "rediss://";
+    options.redisTls = text.rfind(kTlsScheme, 0) == 0;
+    if (!options.redisTls && text.rfind(kScheme, 0) != 0) return false;
+    std::string rest = text.substr(options.redisTls ? sizeof kTlsScheme - 1 : sizeof kScheme - 1);
     // A password stays out of the command line (ps shows it): only a user name may stand here.
     size_t at = rest.rfind('@');
     if (at != std::string::npos) {
@@ -49,7 +52,7 @@ bool redisAddress(const std::string& text, Options& options) {
 // The options as written; values that need more than a type are checked after parsing, with
 // messages that say what is expected.
 struct RawOptions {
-    std::string listen, store = "sqlite", clockOffset;
+    std::string listen, store = "sqlite", clockOffset, perAddress;
 };
 
 void describe(CLI::App& app, Options& options, RawOptions& raw) {
@@ -61,7 +64,7 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--data-dir", options.dataDir, "the store's files and the certificate")
         ->type_name("DIR");
     app.add_option("--store", raw.store,
-                   "sqlite (the default), redis://[USER@]HOST:PORT[/DB] or "
+                   "sqlite (the default), redis[s]://[USER@]HOST:PORT[/DB] or "
                    "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...]")
         ->type_name("STORE");
     app.add_option("--cert", options.certPath, "the TLS certificate chain (SIGHUP reloads it)")
@@ -69,6 +72,10 @@ void describe(CLI::App& app, Options& options, RawOptions& raw) {
     app.add_option("--key", options.keyPath, "the TLS private key")->type_name("PEM");
     app.add_option("--clock-offset", raw.clockOffset, "shift the service's clock, for trials")
         ->type_name("SECONDS");
+    app.add_option("--max-connections-per-address", raw.perAddress,
+                   "open connections one client address may hold (default 32; raise it behind\n"
+                   "a proxy, whose connections all come from one address)")
+        ->type_name("N");
     app.add_option("--redis-wait", options.redisWaitReplicas,
                    "answer a write once this many Redis replicas have it (WAIT)")
         ->type_name("N")
@@ -99,13 +106,17 @@ std::string check(const RawOptions& raw, const CLI::App& app, Options& options) 
         return "--listen wants HOST:PORT, not " + raw.listen;
     if (options.dataDir.empty()) return "--data-dir DIR is required";
     if (!readStoreOption(raw.store, options))
-        return "--store wants sqlite, redis://[USER@]HOST:PORT[/DB] or "
+        return "--store wants sqlite, redis[s]://[USER@]HOST:PORT[/DB] or "
                "redis-cluster://[USER@]HOST:PORT[,HOST:PORT...] (the password in "
                "LUCKBURROW_REDIS_PASSWORD), not " +
                raw.store;
     if (options.certPath.empty() != options.keyPath.empty()) return "--cert and --key go together";
     if (app.count("--clock-offset") != 0 && !number(raw.clockOffset, options.clockOffsetSeconds))
         return "--clock-offset wants a whole number of seconds, not " + raw.clockOffset;
+    if (app.count("--max-connections-per-address") != 0 &&
+        (!number(raw.perAddress, options.maxConnectionsPerAddress) ||
+         options.maxConnectionsPerAddress == 0))
+        return "--max-connections-per-address wants a whole number from 1, not " + raw.perAddress;
     return "";
 }
 

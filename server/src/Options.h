@@ -2,6 +2,7 @@
 // The command line, read with CLI11:
 //   luckburrow-scores --listen HOST:PORT --data-dir DIR [--store sqlite | --store
 //   redis://HOST:PORT[/DB]] [--cert PEM --key PEM] [--clock-offset SECONDS]
+//   [--max-connections-per-address N]
 // `--name value` and `--name=value` are the same; `--help` and `--version` stand alone.
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Options {
     int redisPort = 6379;
     int redisDb = 0;
     std::string redisUser;         ///< from redis://USER@HOST:PORT; the password is never here
+    bool redisTls = false;         ///< rediss://
     bool redisVolatileOk = false;  ///< take a Redis that can lose acknowledged writes
     std::vector<std::string> redisClusterNodes;  ///< redis-cluster://: the nodes given
     int redisWaitReplicas = 0;                   ///< --redis-wait
@@ -27,6 +29,8 @@ struct Options {
     std::string certPath;
     std::string keyPath;
     int64_t clockOffsetSeconds = 0;
+    /// Open connections one client address may hold (a proxy in front is one address).
+    size_t maxConnectionsPerAddress = 32;
     int64_t deviceReportsPerHour = 30;     ///< 0: no limit
     int64_t addressReportsPerHour = 3000;  ///< 0: no limit
     bool help = false;

@@ -4,14 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "server/src/RedisConnection.h"
+
 namespace scores {
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(redisContext* context) const { redisFree(context); }
-};
-using ContextPtr = std::unique_ptr<redisContext, ContextDeleter>;
 
 constexpr int kSlots = 16384;
 // How long a command keeps trying while a cluster moves slots or fails over.
@@ -41,18 +38,6 @@ std::string text(const redisReply* reply) {
     return reply && reply->str ? std::string(reply->str, reply->len) : std::string();
 }
 
-void append(redisContext* context, const std::vector<std::string>& command) {
-    std::vector<const char*> argv;
-    std::vector<size_t> lengths;
-    for (const auto& part : command) {
-        argv.push_back(part.data());
-        lengths.push_back(part.size());
-    }
-    if (redisAppendCommandArgv(context, static_cast<int>(argv.size()), argv.data(),
-                               lengths.data()) != REDIS_OK)
-        throw StoreError("redis: out of memory");
-}
-
 // A server that could not be reached: nothing was sent, so the command may be tried elsewhere.
 struct NotSent : StoreError {
     using StoreError::StoreError;
@@ -61,13 +46,6 @@ struct NotSent : StoreError {
 struct Lost : StoreError {
     using StoreError::StoreError;
 };
-
-ReplyPtr readReply(redisContext* context) {
-    void* raw = nullptr;
-    if (redisGetReply(context, &raw) != REDIS_OK || raw == nullptr)
-        throw Lost(std::string("redis: ") + context->errstr);
-    return ReplyPtr(static_cast<redisReply*>(raw));
-}
 
 ReplyPtr checked(ReplyPtr reply) {
     if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + text(reply.get()));
@@ -91,17 +69,21 @@ int keySlot(const std::string& key) {
 // One server and its idle connections.
 class RedisLink::Node {
   public:
-    Node(std::string host, int port, const RedisSettings& settings)
-        : host_(std::move(host)), port_(port), settings_(settings) {}
+    Node(std::string host, int port, const RedisSettings& settings, const RedisTls* tls)
+        : host_(std::move(host)), port_(port), settings_(settings), tls_(tls) {}
 
     // The replies to the commands, sent together on one connection (ASKING before a command,
     // WAIT after one).
     std::vector<ReplyPtr> run(const std::vector<std::vector<std::string>>& commands) {
-        ContextPtr context = acquire();
-        for (const auto& command : commands) append(context.get(), command);
+        std::unique_ptr<RedisConnection> connection = acquire();
         std::vector<ReplyPtr> replies;
-        for (size_t i = 0; i < commands.size(); ++i) replies.push_back(readReply(context.get()));
-        release(std::move(context));
+        try {
+            for (const auto& command : commands) connection->send(command);
+            for (size_t i = 0; i < commands.size(); ++i) replies.push_back(connection->read());
+        } catch (const StoreError& error) {
+            throw Lost(error.what());
+        }
+        release(std::move(connection));
         return replies;
     }
     std::string address() const { return host_ + ":" + std::to_string(port_); }
@@ -112,50 +94,52 @@ class RedisLink::Node {
     }
 
   private:
-    ContextPtr connect() {
-        timeval timeout{5, 0};
-        ContextPtr context(redisConnectWithTimeout(host_.c_str(), port_, timeout));
-        if (!context || context->err)
-            throw NotSent("redis: cannot connect to " + address() +
-                          (context ? std::string(": ") + context->errstr : std::string()));
-        redisSetTimeout(context.get(), timeout);
+    std::unique_ptr<RedisConnection> connect() {
+        std::unique_ptr<RedisConnection> connection;
+        try {
+            connection = std::make_unique<RedisConnection>(host_, port_, tls_);
+        } catch (const StoreError& error) {
+            throw NotSent(error.what());
+        }
         if (!settings_.password.empty()) {
             if (settings_.user.empty())
-                append(context.get(), {"AUTH", settings_.password});
+                connection->send({"AUTH", settings_.password});
             else
-                append(context.get(), {"AUTH", settings_.user, settings_.password});
-            checked(readReply(context.get()));
+                connection->send({"AUTH", settings_.user, settings_.password});
+            checked(connection->read());
         }
         if (settings_.db != 0) {
-            append(context.get(), {"SELECT", std::to_string(settings_.db)});
-            checked(readReply(context.get()));
+            connection->send({"SELECT", std::to_string(settings_.db)});
+            checked(connection->read());
         }
-        return context;
+        return connection;
     }
-    ContextPtr acquire() {
+    std::unique_ptr<RedisConnection> acquire() {
         {
             std::lock_guard lock(mutex_);
             if (!idle_.empty()) {
-                ContextPtr context = std::move(idle_.back());
+                std::unique_ptr<RedisConnection> connection = std::move(idle_.back());
                 idle_.pop_back();
-                return context;
+                return connection;
             }
         }
         return connect();
     }
-    void release(ContextPtr context) {
+    void release(std::unique_ptr<RedisConnection> connection) {
         std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(context));
+        idle_.push_back(std::move(connection));
     }
 
     std::string host_;
     int port_;
     const RedisSettings& settings_;
+    const RedisTls* tls_;
     std::mutex mutex_;
-    std::vector<ContextPtr> idle_;
+    std::vector<std::unique_ptr<RedisConnection>> idle_;
 };
 
 RedisLink::RedisLink(const RedisSettings& settings) : settings_(settings) {
+    if (settings_.tls) tls_ = std::make_unique<RedisTls>(settings_.tlsCaFile);
     if (settings_.clusterNodes.empty()) {
         checked(std::move(
             node(settings_.host + ":" + std::to_string(settings_.port)).run({{"PING"}}).front()));
@@ -171,8 +155,9 @@ RedisLink::Node& RedisLink::node(const std::string& address) {
     auto& entry = nodes_[address];
     if (!entry) {
         size_t colon = address.rfind(':');
-        entry = std::make_unique<Node>(address.substr(0, colon),
-                                       std::atoi(address.c_str() + colon + 1), settings_);
+        entry =
+            std::make_unique<Node>(address.substr(0, colon), std::atoi(address.c_str() + colon + 1),
+                                   settings_, tls_.get());
     }
     return *entry;
 }

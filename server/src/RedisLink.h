@@ -1,7 +1,7 @@
 #pragma once
-// The way to a Redis: one server, or a Redis Cluster whose slots are learnt from CLUSTER SLOTS
-// and followed through MOVED and ASK. Each server has a pool of connections (AUTH and SELECT
-// done once per connection); a command goes to the server of its key's slot as an argument
+// The way to a Redis: one server (over TLS too), or a Redis Cluster whose slots are learnt from
+// CLUSTER SLOTS and followed through MOVED and ASK. Each server has a pool of connections (AUTH and
+// SELECT done once per connection); a command goes to the server of its key's slot as an argument
 // vector, never as text. With `wait` replicas, a write is answered only once WAIT confirms it on
 // that many replicas, so a failover cannot lose it.
 
@@ -48,6 +48,7 @@ class RedisLink {
     void learnSlots();
 
     RedisSettings settings_;
+    std::unique_ptr<class RedisTls> tls_;
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<Node>> nodes_;  ///< by "host:port"
     std::vector<std::string> slots_;                      ///< the address of each slot

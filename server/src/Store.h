@@ -1,7 +1,8 @@
 #pragma once
-// Where the tournament lives. Every call is one atomic step of the store: when it returns the
-// change is durable, so a reply sent after it never promises what a crash could lose. Stores
-// keep nothing in memory that another service instance would need to know.
+// Where the tournament lives. Every call is one atomic step of the store, or steps that a crash
+// between them leaves safe to repeat: when it returns the change is durable, so a reply sent
+// after it never promises what a crash could lose. Stores keep nothing in memory that another
+// service instance would need to know.
 
 #include <cstdint>
 #include <memory>
@@ -109,8 +110,10 @@ struct RedisSettings {
     std::string host;
     int port = 6379;
     int db = 0;
-    std::string user;      ///< with a password: the ACL user ("" the default user)
-    std::string password;  ///< "" none; sent with AUTH, never logged
+    std::string user;       ///< with a password: the ACL user ("" the default user)
+    std::string password;   ///< "" none; sent with AUTH, never logged
+    bool tls = false;       ///< rediss://: TLS, the server's certificate checked
+    std::string tlsCaFile;  ///< the authorities for it ("" the system's)
     /// Take a server that can lose an acknowledged write (no append-only file synced on every
     /// write): a restart of it then loses results already answered 200.
     bool volatileOk = false;

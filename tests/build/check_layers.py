@@ -5,13 +5,17 @@ compile_commands.json, with -E -H), and each include edge it prints (resolved by
 relative includes, .inl and .hpp files, system headers) is checked:
 
 - game/: a folder includes only folders of the layers below its own (the screens, one layer,
-  never include one another); no backend header, no SDL, SQLite, curl, pugixml, GLES or JNI
+  never include one another) and the engine folders GAME_ENGINE allows it; no backend header, no SDL, SQLite, curl, pugixml, GLES or JNI
   header, nothing of hosts/, server/, tools/, tests/ or bench/.
 - engine/: its folders form a tree (ENGINE_LAYERS); nothing of game/, hosts/, server/, tools/,
   tests/ or bench/; no backend header and no backend library's header outside engine/backends/.
 - engine/backends/X: includes the engine, its own folder, and the backends BACKEND_USES names.
 - a backend's headers are included otherwise only by hosts, tests and benches, and only by a
   translation unit that every program holding it links the backend into (from build.ninja).
+
+An edge to a header the unit has already read is not printed again (and GCC takes a #pragma once
+header whose contents equal one read before for that one): each header's own edges show where it
+is first read, so the stubs of the fixtures differ.
 
 Prints one line per wrong include (the includer, the included file, the rule); exits 1 when there
 is one.
@@ -40,7 +44,13 @@ GAME_LAYERS = [
     ["ui"],
     ["host"],
     ["context"],
+    ["spin"],
 ]
+# The engine headers a game folder may include (folders end in /), where not all of them: the spin
+# engine's library links engine_base alone, and takes the random-source interface from core/.
+GAME_ENGINE = {
+    "spin": ("engine/base/", "engine/core/Random.h"),
+}
 # Top to bottom; peers in one row include none of each other.
 ENGINE_LAYERS = [
     ["director"],
@@ -124,6 +134,9 @@ def rule(tree, includer, included, links):
             return "the game includes no backend header"
         if to_area in OUTSIDE:
             return f"the game includes nothing of {to_area}/"
+        allowed = GAME_ENGINE.get(folder)
+        if to_area == "engine" and allowed and not tree.name(included).startswith(allowed):
+            return f"game/{folder}/ includes of the engine only {', '.join(allowed)}"
         if to_area == "game" and to_folder != folder:
             target = layer_of(GAME_LAYERS, to_folder)
             if target is None:

@@ -208,8 +208,7 @@ TEST(RedisMigrationTest, KeysOfTheFirstSchemaAreTakenOver) {
     run({"SADD", "lbscores:unsettled", std::to_string(today)});
     run({"SET", "lbscores:seq", "6"});
 
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("scores-redis-migration-" + std::to_string(::getpid()));
+    TempDir dir("redis-migration");
     Service service(dir, redis.url(), offset);
     ASSERT_TRUE(service.running());
     auto post = [&](const char* path, const Fields& fields) {
@@ -228,7 +227,6 @@ TEST(RedisMigrationTest, KeysOfTheFirstSchemaAreTakenOver) {
     EXPECT_EQ(board.rows[0].name, "Old early") << "a tie goes to the result reached first";
     EXPECT_EQ(board.rank, 2);
     EXPECT_EQ(run({"EXISTS", "lbscores:prize:old"}), "0");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ TEST(ScoreServiceClusterTest, APrimaryKilledUnderLoadLosesNoResultAnswered200) {
         GTEST_SKIP() << "redis-server is not installed: no Redis Cluster";
     RedisCluster cluster;
     ASSERT_TRUE(cluster.running());
-    std::string dir =
-        std::filesystem::temp_directory_path() / ("scores-failover-" + std::to_string(::getpid()));
+    TempDir dir("failover");
     long offset = offsetFromNoon(0);
     Service service(dir, cluster.url(), offset, kKey,
                     {"--redis-wait", "1", "--device-reports", "0", "--address-reports", "0"});
@@ -77,7 +76,6 @@ TEST(ScoreServiceClusterTest, APrimaryKilledUnderLoadLosesNoResultAnswered200) {
         EXPECT_GE(readLeaderboard(mine->body).best, acknowledged[player]) << player;
     }
     std::printf("failover: %d requests failed while the primary was down\n", failed.load());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -213,10 +213,17 @@ TEST_F(HttpServiceTest, SlowClientsDelayNobodyAndAreDropped) {
 
     // One address gets 32 connections; the next is closed at once.
     std::vector<std::unique_ptr<RawTlsClient>> crowd;
+    crowd.reserve(32);
     for (int i = 0; i < 32; ++i) crowd.push_back(handshaken("127.0.0.6"));
     auto oneTooMany = connect("127.0.0.6");
     EXPECT_TRUE(oneTooMany->closedWithin(2));
     crowd.clear();
+    auto scraped = service_->client()->Get("/metrics");
+    ASSERT_TRUE(scraped);
+    EXPECT_NE(scraped->body.find("luckburrow_scores_connections_slow_total 48\n"),
+              std::string::npos);
+    EXPECT_NE(scraped->body.find("luckburrow_scores_connections_refused_total 1\n"),
+              std::string::npos);
 
     // A stop with 16 idle keep-alive connections (and 16 more just opened) ends at once.
     for (int i = 0; i < 16; ++i) idle.push_back(handshaken("127.0.0.7"));
@@ -369,6 +376,11 @@ TEST(HttpServiceStartTest, CommandLineAndAccessKey) {
          2,
          "--bogus"},
         {"--listen=HOST:PORT", {"--listen=127.0.0.1:0", "--data-dir=" + data}, key, -1, ""},
+        {"no cap per address",
+         {"--listen=127.0.0.1:0", "--data-dir", data, "--max-connections-per-address", "0"},
+         key,
+         2,
+         "--max-connections-per-address wants a whole number from 1"},
         {"the key from a file",
          {"--listen", "127.0.0.1:0", "--data-dir", data},
          {{"LUCKBURROW_SCORE_KEY", ""}, {"LUCKBURROW_SCORE_KEY_FILE", keyFile}},

@@ -92,6 +92,7 @@ TEST_F(HttpsServerTest, AStopAnswersTheConnectionsQueuedOnTheSocket) {
     constexpr int kQueued = 12;
     std::atomic<int> answered{0}, closing{0};
     std::vector<std::thread> clients;
+    clients.reserve(kQueued);
     for (int i = 0; i < kQueued; ++i) {
         clients.emplace_back([&, i] {
             scoretest::RawTlsClient client(server.port());

@@ -682,8 +682,7 @@ TEST(ScoreServiceRedisTest, ALostRedisAnswers503AndTheServiceStaysUp) {
 TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
     if (scoretest::findProgram("redis-server").empty())
         GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("scores-durable-redis-" + std::to_string(::getpid()));
+    scoretest::TempDir dir("durable-redis");
     auto startFails = [&](const scoretest::RedisServer& redis,
                           const std::map<std::string, std::string>& env, const char* expected) {
         std::map<std::string, std::string> environment = env;
@@ -723,7 +722,41 @@ TEST(ScoreServiceRedisTest, TakesOnlyADurableRedisAndOneWithItsPassword) {
     EXPECT_EQ(result->status, 200);
     for (const std::string& line : service.process().lines())
         EXPECT_EQ(line.find(password), std::string::npos) << line;
-    std::filesystem::remove_all(dir);
+}
+
+// rediss://: the service speaks TLS to Redis and checks its certificate.
+TEST(ScoreServiceRedisTest, SpeaksTlsToARedisWhoseCertificateItTrusts) {
+    if (scoretest::findProgram("redis-server").empty())
+        GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+    scoretest::RedisServer redis({}, true);
+    ASSERT_TRUE(redis.running());
+    scoretest::TempDir dir("tls-redis");
+    {
+        // The system's authorities do not know a self-signed certificate.
+        scoretest::Child child({scoretest::serviceBinary(), "--listen", "127.0.0.1:0", "--data-dir",
+                                dir, "--store", redis.url()},
+                               {{"LUCKBURROW_SCORE_KEY", kKey}}, true);
+        scoretest::Exit exit = child.wait();
+        child.waitForLine("", 5);
+        EXPECT_TRUE(exit.exited && exit.code != 0);
+        auto lines = child.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("no TLS with 127.0.0.1") != std::string::npos;
+        })) << testing::PrintToString(lines);
+    }
+    scoretest::Service service(dir, redis.url(), scoretest::offsetFromNoon(0), kKey, {},
+                               {{"LUCKBURROW_REDIS_CA_FILE", redis.caFile()}});
+    ASSERT_TRUE(service.running());
+    auto post = [&](const char* path, const Fields& fields) {
+        auto result =
+            service.client()->Post(path, form(fields), "application/x-www-form-urlencoded");
+        return result ? result->status : -1;
+    };
+    EXPECT_EQ(post(kReport, reportFields("a", "A", 20, 40)), 200);
+    auto board = service.client()->Post(kRank, form(standingFields("a")),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(readLeaderboard(board->body).best, 40);
 }
 
 TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
@@ -734,6 +767,10 @@ TEST(ScoreServiceStartTest, RefusesBadCommandLines) {
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--cert", "c.pem"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--clock-offset", "1h"},
              {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--device-reports", "-1"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store", "redis-cluster://"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--store",
+              "redis://user:password@127.0.0.1:6379"},
+             {"--listen", "127.0.0.1:0", "--data-dir", "/tmp/x", "--keep-days", "0"},
          }) {
         arguments.insert(arguments.begin(), scoretest::serviceBinary());
         scoretest::Child child(arguments, {{"LUCKBURROW_SCORE_KEY", kKey}}, true);

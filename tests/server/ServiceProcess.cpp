@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "server/tls/SelfSignedCertificate.h"
 #include "tests/support/net/LoopbackHttpsServer.h"
 
 extern char** environ;
@@ -133,6 +135,15 @@ Exit Child::wait(double maxSeconds) {
     return result;
 }
 
+TempDir::TempDir(const std::string& name)
+    : path_((std::filesystem::temp_directory_path() /
+             ("scores-" + name + "-" + std::to_string(::getpid())))
+                .string()) {
+    std::filesystem::remove_all(path_);
+}
+
+TempDir::~TempDir() { std::filesystem::remove_all(path_); }
+
 long offsetFromNoon(long seconds) {
     constexpr long kDay = 24 * 3600;
     long now = static_cast<long>(std::time(nullptr));
@@ -150,7 +161,7 @@ std::string findProgram(const std::string& name) {
     return "";
 }
 
-RedisServer::RedisServer(const std::vector<std::string>& extra) {
+RedisServer::RedisServer(const std::vector<std::string>& extra, bool tls) : tls_(tls) {
     std::string program = findProgram("redis-server");
     if (program.empty()) return;
     static int made = 0;
@@ -159,6 +170,12 @@ RedisServer::RedisServer(const std::vector<std::string>& extra) {
                .string();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    if (tls) {
+        scores::SelfSignedPem pem =
+            scores::makeSelfSignedPem("127.0.0.1", "IP:127.0.0.1,DNS:localhost", 3600);
+        std::ofstream(caFile()) << pem.certificate;
+        std::ofstream(dir_ + "/redis-key.pem") << pem.key;
+    }
     // A free port is picked before redis binds it, so a test running beside this one may take it
     // first: then redis exits at once and another port is tried.
     for (int attempt = 0; attempt < 5 && !child_; ++attempt) {
@@ -168,6 +185,11 @@ RedisServer::RedisServer(const std::vector<std::string>& extra) {
                                               dir_,           "--save",     "",
                                               "--appendonly", "yes",        "--appendfsync",
                                               "always",       "--loglevel", "notice"};
+        if (tls)
+            arguments.insert(
+                arguments.end(),
+                {"--port", "0", "--tls-port", std::to_string(port_), "--tls-cert-file", caFile(),
+                 "--tls-key-file", dir_ + "/redis-key.pem", "--tls-auth-clients", "no"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         child_ = std::make_unique<Child>(arguments, std::map<std::string, std::string>{}, true);
         if (child_->waitForLine("Ready to accept connections", 10).empty()) child_.reset();

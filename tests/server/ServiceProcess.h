@@ -58,6 +58,21 @@ class Child {
     std::thread reader_;
 };
 
+/// A folder under the temporary directory named for the test process, emptied when made and
+/// removed with the object, even when a test fails half-way.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    operator const std::string&() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 /// The clock offset that puts a service's clock `seconds` after noon (UTC) of today.
 long offsetFromNoon(long seconds);
 
@@ -69,14 +84,19 @@ std::string findProgram(const std::string& name);
 /// (e.g. {"--appendonly", "no"}).
 class RedisServer {
   public:
-    explicit RedisServer(const std::vector<std::string>& extra = {});
+    /// tls: serve TLS only (rediss://), with a self-signed certificate for 127.0.0.1 (caFile()).
+    explicit RedisServer(const std::vector<std::string>& extra = {}, bool tls = false);
     ~RedisServer();
+    std::string caFile() const { return dir_ + "/redis-cert.pem"; }
     bool running() const { return child_ != nullptr; }
     int port() const { return port_; }
-    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const {
+        return (tls_ ? "rediss://127.0.0.1:" : "redis://127.0.0.1:") + std::to_string(port_);
+    }
 
   private:
     int port_ = 0;
+    bool tls_ = false;
     std::string dir_;
     std::unique_ptr<Child> child_;
 };

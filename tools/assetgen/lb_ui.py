@@ -480,8 +480,8 @@ def exp_bar():
         w, h = 296, 40
         s, ctx = surface(w, h)
         rounded_rect(ctx, 5, 5, w - 10, h - 10, 14)
-        ctx.set_source(linear(0, 5, 0, h - 5, [(0, (0.70, 1.0, 0.45)), (0.5, (0.26, 0.78, 0.16)),
-                                                (1, (0.10, 0.45, 0.06))]))
+        ctx.set_source(linear(0, 5, 0, h - 5, [(0, (0.46, 0.80, 0.28)), (0.5, (0.16, 0.55, 0.09)),
+                                                (1, (0.06, 0.32, 0.03))]))
         ctx.fill()
         ctx.save()
         rounded_rect(ctx, 5, 5, w - 10, h - 10, 14)
@@ -493,7 +493,7 @@ def exp_bar():
             ctx.line_to(x + 20, 0)
         ctx.stroke()
         ctx.restore()
-        gloss(ctx, 5, 5, w - 10, h - 10, 14, 0.5)
+        gloss(ctx, 5, 5, w - 10, h - 10, 14, 0.3)
         return s
     return draw
 
@@ -734,10 +734,23 @@ def big_win(title="BIG WIN!"):
     return draw
 
 
+def title_plate(w, h):
+    """A light parchment plate with a gold rim, behind a title the game writes in a dark colour."""
+    def draw():
+        s, ctx = surface(w, h)
+        parchment(ctx, 3, 3, w - 6, h - 6, 18, 221)
+        rounded_rect(ctx, 3, 3, w - 6, h - 6, 18)
+        ctx.set_source_rgb(*GOLD)
+        ctx.set_line_width(4)
+        ctx.stroke()
+        return s
+    return draw
+
+
 def moment_panel():
     """The panel of a spin's and the lobby's moments: a dark cloth on which the game writes the
     moment's title, its number and a line, with a button below."""
-    return dialog_panel(560, 360, 211, dark=(0.24, 0.08, 0.30))
+    return dialog_panel(560, 360, 211, dark=(0.15, 0.05, 0.19))
 
 
 def shine():
@@ -775,8 +788,9 @@ def dialog_panel(w, h, seed, title=None, title_size=40, base=(0.42, 0.24, 0.10),
             iw, ih = w - 52, h - 52 - (54 if title else 0)
             if dark:
                 rounded_rect(ctx, ix, iy, iw, ih, 16)
+                # Lit at the centre, but not so much that white text on it loses its contrast.
                 ctx.set_source(radial(w / 2, h * 0.45, 10, max(w, h) * 0.6,
-                                      [(0, shade(dark, 1.6)), (0.6, dark), (1, shade(dark, 0.55))]))
+                                      [(0, shade(dark, 1.22)), (0.6, dark), (1, shade(dark, 0.55))]))
                 ctx.fill()
             else:
                 parchment(ctx, ix, iy, iw, ih, 16, seed + 1)
@@ -981,7 +995,7 @@ def you_win_bottom(title="YOU WIN!"):
     def draw():
         w, h = 700, 500
         s, ctx = surface(w, h)
-        base = dialog_panel(w, h, 71, title=None, dark=(0.26, 0.04, 0.09))()
+        base = dialog_panel(w, h, 71, title=None, dark=(0.18, 0.03, 0.07))()
         ctx.set_source_surface(base, 0, 0)
         ctx.paint()
         # ribbon header
@@ -1237,8 +1251,9 @@ def switch_part(kind):
             ctx.set_source_rgb(1, 1, 1)
             ctx.fill()
             return s
-        top, bot = ((0.55, 0.92, 0.35), (0.15, 0.55, 0.08)) if kind == "on" else \
-                   ((0.70, 0.70, 0.68), (0.38, 0.38, 0.36))
+        # Dark enough for the white ON and OFF the game writes on them.
+        top, bot = ((0.30, 0.62, 0.18), (0.08, 0.36, 0.04)) if kind == "on" else \
+                   ((0.50, 0.50, 0.48), (0.26, 0.26, 0.25))
         ctx.set_source(linear(0, 0, 0, h, [(0, bot), (0.5, top), (1, shade(bot, 0.8))]))
         ctx.fill()
         rounded_rect(ctx, 1, 1, w - 2, h - 2, 19)
@@ -1515,6 +1530,7 @@ def images(prefix, scores):
 
     # pay table
     add("BuyViewFrame@2x.png", ROOT, buy_view_frame())
+    add("PayTableTitlePlate@2x.png", ROOT, title_plate(450, 78))
     add("BackToGame@2x.png", ROOT, labelled_button(340, 64, "BACK TO GAME", "green", size=28))
     add("Prev@2x.png", ROOT, arrow_button("prev", False))
     add("PrevGray@2x.png", ROOT, arrow_button("prev", True))
@@ -1600,8 +1616,9 @@ def images(prefix, scores):
     add("AutoplayChoice@2x.png", ROOT, text_button_base(104, 52, "blue"))
     add("AutoplayChoiceOn@2x.png", ROOT, text_button_base(104, 52, "green"))
     add("AutoplayStart@2x.png", ROOT, labelled_button(180, 60, "START", "green", size=30))
-    add("TurboButton@2x.png", ROOT, labelled_button(52, 30, "TURBO", "blue", size=12))
-    add("TurboButtonOn@2x.png", ROOT, labelled_button(52, 30, "TURBO", "orange", size=12))
+    # A finger's target: 44 points high.
+    add("TurboButton@2x.png", ROOT, labelled_button(64, 44, "TURBO", "blue", size=15))
+    add("TurboButtonOn@2x.png", ROOT, labelled_button(64, 44, "TURBO", "orange", size=15))
     # the moments: free spins, the bonus game, a level reached, the lobby's bonus and welcome
     add("MomentPanel@2x.png", ROOT, moment_panel())
     add("MomentCollect@2x.png", ROOT, labelled_button(220, 64, "COLLECT", "green", size=30))
@@ -1610,6 +1627,7 @@ def images(prefix, scores):
     # the spin button's faces while the reels turn and while autoplay runs
     add("StopButton@2x.png", ROOT, round_face("STOP", "red", 30))
     add("AutoplayFace@2x.png", ROOT, round_face("STOP", "blue", 18, dy=24))
+    add("FreeSpinsFace@2x.png", ROOT, round_face("FREE", "purple", 18, dy=24))
     # the not-enough-coins notice
     add("CoinsNoticePanel@2x.png", ROOT,
         dialog_panel(560, 300, 193, title="NOT ENOUGH COINS", title_size=34,

@@ -4,8 +4,9 @@
     python3 tools/contactsheet/contact_sheet.py SHOTS_DIR OUT.png [--columns N] [--width W]
 
 Every PNG of SHOTS_DIR, in name order, becomes one cell scaled to W pixels wide (default 480);
-its caption is the file name without the extension, a leading "tour-NN-" and dashes ("tour-05-
-autoplay-panel.png" reads "5 autoplay panel"). Needs Debian's python3-cairo.
+its caption is the file name without the extension, a leading "tour-NN-" (NN may end in a letter,
+a shot between two numbered ones) and dashes ("tour-05-autoplay-panel.png" reads "5 autoplay
+panel"). Needs Debian's python3-cairo.
 """
 import argparse
 import os
@@ -28,7 +29,7 @@ TEXT = (0.96, 0.90, 0.78)
 
 def caption_of(name):
     stem = os.path.splitext(name)[0]
-    match = re.match(r"^[a-z]+-0*(\d+)-(.*)$", stem)
+    match = re.match(r"^[a-z]+-0*(\d+[a-z]?)-(.*)$", stem)
     if match:
         return "%s  %s" % (match.group(1), match.group(2).replace("-", " "))
     return stem.replace("-", " ")

@@ -14,6 +14,12 @@ std::optional<HostKey> hostKeyFromName(const std::string& name) {
     if (lower == "backspace") return HostKey::Backspace;
     if (lower == "escape" || lower == "esc") return HostKey::Escape;
     if (lower == "f11") return HostKey::FullScreen;
+    if (lower == "tab") return HostKey::Tab;
+    if (lower == "backtab") return HostKey::BackTab;
+    if (lower == "left") return HostKey::Left;
+    if (lower == "right") return HostKey::Right;
+    if (lower == "up") return HostKey::Up;
+    if (lower == "down") return HostKey::Down;
     return std::nullopt;
 }
 
@@ -181,6 +187,21 @@ void SdlEventTranslator::keyEvent(const SDL_Event& event) {
             return;
         case SDLK_F11:
             if (!repeat) sink_.keyPressed(HostKey::FullScreen);
+            return;
+        case SDLK_TAB:
+            sink_.keyPressed((event.key.keysym.mod & KMOD_SHIFT) ? HostKey::BackTab : HostKey::Tab);
+            return;
+        case SDLK_LEFT:
+            sink_.keyPressed(HostKey::Left);
+            return;
+        case SDLK_RIGHT:
+            sink_.keyPressed(HostKey::Right);
+            return;
+        case SDLK_UP:
+            sink_.keyPressed(HostKey::Up);
+            return;
+        case SDLK_DOWN:
+            sink_.keyPressed(HostKey::Down);
             return;
         default:
             return;

@@ -19,9 +19,22 @@ union SDL_Event;
 
 namespace engine {
 
-enum class HostKey { Space, Return, Backspace, Escape, FullScreen };
+enum class HostKey {
+    Space,
+    Return,
+    Backspace,
+    Escape,
+    FullScreen,
+    Tab,
+    BackTab,
+    Left,
+    Right,
+    Up,
+    Down
+};
 
-/// A key by its script name: "space", "return" (or "enter"), "backspace", "escape", "f11".
+/// A key by its script name: "space", "return" (or "enter"), "backspace", "escape", "f11", "tab",
+/// "backtab" (shift and tab), "left", "right", "up", "down".
 std::optional<HostKey> hostKeyFromName(const std::string& name);
 
 /// What the translated events go to.

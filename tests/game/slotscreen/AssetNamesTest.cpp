@@ -189,7 +189,8 @@ TEST_F(AssetNames, ThePayTablePages) {
     }
     const Names expected =
         joined({{"BuyViewFrame@2x.png", "BackToGame@2x.png", "Prev@2x.png", "PrevGray@2x.png",
-                 "Next@2x.png", "NextGray@2x.png", "Burrow0.png", "Burrow100.png", "Burrow200.png"},
+                 "Next@2x.png", "NextGray@2x.png", "Burrow0.png", "Burrow100.png", "Burrow200.png",
+                 "PayTableTitlePlate@2x.png"},
                 numbered("Burrow%d.png", 1, 9),
                 numbered("linethumbnail%d.png", 1, 20)});
     EXPECT_EQ(shown, expected);

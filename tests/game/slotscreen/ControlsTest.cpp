@@ -81,7 +81,7 @@ TEST_F(Controls, NodesSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(named("clockFrame")->getScaleY(), 0.96f);
     EXPECT_EQ(label("linesLabel")->getDimensions(), (engine::Size{84, 42}));
     EXPECT_EQ(label("coinsLabel")->getDimensions(), (engine::Size{170, 68}));
-    EXPECT_EQ(label("clockLabel")->getFontSize(), 36);
+    EXPECT_EQ(label("clockLabel")->getFontSize(), 34);
     EXPECT_EQ(label("clockLabel")->getHorizontalAlignment(), engine::HAlign::Left);
     auto* bar = dynamic_cast<engine::ProgressTimer*>(named("expBar"));
     EXPECT_EQ(bar->getType(), engine::ProgressType::Bar);

@@ -12,8 +12,10 @@
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/LevelRewards.h"
 #include "game/slotscreen/PlayAids.h"
+#include "game/slotscreen/WinCoinsAnimation.h"
 #include "game/slotscreen/WinTierBanner.h"
 #include "game/ui/MomentPanel.h"
+#include "game/ui/Motion.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 
 namespace slotscreen {
@@ -161,6 +163,12 @@ TEST_F(FeatureMoments, FreeSpinsAreIntroducedAndTheWinMeterEndsOnTheRoundsTotal)
     queueStops(kLosing);
     for (int i = 0; i < 40 && !anyReelSpinning(); ++i) stage.advanceFrames(5);
     EXPECT_EQ(panel("freeSpinsIntro"), nullptr) << "answered when the free spins start";
+    stage.advanceFrames(1);
+    EXPECT_TRUE(named("spinFreeSpinsFace")->isVisible());
+    EXPECT_EQ(text("freeSpinsLeft"), "1") << "two won, one under way";
+    ASSERT_NE(ui().getNoticeView(), nullptr);
+    EXPECT_FALSE(ui().getNoticeView()->isVisibleInTree())
+        << "the counter banner would cover the top bar";
 
     ASSERT_NE(advanceUntilPanel("freeSpinsSummary"), nullptr);
     EXPECT_EQ(model()->getFreeSpinCount(), 0);
@@ -253,6 +261,30 @@ TEST_F(FeatureMoments, ALevelReachedShowsItsPanelAfterTheSpinAndPaysItsRewardFro
     stage.advance(2);
     EXPECT_EQ(panel("levelUp"), nullptr) << "paid and shown once";
     EXPECT_EQ(user()->getUserCoins(), before - model()->getTotalBet() + reward);
+}
+
+TEST_F(FeatureMoments, ReducedMotionThrowsFewerCoinsForAShorterWhileAndFliesNoStars) {
+    motion::setReduced(true);
+    ASSERT_NE(openMachine(kPlainRun), nullptr);
+    setLines(1);
+    tapSpin(kLines3And7);
+    ASSERT_TRUE(bigWin()->isCelebrating());
+    EXPECT_EQ(bigWin()->getTotal(), AnimationBigWin::kReducedMotionCoinCount);
+    EXPECT_FLOAT_EQ(bigWin()->getBigWinImg()->getScale(), 1.0f) << "no pop";
+    EXPECT_EQ(stage.findIf<engine::Sprite>([](engine::Sprite* s) {
+        return s->textureName().find("expstar") != std::string::npos;
+    }),
+              nullptr)
+        << "no stars fly from the spin button";
+    stage.advance(AnimationBigWin::countTime(AnimationBigWin::kReducedMotionCoinCount) + 0.6);
+    EXPECT_FALSE(bigWin()->isOnLayer()) << "the shorter run is over";
+    EXPECT_EQ(text("winLabel"), "150");
+
+    for (int i = 0; i < 19; ++i) stage.tap(centreOf("linesButton"));  // back to 20 lines
+    tapSpin();
+    auto* shower = dynamic_cast<WinCoinsAnimation*>(model()->getWinCoinsAnimation());
+    ASSERT_TRUE(shower->isRunInProgress());
+    EXPECT_EQ(shower->getCoinsNum(), WinCoinsAnimation::kReducedMotionCoins);
 }
 
 TEST(LevelRewardTable, EachLevelPaysItsStepsCoinsAndARangeSumsThem) {

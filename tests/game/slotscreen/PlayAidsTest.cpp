@@ -188,6 +188,50 @@ TEST_F(PlayAidsTest, ALongPressOpensThePanelAndAutoplayPressesSpinTheChosenTimes
     EXPECT_EQ(PlayChoices::load().autoplaySpins, 10) << "the panel's choices are kept";
 }
 
+TEST_F(PlayAidsTest, AutoplayWaitsAtMostASecondAfterASmallWinAndHalfOfOneInTurbo) {
+    struct Case {
+        const char* what;
+        Scenario spins;
+        bool turbo;
+        double mostWait;
+    };
+    // Lines 3 and 7 on 20 lines pay 300 on a total bet of 200: a small win with a coin shower.
+    for (const Case& c :
+         {Case{"losing", kLosing, false, 0.6}, Case{"small win", kLines3And7, false, 1.0},
+          Case{"losing, turbo", kLosing, true, 0.2},
+          Case{"small win, turbo", kLines3And7, true, 0.5}}) {
+        SCOPED_TRACE(c.what);
+        while (random->remaining() > 0) random->next();
+        ASSERT_NE(openMachine(c.spins), nullptr);
+        aids().setTurbo(c.turbo);
+        queueSpins(c.spins, 8);
+        aids().startAutoplay(PlayChoices{c.turbo, 6, false, 0});
+        // Frame by frame: when each spin's reels stopped and when the next press came.
+        std::vector<int> stops, presses;
+        bool spinning = false;
+        int pressed = ui().getSpinPressCount();
+        for (int frame = 0; frame < 60 * 40 && aids().getAutoplay().isRunning(); ++frame) {
+            stage.advanceFrames(1);
+            if (ui().getSpinPressCount() != pressed) {
+                pressed = ui().getSpinPressCount();
+                presses.push_back(frame);
+            }
+            if (spinning && !anyReelSpinning()) stops.push_back(frame);
+            spinning = anyReelSpinning();
+        }
+        ASSERT_EQ(presses.size(), 6u);
+        ASSERT_GE(stops.size(), 5u);
+        double longest = 0;
+        for (std::size_t i = 0; i + 1 < presses.size(); ++i)
+            longest = std::max(longest, (presses[i + 1] - stops[i]) / 60.0);
+        EXPECT_LE(longest, c.mostWait + 1.0 / 60);
+        const double cycle = (presses.back() - presses.front()) / 60.0 / 5;
+        RecordProperty(std::string(c.what) + ": wait after the stop, s", std::to_string(longest));
+        RecordProperty(std::string(c.what) + ": press to press, s", std::to_string(cycle));
+        layer = nullptr;
+    }
+}
+
 TEST_F(PlayAidsTest, ATapOnSpinStopsAutoplayAfterTheCurrentSpin) {
     ASSERT_NE(openMachine(), nullptr);
     queueSpins(kLosing, 5);
@@ -304,9 +348,15 @@ TEST_F(PlayAidsTest, InTournamentPlayTheGearSitsInTheClocksFrameRightOfItsDigits
             {box.origin.x + box.size.width, box.origin.y + box.size.height});
         return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
-    engine::Node* gear = itemOf(named("slotSettingsButton"));
-    ASSERT_NE(gear, nullptr);
-    ASSERT_TRUE(gear->isVisible());
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(itemOf(named("slotSettingsButton")));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
+    const engine::Rect target = worldBox(item);
+    EXPECT_GE(target.size.width, 44) << "a finger's target";
+    EXPECT_GE(target.size.height, 44);
+    EXPECT_LE(target.maxX(), worldBox(named("clockFrame")).maxX());
+    // The gear's picture inside the frame, clear of the clock's icon and digits.
+    engine::Node* gear = item->getNormalImage();
     const engine::Rect box = worldBox(gear);
     const engine::Rect frame = worldBox(named("clockFrame"));
     EXPECT_GE(box.minX(), frame.minX());

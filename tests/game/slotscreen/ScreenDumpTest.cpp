@@ -48,7 +48,20 @@ std::size_t indentOf(const std::string& line) { return line.find_first_not_of(' 
 /// are extra and not under a node named `allowedParent`.
 void compare(const std::string& name, const std::string& after, const std::string& allowedParent) {
     if (std::getenv("LB_WRITE_DUMPS")) {
-        std::ofstream(dumpPath(name)) << after;
+        // Stored as compared: numbers without their thousands separators, and without the node
+        // whose children may change.
+        std::ofstream out(dumpPath(name));
+        std::size_t skipIndent = std::string::npos;
+        for (const std::string& line : linesOf(after)) {
+            const std::size_t indent = indentOf(line);
+            if (skipIndent != std::string::npos && indent > skipIndent) continue;
+            skipIndent = std::string::npos;
+            if (line.find("name=" + allowedParent + " ") != std::string::npos) {
+                skipIndent = indent;
+                continue;
+            }
+            out << withoutSeparators(line) << "\n";
+        }
         return;
     }
     std::ifstream file(dumpPath(name));

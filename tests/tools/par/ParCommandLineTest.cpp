@@ -1,44 +1,19 @@
 // `luckburrow-par` run as a program: its JSON report, and the ways a command line fails.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/par/ParRun.h"
 
 namespace {
 
 const std::string kTiny = LB_SOURCE_DIR "/tests/game/slot/fixtures/TinyMachine.plist";
 
-struct ParRun {
-    int status = -1;
-    std::string out, errors;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ParRun par(const std::string& arguments) {
-    const std::string dir = LB_BINARY_DIR "/tests";
-    const std::string out = dir + "/par-stdout.txt", errors = dir + "/par-stderr.txt";
-    const std::string command =
-        std::string("'") + LB_PAR + "' " + arguments + " > '" + out + "' 2> '" + errors + "'";
-    const int raw = std::system(command.c_str());
-    ParRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = readAll(out);
-    run.errors = readAll(errors);
-    return run;
-}
+using partest::par;
+using partest::ParRun;
 
 std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
     std::vector<std::string> keys;
@@ -98,7 +73,12 @@ TEST(ParCommandLine, WrongCommandLinesFailWithStatusTwoAndAMessage) {
         {tiny + " --seed x", "whole number"},
         {tiny + " --threads 0", "--threads"},
         {tiny + " --threads many", "--threads"},
+        // A few times the cores at most (CI has 2, a developer's machine a few dozen).
+        {tiny + " --threads 1024", "cores"},
         {tiny + " --free-spins 5,10", "three counts"},
+        {tiny + " --html page.html", "--fairness"},
+        {tiny + " --fairness lots", "whole number"},
+        {tiny + " --fairness 0", "1 paid spin or more"},
         {"'" LB_SOURCE_DIR "/no-such-machine.plist'", "no-such-machine.plist"},
     };
     for (const Case& c : cases) {
@@ -122,6 +102,37 @@ TEST(ParCommandLine, ThreadsChangeNoFigure) {
         (*report)["simulation"].erase("spins_per_second");
     }
     EXPECT_EQ(a, b);
+}
+
+TEST(ParCommandLine, TheShippedMachinePassesItsFairnessRunAndAgreesWithTheExactReport) {
+    const ParRun run = par("'" LB_SOURCE_DIR
+                           "/assets/Slot18_iPhoneRetina3.5/Slot18Data.plist' --fairness 1000000 "
+                           "--seed 1 --json");
+    ASSERT_EQ(run.status, 0) << run.errors << run.out;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    const nlohmann::json& fairness = report["fairness"];
+    EXPECT_EQ(fairness["spins"], 1000000);
+    EXPECT_EQ(fairness["seed"], 1);
+    EXPECT_EQ(fairness["tests"]["count"], 25);  // 3 a reel, 10 pairs of reels
+    EXPECT_EQ(fairness["tests"]["failed"], 0);
+    for (const nlohmann::json& reel : fairness["reels"]) {
+        EXPECT_EQ(reel["counts"].size(), 48u);
+        for (const char* test : {"chi_square", "serial_correlation", "runs"})
+            EXPECT_TRUE(reel[test]["pass"].get<bool>()) << reel["reel"] << " " << test;
+    }
+    for (const char* figure : {"return", "hit_frequency", "free_spins_rate", "bonus_rate"}) {
+        EXPECT_TRUE(fairness[figure]["exact_inside"].get<bool>()) << figure;
+        EXPECT_LE(fairness[figure]["ci99_low"].get<double>(),
+                  report[figure == std::string("return") ? "rtp" : figure].get<double>())
+            << figure;
+    }
+    double shares = 0;
+    for (const nlohmann::json& size : fairness["win_sizes"]) shares += size["share"].get<double>();
+    EXPECT_NEAR(shares, 1, 1e-12);
+    EXPECT_NEAR(fairness["mean_spins_between_bonus_games"]["simulated"].get<double>(),
+                fairness["mean_spins_between_bonus_games"]["exact"].get<double>(), 10);
+    EXPECT_GT(fairness["largest_win"]["total_bets"].get<double>(), 40);
+    EXPECT_EQ(fairness["convergence"].back()["spins"], 1000000);
 }
 
 }  // namespace

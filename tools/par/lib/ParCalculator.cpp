@@ -481,55 +481,77 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
     const std::vector<ReelColumn>& columns = columns_[reel];
     const std::vector<Chunk> chunks = chunksOf(from, kStatesPerChunk);
     std::vector<StateTable> tables(kPartitions);
-    std::vector<std::array<std::vector<Move>, kPartitions>> moves;
     // The moves of a round of chunks are found (in parallel by chunk), then merged (in parallel
     // by partition, each in chunk order). A round holds about kMovesPerRound moves, judged by the
-    // moves per state seen so far.
+    // moves per state of the round before. One round is merged while the next one's moves are
+    // found, in one batch of jobs: a thread held up on a busy machine delays one batch less, and
+    // the batch ends on small jobs.
+    struct Round {
+        size_t first = 0, count = 0;  // its chunks
+        std::vector<std::array<std::vector<Move>, kPartitions>> moves;
+    };
+    std::array<Round, 2> rounds;
     double movesPerState = static_cast<double>(columns.size());
-    for (size_t first = 0; first < chunks.size();) {
+    const auto plan = [&](Round& round, size_t first) {
         const double states = std::max(1.0, kMovesPerRound / movesPerState);
-        const size_t round = std::min(chunks.size() - first,
-                                      std::max<size_t>(pool.workers(), states / kStatesPerChunk));
-        if (moves.size() < round) moves.resize(round);
-        pool.run(round, [&](size_t index, unsigned worker) {
-            std::array<std::vector<Move>, kPartitions>& out = moves[index];
-            for (std::vector<Move>& list : out) list.clear();
-            Landing landing;
-            for (const MergedState* state = chunks[first + index].begin;
-                 state != chunks[first + index].end; ++state) {
-                const uint32_t moving = movingLines(state->key, reel);
-                groupColumns(state->key, reel, scratch[worker]);
-                for (const ColumnGroup& group : scratch[worker].groups) {
-                    step(state->key, moving, columns[group.column], reel, &landing);
-                    out[landing.hash >> (64 - kPartitionBits)].push_back(
-                        {landing.key, landing.hash,
-                         Tally::moved(state->tally, group.weight, landing.pay)});
-                }
+        round.first = first;
+        round.count = first < chunks.size()
+                          ? std::min(chunks.size() - first,
+                                     std::max<size_t>(pool.workers(), states / kStatesPerChunk))
+                          : 0;
+        if (round.moves.size() < round.count) round.moves.resize(round.count);
+    };
+    const auto find = [&](Round& round, size_t index, unsigned worker) {
+        std::array<std::vector<Move>, kPartitions>& out = round.moves[index];
+        for (std::vector<Move>& list : out) list.clear();
+        Landing landing;
+        const Chunk& chunk = chunks[round.first + index];
+        for (const MergedState* state = chunk.begin; state != chunk.end; ++state) {
+            const uint32_t moving = movingLines(state->key, reel);
+            groupColumns(state->key, reel, scratch[worker]);
+            for (const ColumnGroup& group : scratch[worker].groups) {
+                step(state->key, moving, columns[group.column], reel, &landing);
+                out[landing.hash >> (64 - kPartitionBits)].push_back(
+                    {landing.key, landing.hash,
+                     Tally::moved(state->tally, group.weight, landing.pay)});
             }
-        });
-        pool.run(kPartitions, [&](size_t partition, unsigned) {
-            // The table's memory is far and each move goes somewhere else in it: its slots and
-            // states are asked for some moves ahead.
-            StateTable& table = tables[partition];
-            for (size_t index = 0; index < round; ++index) {
-                const std::vector<Move>& list = moves[index][partition];
-                for (size_t i = 0; i < list.size(); ++i) {
-                    if (i + 2 * kPrefetchMoves < list.size())
-                        table.prefetchSlot(list[i + 2 * kPrefetchMoves].hash);
-                    if (i + kPrefetchMoves < list.size())
-                        table.prefetchState(list[i + kPrefetchMoves].hash);
-                    table.at(list[i].key, list[i].hash).merge(list[i].tally);
-                }
+        }
+    };
+    const auto merge = [&](const Round& round, size_t partition) {
+        // The table's memory is far and each move goes somewhere else in it: its slots and
+        // states are asked for some moves ahead.
+        StateTable& table = tables[partition];
+        for (size_t index = 0; index < round.count; ++index) {
+            const std::vector<Move>& list = round.moves[index][partition];
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i + 2 * kPrefetchMoves < list.size())
+                    table.prefetchSlot(list[i + 2 * kPrefetchMoves].hash);
+                if (i + kPrefetchMoves < list.size())
+                    table.prefetchState(list[i + kPrefetchMoves].hash);
+                table.at(list[i].key, list[i].hash).merge(list[i].tally);
             }
-        });
+        }
+    };
+    plan(rounds[0], 0);
+    pool.run(rounds[0].count,
+             [&](size_t index, unsigned worker) { find(rounds[0], index, worker); });
+    for (int current = 0; rounds[current].count > 0; current ^= 1) {
+        const Round& now = rounds[current];
+        Round& next = rounds[current ^ 1];
         size_t stateCount = 0, moveCount = 0;
-        for (size_t index = 0; index < round; ++index) {
-            stateCount +=
-                static_cast<size_t>(chunks[first + index].end - chunks[first + index].begin);
-            for (const std::vector<Move>& list : moves[index]) moveCount += list.size();
+        for (size_t index = 0; index < now.count; ++index) {
+            const Chunk& chunk = chunks[now.first + index];
+            stateCount += static_cast<size_t>(chunk.end - chunk.begin);
+            for (const std::vector<Move>& list : now.moves[index]) moveCount += list.size();
         }
         movesPerState = std::max(1.0, static_cast<double>(moveCount) / stateCount);
-        first += round;
+        plan(next, now.first + now.count);
+        pool.run(kPartitions + next.count, [&](size_t index, unsigned worker) {
+            if (index < kPartitions)
+                merge(now, index);
+            else
+                find(next, index - kPartitions, worker);
+        });
     }
     Level next(kPartitions);
     for (size_t partition = 0; partition < kPartitions; ++partition) {

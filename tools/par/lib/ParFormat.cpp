@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "tools/par/lib/FairnessFormat.h"
+
 namespace par {
 
 namespace {
@@ -30,7 +32,8 @@ std::string oneIn(double probability) {
 }  // namespace
 
 std::string formatText(const std::string& source, const MachineMath& machine, const ParReport& r,
-                       const std::optional<SimulationReport>& simulation) {
+                       const std::optional<SimulationReport>& simulation,
+                       const FairnessRun* fairness) {
     std::string out;
     appendf(&out, "Par report: %s\n", source.c_str());
     appendf(&out,
@@ -88,10 +91,12 @@ std::string formatText(const std::string& source, const MachineMath& machine, co
         appendf(&out, "  speed              %.2f million paid spins per second (%.2f s)\n",
                 s.spinsPerSecond / 1e6, s.seconds);
     }
+    if (fairness) out += formatFairnessText(*fairness, r);
     return out;
 }
 
-std::string formatJson(const ParReport& r, const std::optional<SimulationReport>& simulation) {
+std::string formatJson(const ParReport& r, const std::optional<SimulationReport>& simulation,
+                       const FairnessRun* fairness) {
     nlohmann::ordered_json out;  // keys in this order, as scripts read them
     out["rtp"] = r.rtp;
     out["rtp_lines"] = r.rtpLines;
@@ -121,6 +126,7 @@ std::string formatJson(const ParReport& r, const std::optional<SimulationReport>
         sim["seconds"] = s.seconds;
         sim["spins_per_second"] = s.spinsPerSecond;
     }
+    if (fairness) out["fairness"] = fairnessJson(*fairness, r);
     return out.dump() + "\n";
 }
 

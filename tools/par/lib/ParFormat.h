@@ -9,8 +9,14 @@
 
 namespace par {
 
+struct FairnessRun;
+
+/// With a fairness run, its section follows the report's (the text's last, the JSON's
+/// "fairness").
 std::string formatText(const std::string& source, const MachineMath& machine,
-                       const ParReport& report, const std::optional<SimulationReport>& simulation);
-std::string formatJson(const ParReport& report, const std::optional<SimulationReport>& simulation);
+                       const ParReport& report, const std::optional<SimulationReport>& simulation,
+                       const FairnessRun* fairness = nullptr);
+std::string formatJson(const ParReport& report, const std::optional<SimulationReport>& simulation,
+                       const FairnessRun* fairness = nullptr);
 
 }  // namespace par

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,9 +17,13 @@ namespace par {
 
 /// The machine's cores (at least 1): the default number of threads.
 inline unsigned defaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+/// The most threads worth asking for: more only add memory and waiting.
+inline unsigned maxThreads() { return 4 * defaultThreads(); }
 
-/// Threads kept for many rounds of jobs (`run` returns when a round is done). Worker 0 is the
-/// thread that calls `run`; a job learns which worker runs it, so per-thread scratch needs no lock.
+/// Threads kept for many rounds of jobs (`run` returns when a round's jobs are done). Worker 0 is
+/// the thread that calls `run`; a job learns which worker runs it, so per-thread scratch needs no
+/// lock. A round ends when its last job ends: a worker that wakes late (a busy machine) finds the
+/// jobs taken and goes back to sleep, and nobody waits for it.
 class WorkerPool {
   public:
     explicit WorkerPool(unsigned threads) : workers_(std::max(1u, threads)) {
@@ -47,40 +52,60 @@ class WorkerPool {
             for (std::size_t index = 0; index < count; ++index) job(index, 0u);
             return;
         }
+        // A round of its own for every call: a helper still holding the last one finds its
+        // counter spent and never takes a job of this one with the last one's job.
+        auto round = std::make_shared<Round>();
+        round->job = &job;
+        round->call = [](const void* context, std::size_t index, unsigned worker) {
+            (*static_cast<const Job*>(context))(index, worker);
+        };
+        round->count = count;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
-            call_ = [](const void* context, std::size_t index, unsigned worker) {
-                (*static_cast<const Job*>(context))(index, worker);
-            };
-            count_ = count;
-            next_.store(0, std::memory_order_relaxed);
-            busy_ = static_cast<unsigned>(helpers_.size());
-            ++round_;
+            current_ = round;
+            ++generation_;
         }
         wake_.notify_all();
-        work(0);
+        work(*round, 0);
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        done_.wait(lock, [&] { return round->done.load(std::memory_order_acquire) == count; });
     }
 
   private:
-    void work(unsigned worker) {
-        for (std::size_t index = next_++; index < count_; index = next_++)
-            call_(job_, index, worker);
+    struct Round {
+        const void* job = nullptr;
+        void (*call)(const void*, std::size_t, unsigned) = nullptr;
+        std::size_t count = 0;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> done{0};
+    };
+
+    void work(Round& round, unsigned worker) {
+        // The job is only called for an index below count, so the round is not done and its
+        // caller is still waiting: the job it points at is alive.
+        std::size_t finished = 0;
+        for (std::size_t index = round.next++; index < round.count; index = round.next++) {
+            round.call(round.job, index, worker);
+            ++finished;
+        }
+        if (finished == 0) return;
+        if (round.done.fetch_add(finished, std::memory_order_acq_rel) + finished == round.count) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
     }
     void helperLoop(unsigned worker) {
         uint64_t seen = 0;
         for (;;) {
+            std::shared_ptr<Round> round;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
                 if (stop_) return;
-                seen = round_;
+                seen = generation_;
+                round = current_;
             }
-            work(worker);
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--busy_ == 0) done_.notify_one();
+            work(*round, worker);
         }
     }
 
@@ -88,12 +113,8 @@ class WorkerPool {
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const void* job_ = nullptr;
-    void (*call_)(const void*, std::size_t, unsigned) = nullptr;
-    std::size_t count_ = 0;
-    std::atomic<std::size_t> next_{0};
-    unsigned busy_ = 0;
-    uint64_t round_ = 0;
+    std::shared_ptr<Round> current_;
+    uint64_t generation_ = 0;
     bool stop_ = false;
 };
 

@@ -5,16 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "tools/par/lib/Parallel.h"
+#include "tools/par/lib/Statistics.h"
 
 namespace par {
 
 namespace {
-// A chain of free spins longer than this is cut short: it can only come from data that make free
-// spins (almost) never end, which the exact report refuses anyway.
-constexpr uint64_t kMaxFreeSpinsPerPaidSpin = 10'000'000;
-constexpr double kZ99 = 2.5758293035489004;
 
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
@@ -74,48 +70,17 @@ SpinOutcome Simulator::spinOnce() {
 }
 
 double Simulator::playBonusGame(int bonusCount) {
-    int picks = bonusCount - 1;
-    if (picks > kBonusCells) picks = kBonusCells;
-    std::array<double, kBonusCells> cells = machine_.bonusScores;
-    double win = 0;
-    for (int pick = 0; pick < picks; ++pick) {
-        uint32_t chosen = pick + random_.below(static_cast<uint32_t>(kBonusCells - pick));
-        std::swap(cells[pick], cells[chosen]);
-        win += cells[pick];
-    }
-    return win;
+    return par::playBonusGame(machine_, bonusCount,
+                              [this](uint32_t bound) { return random_.below(bound); });
 }
 
 double Simulator::playPaidSpin() {
-    uint64_t pending = 0;
-    uint64_t played = 0;
-    double total = 0;
-    lastFlags_ = 0;
-    bool paid = true;
-    do {
-        const SpinOutcome spin = spinOnce();
-        total += spin.linePay;
-        if (spin.startsBonusGame()) total += playBonusGame(spin.bonusCount);
-        if (spin.startsFreeSpins())
-            pending += static_cast<uint64_t>(machine_.freeSpinsFor(spin.scatterCount));
-        if (paid) {
-            lastFlags_ = (spin.linePay > 0 ? kLineHit : 0) |
-                         (spin.startsFreeSpins() ? kFreeSpins : 0) |
-                         (spin.startsBonusGame() ? kBonusGame : 0) |
-                         (spin.scatterCount >= kFeatureSymbolCount ? kScatters : 0);
-            paid = false;
-        } else {
-            --pending;
-            ++played;
-        }
-        if (played >= kMaxFreeSpinsPerPaidSpin && pending > 0) {
-            engine::log("luckburrow-par: a free-spin chain passed %llu spins; cut short",
-                        static_cast<unsigned long long>(kMaxFreeSpinsPerPaidSpin));
-            pending = 0;
-        }
-    } while (pending > 0);
-    freeSpinsPlayed_ += played;
-    return total;
+    const PaidSpinPlay play = par::playPaidSpin(
+        machine_, [this] { return spinOnce(); },
+        [this](uint32_t bound) { return random_.below(bound); });
+    lastFlags_ = play.flags;
+    freeSpinsPlayed_ += play.freeSpinsPlayed;
+    return play.total;
 }
 
 uint64_t chunkSeed(uint64_t seed, uint64_t chunk) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/par/lib/MachineMath.h"
+#include "tools/par/lib/PaidSpinPlay.h"
 
 namespace par {
 
@@ -34,7 +35,10 @@ class Simulator {
 
     uint64_t freeSpinsPlayed() const { return freeSpinsPlayed_; }
     uint64_t lastPaidSpinFlags() const { return lastFlags_; }
-    static constexpr uint64_t kLineHit = 1, kFreeSpins = 2, kBonusGame = 4, kScatters = 8;
+    static constexpr uint64_t kLineHit = PaidSpinPlay::kLineHit,
+                              kFreeSpins = PaidSpinPlay::kFreeSpins,
+                              kBonusGame = PaidSpinPlay::kBonusGame,
+                              kScatters = PaidSpinPlay::kScatters;
 
   private:
     const MachineMath& machine_;

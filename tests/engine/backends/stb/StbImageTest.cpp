@@ -77,10 +77,10 @@ class StbImageTest : public testing::Test {
 TEST_F(StbImageTest, DecodesToExactlySdlImagesPixels) {
     SdlPixelSource sdl;
     for (const char* file : {
-             "assets/TopBorder@2x.png",                   // RGB
-             "tests/engine/scene/fixtures/box.png",       // RGBA, small
-             "assets/LevelIcon@2x.png",                   // RGBA with soft edges
-             "tests/engine/backends/stb/fixtures/palette.png",     // palette with partial transparency
+             "assets/TopBorder@2x.png",                         // RGB
+             "tests/engine/scene/fixtures/box.png",             // RGBA, small
+             "assets/LevelIcon@2x.png",                         // RGBA with soft edges
+             "tests/engine/backends/stb/fixtures/palette.png",  // palette with partial transparency
              "tests/engine/backends/stb/fixtures/grey-alpha.png",  // grey with alpha
              "tests/engine/backends/stb/fixtures/rgba16.png",      // 16 bits a channel
          }) {
