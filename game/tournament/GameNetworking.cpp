@@ -33,10 +33,14 @@ std::string claimIdToSend() {
 }
 }  // namespace
 
+void GameNetworking::install(engine::RefPtr<GameNetworking> networking) {
+    gameContext().get<NetworkingSlot>().networking = std::move(networking);
+}
+
 GameNetworking* GameNetworking::sharedNetworking() {
     // Requests hold this object weakly: after a reset a reply still on its way is dropped.
     engine::RefPtr<GameNetworking>& networking = gameContext().get<NetworkingSlot>().networking;
-    if (!networking) networking = engine::makeRef<GameNetworking>();
+    if (!networking) install(engine::makeRef<GameNetworking>());
     return networking.get();
 }
 
