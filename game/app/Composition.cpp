@@ -14,6 +14,7 @@
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/SlotController.h"
+#include "game/slot/SpinLedger.h"
 #include "game/slotscreen/PlayAids.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchSteps.h"
@@ -24,7 +25,10 @@ namespace composition {
 
 GameApp::Hooks defaultHooks() {
     GameApp::Hooks hooks;
-    hooks.settleInterrupted = [] { HomeLayer::settlePendingBonus(); };
+    hooks.settleInterrupted = [] {
+        HomeLayer::settlePendingBonus();
+        settleUnfinishedSpin();
+    };
     hooks.firstScene = [] { return HomeLayer::scene(); };
     // Saving only makes sense once the game object (with the profile) exists.
     hooks.saveProfile = [] {

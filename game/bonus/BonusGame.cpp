@@ -258,8 +258,11 @@ void BonusGame::showLeftSymbolCallback() {
 
 void BonusGame::bonusGameEndUpdateUserData() {
     engine::audioEngine().stopBackgroundMusic();
-    Game::sharedGame()->getUser()->winCoins(total_);
-    if (Reelvane* slot = getSlot()) slot->bonusGamePaid(total_);
+    if (Reelvane* slot = getSlot()) {
+        slot->payBonusGame(total_);
+    } else {
+        Game::sharedGame()->getUser()->winCoins(total_);
+    }
     if (BonusWinLayer* dialog = BonusWinLayer::makeWithLayer(this, total_)) {
         dialog->setPosition(0, kDialogStartY);
         if (engine::Node* scene = getParent()) scene->addChild(dialog);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class HostBackend {
   public:
@@ -25,6 +27,23 @@ class HostBackend {
     /// Both return the new balance.
     virtual int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
     virtual int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) = 0;
+
+    /// Item balances changed by amounts (a removal leaves at least 0).
+    using BalanceChanges = std::vector<std::pair<std::string, int64_t>>;
+    /// Changes balances and keeps record under key (an empty record drops it), in one commit, so
+    /// that a kill keeps all of it or none. True when the record is kept; a host that keeps no
+    /// records changes the balances alone, one by one.
+    virtual bool changeBalancesKeepingRecord(const BalanceChanges& changes,
+                                             [[maybe_unused]] const std::string& key,
+                                             [[maybe_unused]] const std::string& record) {
+        for (const auto& [itemId, delta] : changes) {
+            if (delta > 0) addCurrencyAmount(itemId, delta);
+            if (delta < 0) removeCurrencyAmount(itemId, -delta);
+        }
+        return false;
+    }
+    /// The record kept under key; empty when there is none.
+    virtual std::string keptRecord([[maybe_unused]] const std::string& key) { return {}; }
 };
 
 /// Installs the process's host (nullptr: none, every call is skipped).

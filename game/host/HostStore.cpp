@@ -93,3 +93,16 @@ int64_t HostInventory::removeCurrencyAmount(const std::string& itemId, int64_t a
     return callHost("removeCurrencyAmount", int64_t{0},
                     [&](HostBackend& host) { return host.removeCurrencyAmount(itemId, amount); });
 }
+
+bool HostInventory::changeBalancesKeepingRecord(
+    const std::vector<std::pair<std::string, int64_t>>& changes, const std::string& key,
+    const std::string& record) {
+    return callHost("changeBalancesKeepingRecord", false, [&](HostBackend& host) {
+        return host.changeBalancesKeepingRecord(changes, key, record);
+    });
+}
+
+std::string HostInventory::keptRecord(const std::string& key) {
+    return callHost("keptRecord", std::string(),
+                    [&](HostBackend& host) { return host.keptRecord(key); });
+}

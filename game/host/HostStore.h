@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class HostStore {
   public:
@@ -29,4 +31,11 @@ class HostInventory {
     /// Both return the new balance (callers may ignore it); 0 when the host cannot say.
     static int64_t addCurrencyAmount(const std::string& itemId, int64_t amount);
     static int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount);
+    /// Balance changes and a kept record in one commit (HostBackend::changeBalancesKeepingRecord);
+    /// false when the host keeps no records or cannot say.
+    static bool changeBalancesKeepingRecord(
+        const std::vector<std::pair<std::string, int64_t>>& changes, const std::string& key,
+        const std::string& record);
+    /// The record kept under key; empty when none.
+    static std::string keptRecord(const std::string& key);
 };

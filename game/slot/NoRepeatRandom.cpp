@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
+#include "game/spin/StopDrawing.h"
 
 NoRepeatRandom* NoRepeatRandom::makeWithRangeFrom0to(int n) {
     return engine::autoreleased(engine::create<NoRepeatRandom>(&NoRepeatRandom::initWithRange, n));
@@ -20,7 +21,9 @@ int NoRepeatRandom::getNext() {
         engine::log("NoRepeatRandom: drawn from an empty bag");
         return -1;
     }
-    size_t index = engine::random32() % range->count();
+    // Unbiased scaling (rejection sampling), as the reels' stops are drawn.
+    const size_t index =
+        spin::uniformBelow(engine::randomSource(), static_cast<uint32_t>(range->count()));
     auto* number = range->at<engine::Integer>(index);
     int value = number ? number->intValue() : -1;
     range->removeObjectAtIndex(index);

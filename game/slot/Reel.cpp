@@ -7,8 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/Reelvane.h"
+#include "game/spin/StopDrawing.h"
 
 namespace {
 
@@ -65,44 +67,46 @@ int Reel::symbolAt(int index) const {
     return 0;
 }
 
-Reel::Stop Reel::chooseNextStop() {
-    int a = static_cast<int>(engine::random32() % static_cast<uint32_t>(stripLength_));
-    nextResultIndex_ = a;
-    return Stop{symbolAt(a - 1), symbolAt(a), symbolAt(a + 1)};
-}
-
 int Reel::randomStripSymbol() {
-    return symbolAt(static_cast<int>(engine::random32() % static_cast<uint32_t>(stripLength_)));
+    // A filler decides nothing: it comes from the cosmetic stream.
+    return symbolAt(static_cast<int>(
+        spin::uniformBelow(engine::randomSource(), static_cast<uint32_t>(stripLength_))));
 }
 
-int Reel::columnSymbol(int i, const Stop& stop) {
-    // A draw is made for every position, also where the stop's rows replace it.
-    int drawn = randomStripSymbol();
-    if (i == columnLength_ - 4) return stop.bottom;
-    if (i == columnLength_ - 3) return stop.middle;
-    if (i == columnLength_ - 2) return stop.top;
-    return drawn;
-}
-
-engine::Sprite* Reel::makeSymbolSprite(int symbol, float y) {
+std::string Reel::frameName(int symbol) const {
     const char* prefix =
         reelvane_ && reelvane_->getReelvaneType() ? reelvane_->getReelvaneType()->getCString() : "";
     char frame[96];
     std::snprintf(frame, sizeof frame, "%s%d.png", prefix, symbol);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    return frame;
+}
+
+engine::Sprite* Reel::makeSymbolSprite(int symbol, float y) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName(symbol));
     sprite->setPosition(x_, y);
     layer_->addChild(sprite);
     return sprite;
 }
 
 void Reel::createSymbolArray() {
-    Stop stop = chooseNextStop();
     float pitch = symbolSize_.width / 2 + spacing_;
     for (int i = 0; i < columnLength_; ++i) {
-        int symbol = columnSymbol(i, stop);
         float y = pitch * static_cast<float>(i) + static_cast<float>(stopY_) -
                   (symbolSize_.width + spacing_);
-        symbolArray_->addObject(makeSymbolSprite(symbol, y));
+        symbolArray_->addObject(makeSymbolSprite(randomStripSymbol(), y));
+    }
+}
+
+void Reel::setOutcome(int stop) {
+    nextResultIndex_ = ((stop % stripLength_) + stripLength_) % stripLength_;
+    // Sprites L - 4, L - 3 and L - 2 come to rest in the bottom, middle and top rows.
+    const int rows[] = {nextResultIndex_ + 1, nextResultIndex_, nextResultIndex_ - 1};
+    for (int k = 0; k < 3; ++k) {
+        const int index = columnLength_ - 4 + k;
+        auto* sprite = symbolArray_->at<engine::Sprite>(static_cast<size_t>(index));
+        if (sprite)
+            sprite->setDisplayFrame(
+                engine::SpriteFrameCache::shared().spriteFrameByName(frameName(symbolAt(rows[k]))));
     }
 }
 
@@ -119,12 +123,10 @@ void Reel::recreateSymbolArray() {
     }
     setSymbolArray(next);
 
-    Stop stop = chooseNextStop();
     float pitch = symbolSize_.width / 2 + spacing_;
     for (int i = kKeptSprites; i < columnLength_; ++i) {
-        int symbol = columnSymbol(i, stop);
         float y = symbolSize_.width / 2 + pitch * static_cast<float>(i);
-        symbolArray_->addObject(makeSymbolSprite(symbol, y));
+        symbolArray_->addObject(makeSymbolSprite(randomStripSymbol(), y));
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // Reel: one of the machine's five columns. It holds a strip of symbol ids, draws a column of symbol
-// sprites on the slot layer, draws its next resting place at random (uniform over the strip),
-// scrolls the column down every 0.03 s while spinning, stops on the chosen place with a bounce and
-// reports the stop to the machine model. Not a scene node: its sprites are children of the layer
-// and its update is a timer of the engine's scheduler.
+// sprites on the slot layer, scrolls the column down every 0.03 s while spinning, stops with a
+// bounce on the stop the machine drew when the wager was taken, and reports the stop to the
+// machine model. Between spins the column holds only filler symbols drawn from the cosmetic stream:
+// the coming stop's three symbols are put into the column (above the screen) when the wager is
+// taken, so no sprite shows an outcome before it is decided. Not a scene node: its sprites are
+// children of the layer and its update is a timer of the engine's scheduler.
+
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -55,6 +59,9 @@ class Reel : public engine::Ref {
     void createSymbolArray();
     /// The next column after a stop: the four top sprites stay, the rest is drawn anew.
     void recreateSymbolArray();
+    /// The stop the coming spin rests on (drawn when its wager was taken): its three symbols go
+    /// into the column above the screen. Called before spin().
+    void setOutcome(int stop);
     /// Resumes the update; a reel already spinning just goes on.
     void spin();
     /// One movement step (the elapsed time is ignored).
@@ -67,20 +74,16 @@ class Reel : public engine::Ref {
 
     int getColumnLength() const { return columnLength_; }
     float getX() const { return x_; }
-    /// The stop already drawn for the coming spin.
+    /// The stop of the spin under way (the last one between spins).
     int getNextResultIndex() const { return nextResultIndex_; }
     bool isSpinning() const;
     /// The symbol id of strip entry index, wrapping around the strip.
     int symbolAt(int index) const;
 
   private:
-    struct Stop {
-        int top, middle, bottom;
-    };
-    Stop chooseNextStop();
     int randomStripSymbol();
-    int columnSymbol(int i, const Stop& stop);
     engine::Sprite* makeSymbolSprite(int symbol, float y);
+    std::string frameName(int symbol) const;
     void bounce(float depth);
     void pauseUpdate();
 

@@ -7,13 +7,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/player/GameUtility.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
-#include "game/slot/Paylines.h"
 #include "game/slot/Reel.h"
 #include "game/slot/SlotData.h"
+#include "game/spin/Paylines.h"
 #include "game/ui/DesignSize.h"
 
 namespace {
@@ -42,6 +43,16 @@ int betValue(const engine::Array* bets, int index) {
     return 0;
 }
 
+/// The symbols the machine's sprite sheet has a frame for.
+spin::SymbolArt symbolArt(const engine::Dictionary* meta) {
+    const engine::String* prefix = meta ? meta->valueForKey("FilePrefix") : nullptr;
+    std::string name = prefix ? prefix->text() : std::string();
+    return [name](int symbol) {
+        return engine::SpriteFrameCache::shared().hasSpriteFrame(name + std::to_string(symbol) +
+                                                                 ".png");
+    };
+}
+
 std::string formatted(const char* format, const char* prefix) {
     char text[128];
     std::snprintf(text, sizeof text, format, prefix);
@@ -61,18 +72,28 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     ResourcesManager* resources = ResourcesManager::sharedResourcesManager();
     bool tournament = layer->getGameMode() == GameModeMatch;
 
-    // The data is checked before anything is loaded or built, so a machine that cannot be
-    // played leaves nothing behind.
+    // The data is checked before anything else is loaded or built, so a machine that cannot be
+    // played leaves nothing behind but its sprite frames (the art the check looks for).
     engine::Dictionary* meta = resources->getSlotMetaData(slotId);
-    if (!SlotData::checkMachine(meta, SlotData::machineFileName(slotId), !tournament)) return false;
+    if (meta) resources->loadSpriteFramesCacheWithSlotID(slotId);
+    const spin::SymbolArt art = symbolArt(meta);
+    spin::MachineData data;
+    if (!SlotData::checkMachine(meta, SlotData::machineFileName(slotId), !tournament, &data, art))
+        return false;
     engine::Dictionary* source = meta;
     if (tournament) {
         source = resources->getSlotMetaData(kMatchRulesSlotId);
-        if (!SlotData::checkMatch(source, SlotData::kMatchFileName)) return false;
+        spin::MachineData match;
+        if (!SlotData::checkMatch(source, SlotData::kMatchFileName, &match, art)) return false;
+        // The free spins always come from the machine's own data.
+        match.rules.freeSpin3 = data.rules.freeSpin3;
+        match.rules.freeSpin4 = data.rules.freeSpin4;
+        match.rules.freeSpin5 = data.rules.freeSpin5;
+        data.rules = match.rules;
     }
+    rules_ = data.rules;
 
     setSlotId(slotId);
-    resources->loadSpriteFramesCacheWithSlotID(slotId);
     resources->loadSoundResourcesWithSlotID(slotId);
     setReelvaneType(meta->get<engine::String>("FilePrefix"));
 
@@ -83,21 +104,23 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     setBonusGameData(source->get<engine::Dictionary>("BonusGame"));
     setReelsData(source->get<engine::Dictionary>("REELS"));
     setPayTable(source->get<engine::Dictionary>("PAYTABLE"));
-    setLines(source->intForKey("line"));
+    evaluationTable_ = rules_.payTable;
+    setLines(rules_.lines);
     setBetArray(source->get<engine::Array>("bet"));
 
-    wildFrame_ = meta->intForKey("wildFrame");
-    scatterFrame_ = meta->intForKey("scatterFrame");
-    bonusFrame_ = meta->intForKey("bonusFrame");
-    wildFrameTime_ = static_cast<float>(meta->doubleForKey("wildFrameTime"));
-    scatterFrameTime_ = static_cast<float>(meta->doubleForKey("scatterFrameTime"));
-    bonusFrameTime_ = static_cast<float>(meta->doubleForKey("bonusFrameTime"));
-    freeSpin3_ = meta->intForKey("FreeSpin3");
-    freeSpin4_ = meta->intForKey("FreeSpin4");
-    freeSpin5_ = meta->intForKey("FreeSpin5");
+    const spin::MachineTheme& theme = data.theme;
+    wildFrame_ = theme.wildFrame;
+    scatterFrame_ = theme.scatterFrame;
+    bonusFrame_ = theme.bonusFrame;
+    wildFrameTime_ = theme.wildFrameTime;
+    scatterFrameTime_ = theme.scatterFrameTime;
+    bonusFrameTime_ = theme.bonusFrameTime;
+    freeSpin3_ = rules_.freeSpin3;
+    freeSpin4_ = rules_.freeSpin4;
+    freeSpin5_ = rules_.freeSpin5;
 
     buildBackdrop();
-    reelLength_ = meta->intForKey("ReelLength");
+    reelLength_ = theme.reelLength;
     buildReels();
 
     betIndex_ = 0;

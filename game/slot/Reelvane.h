@@ -11,11 +11,15 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
-#include "game/slot/LineEvaluation.h"
-#include "game/slot/PayTable.h"
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
+#include "game/spin/LineEvaluation.h"
+#include "game/spin/MachineRules.h"
+#include "game/spin/PayTable.h"
+#include "game/spin/SpinCycle.h"
+#include "game/spin/SpinRecord.h"
+#include "game/spin/StopDrawing.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -30,11 +34,12 @@ enum GameMode : int {
     GameModeMatch = 1,  ///< tournament play
 };
 
+/// The spin cycle's states (spin::SpinState holds their moves).
 enum ReelvaneState : int {
-    ReelvaneStateIdle = 0,
-    ReelvaneStateSpinning = 1,
-    ReelvaneStateShowResult = 2,
-    ReelvaneStateLeft = 3,
+    ReelvaneStateIdle = static_cast<int>(spin::SpinState::Idle),
+    ReelvaneStateSpinning = static_cast<int>(spin::SpinState::Spinning),
+    ReelvaneStateShowResult = static_cast<int>(spin::SpinState::ShowingResult),
+    ReelvaneStateLeft = static_cast<int>(spin::SpinState::Left),
 };
 
 enum SpinType : int {
@@ -74,7 +79,10 @@ class Reelvane : public engine::Ref {
     virtual void setSlotId(int slotId) { slotId_ = slotId; }
     virtual GameLayer* getLayer() const { return layer_; }
     virtual void setLayer(GameLayer* layer) { layer_ = layer; }
-    virtual ReelvaneState getState() const { return state_; }
+    virtual ReelvaneState getState() const { return static_cast<ReelvaneState>(cycle_.state()); }
+    /// The spin cycle: its state and the events a spin sends out (spin started, reel stopped, win
+    /// booked, free spins won, bonus opened, feature ended).
+    spin::SpinCycle& getSpinCycle() { return cycle_; }
     virtual int getLines() const { return lines_; }
     virtual void setLines(int lines) { lines_ = lines; }
     virtual int getBet() const { return bet_; }
@@ -130,6 +138,8 @@ class Reelvane : public engine::Ref {
     /// The symbol on screen at row 0 (top) ... 2 and reel 0 ... 4 after the last stop.
     int getSpinResultSymbol(int row, int reel) const { return spinResultMatrix_[row][reel]; }
     const PayTable& getEvaluationTable() const { return evaluationTable_; }
+    /// The rules in play, as the spin engine reads them.
+    const spin::MachineRules& getRules() const { return rules_; }
 
     // --- spin cycle (ReelvaneSpin.cpp) -----------------------------------------------------
     void spin() { spinWithType(SpinTypePaid); }
@@ -142,9 +152,11 @@ class Reelvane : public engine::Ref {
     void spinAndShowResultEnd();
     void enterFreeSpinMode(int scatterCount);
     void delayFreeSpinCallback();
-    /// Stops every spinning reel at once on the stop it has already drawn, left to right, each
+    /// Stops every spinning reel at once on the stop its wager drew, left to right, each
     /// as its own stop would (the outcome is the same as the full spin's; ReelvaneStop.cpp).
     void stopReelsNow();
+    /// The stops of the spin under way (drawn when its wager was taken), or of the last one.
+    const spin::Stops& getSpinStops() const { return spinStops_; }
     /// Whether any reel is still spinning.
     bool anyReelSpinning() const;
     /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
@@ -155,9 +167,11 @@ class Reelvane : public engine::Ref {
     /// A spin's scatters or bonus game are still being played out (free spins owed, a feature
     /// presented, the bonus game open): no paid spin, and bet, lines and booster stay as they are.
     bool isFeatureRunning() const;
-    /// The bottom controls may be enabled: nothing is being played out and, in tournament play,
-    /// the match is not over.
+    /// The bottom controls may be enabled: no reel turns, nothing is being played out and, in
+    /// tournament play, the match is not over.
     bool controlsMayBeEnabled() const;
+    /// The bonus game this machine opened pays its coins (with the record of what is still owed).
+    void payBonusGame(double coins);
     /// The slot scene is visible again: after the bonus game, the spin that opened it goes on
     /// (its scatters' free spins) or the feature ends.
     void resumeAfterBonusGame();
@@ -216,6 +230,15 @@ class Reelvane : public engine::Ref {
     void buildBackdrop();
     void buildReels();
     void readSpinResultMatrix();
+    void moveTo(ReelvaneState state) { cycle_.moveTo(static_cast<spin::SpinState>(state)); }
+    BoosterType boosterForSpin() const;
+    /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
+    void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
+    /// Books the spin's win with what it still owes (normal play).
+    void bookSpin();
+    spin::StripLengths stripLengths() const;
+    /// Sets each reel's stop and starts the reels, left to right.
+    void startReels(const spin::Stops& stops);
     // Plays one of the machine's sounds (from its folder) as an effect; returns its sound id.
     unsigned playSlotSound(engine::String* name);
     float useBooster();
@@ -229,7 +252,7 @@ class Reelvane : public engine::Ref {
     // Properties, in their slot order.
     int slotId_ = 0;
     GameLayer* layer_ = nullptr;
-    ReelvaneState state_ = ReelvaneStateIdle;
+    spin::SpinCycle cycle_;
     int lines_ = 0;
     int bet_ = 0;
     int curBetLinesCount_ = 0;
@@ -273,4 +296,7 @@ class Reelvane : public engine::Ref {
     bool turbo_ = false;
 
     PayTable evaluationTable_;
+    spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one
+    spin::MachineRules rules_;  ///< the rules in play (the tournament's in tournament play)
+    spin::SpinRecord record_;   ///< what the spin under way (normal play) still owes
 };

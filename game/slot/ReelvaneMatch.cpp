@@ -50,7 +50,7 @@ void Reelvane::matchModeSetup() {
 
 void Reelvane::matchModeTimeup(engine::Ref*) {
     engine::log("MATCHMODE TIMEUP");
-    ReelvaneState state = state_;
+    ReelvaneState state = getState();
     isMatchTimeUp_ = true;
     // At rest the match ends now; otherwise when the running spin or its feature is over.
     if (state == ReelvaneStateIdle && !isFeatureRunning()) matchModeExit();

@@ -48,7 +48,7 @@ engine::Animate* symbolAnimation(const engine::String* prefix, const char* kind,
 }  // namespace
 
 void Reelvane::showSpinResult(engine::Array* lines) {
-    state_ = ReelvaneStateShowResult;
+    moveTo(ReelvaneStateShowResult);
     if (!layer_ || !lines) return;
     SpinResult* result = getSpinResultData();
     // B: twice in a row, a second's wait, every winning line on, a second's wait, all off.
@@ -217,6 +217,7 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
     const int picks = (result ? result->getBonusCount() : 0) - 1;
     engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
     bonusGameOpen_ = bonus != nullptr;
+    if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
     // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
     // for them. Otherwise the spin ends first (a next free spin waits for the return).
     resultEndDeferred_ = bonusGameOpen_ && result &&
@@ -227,7 +228,7 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
 }
 
 void Reelvane::resumeAfterBonusGame() {
-    if (!bonusGameOpen_ || state_ == ReelvaneStateLeft) return;
+    if (!bonusGameOpen_ || getState() == ReelvaneStateLeft) return;
     engine::RefPtr<Reelvane> self(this);
     bonusGameOpen_ = false;
     const bool deferred = resultEndDeferred_;

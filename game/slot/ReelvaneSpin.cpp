@@ -13,8 +13,10 @@
 #include "game/slot/BoosterKinds.h"
 #include "game/slot/GameLayer.h"
 #include "game/slot/LineResult.h"
+#include "game/slot/Outcomes.h"
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
+#include "game/slot/SpinLedger.h"
 
 namespace {
 
@@ -57,13 +59,18 @@ unsigned Reelvane::playSlotSound(engine::String* name) {
 
 void Reelvane::spinWithType(SpinType type) {
     // A machine that has been left spins no more (a delayed free spin may still be on its way).
-    if (state_ == ReelvaneStateLeft) return;
+    if (getState() == ReelvaneStateLeft) return;
     SlotController* ui = controller();
     User* player = user();
 
     // Owed free spins and a running feature are played out first, at the bet that won them.
     if (type == SpinTypePaid && isFeatureRunning()) {
         engine::log("slot: a paid spin was refused while free spins or a feature run");
+        return;
+    }
+    // One spin at a time: a second wager would start before the first one is paid.
+    if (type == SpinTypePaid && getState() == ReelvaneStateSpinning) {
+        engine::log("slot: a paid spin was refused while the reels turn");
         return;
     }
 
@@ -89,12 +96,9 @@ void Reelvane::spinWithType(SpinType type) {
         freeSpinCount_ -= 1;
     }
     currentSpinType_ = type;
-    state_ = ReelvaneStateSpinning;
+    moveTo(ReelvaneStateSpinning);
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
-    for (const engine::RefPtr<engine::Ref>& object : *reels_) {
-        if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->spin();
-    }
 
     // The reels' whirr plays over the machine's music, which goes on, until the last reel stops.
     spinSoundId_ = playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinSound());
@@ -104,15 +108,77 @@ void Reelvane::spinWithType(SpinType type) {
     player->addExp(totalBet);
     ui->setLevel(player->getUserLevel(), static_cast<float>(player->curLevelExp()),
                  static_cast<float>(player->curLevelTotalExp()));
-    if (type == SpinTypePaid) player->payCoins(totalBet);
+    // The outcome is drawn as the wager is taken, and not a moment before; in normal play both go
+    // into one commit with what the stops pay.
+    const spin::Stops stops = outcomeStream().drawStops(stripLengths());
+    takeWager(type, totalBet, stops);
     ui->updateUserCoinLabel();
+    startReels(stops);
+    cycle_.send(spin::SpinEvent::SpinStarted, type == SpinTypeFree ? 1 : 0);
+}
+
+BoosterType Reelvane::boosterForSpin() const {
+    if (!boosterEnable_ || !isKnownBooster(boosterType_)) return BoosterTypeNone;
+    // A booster whose balance is already gone (spent or refunded elsewhere) multiplies nothing.
+    return boosterBalance(boosterType_) >= 1 ? boosterType_ : BoosterTypeNone;
+}
+
+void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) {
+    if (isMatchMode()) {
+        if (type == SpinTypePaid) user()->payCoins(totalBet);
+        return;
+    }
+    const BoosterType booster = boosterForSpin();
+    spin::SpinRecord owed = record_;
+    owed.freeSpinsOwed = freeSpinCount_;
+    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_,
+                                        booster == BoosterTypeNone ? 0 : booster,
+                                        boosterMultiplier(booster), owed);
+    SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
+}
+
+void Reelvane::bookSpin() {
+    const spin::SpinRecord owed = record_.afterBooking(freeSpinCount_);
+    SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
+    record_ = owed;
+}
+
+void Reelvane::payBonusGame(double coins) {
+    if (isMatchMode() || record_.bonusPicks.empty()) {
+        user()->winCoins(coins);
+        bonusGamePaid(static_cast<float>(coins));  // the match's score counts it
+        return;
+    }
+    record_ = record_.afterBonusGame();
+    SpinLedger::payBonus(User::wholeCoins(coins), record_);
+}
+
+spin::StripLengths Reelvane::stripLengths() const {
+    spin::StripLengths lengths{};
+    for (int i = 0; i < kReels && reels_; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        lengths[static_cast<size_t>(i)] =
+            reel ? static_cast<int>(reel->getReelDataArray()->count()) : 0;
+    }
+    return lengths;
+}
+
+void Reelvane::startReels(const spin::Stops& stops) {
+    spinStops_ = stops;
+    for (int i = 0; i < kReels && reels_; ++i) {
+        auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
+        if (!reel) continue;
+        reel->setOutcome(stops[static_cast<size_t>(i)]);
+        reel->spin();
+    }
 }
 
 void Reelvane::reelSpinEndCallback() {
-    if (state_ == ReelvaneStateLeft || !reels_) return;
+    if (getState() == ReelvaneStateLeft || !reels_) return;
     int reelCount = static_cast<int>(reels_->count());
     if (stoppedReelCount_ < reelCount) {
         stoppedReelCount_ += 1;
+        cycle_.send(spin::SpinEvent::ReelStopped, stoppedReelCount_ - 1);
         playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
     }
     if (stoppedReelCount_ < reelCount) return;
@@ -124,6 +190,8 @@ void Reelvane::reelSpinEndCallback() {
     readSpinResultMatrix();
     processingSpinResult();
     if (currentSpinType_ == SpinTypePaid) {
+        // Evaluated: no reel turns any more, whatever its presentation still shows.
+        moveTo(ReelvaneStateIdle);
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
@@ -187,12 +255,15 @@ float Reelvane::useBooster() {
     int remaining = 0;
     if (isKnownBooster(boosterType_)) {
         // A booster whose balance is already gone (spent or refunded elsewhere) multiplies
-        // nothing; it is switched off below.
-        if (boosterBalance(boosterType_) >= 1) {
+        // nothing; it is switched off below. In normal play the wager chose it, and the booking
+        // uses it up.
+        if (isMatchMode() && boosterBalance(boosterType_) >= 1) {
             consumeBooster(boosterType_);
             multiplier = boosterMultiplier(boosterType_);
+        } else if (!isMatchMode() && record_.booster == boosterType_) {
+            multiplier = boosterMultiplier(boosterType_);
         }
-        remaining = boosterBalance(boosterType_);
+        remaining = boosterBalance(boosterType_) - (!isMatchMode() && record_.booster ? 1 : 0);
         ui->showDialogWith(boosterKindOf(boosterType_)->banner, remaining);
     }
     if (remaining <= 0) {
@@ -217,6 +288,9 @@ void Reelvane::spinEndUpdateData() {
     User* player = user();
     float multiplier = useBooster();
     winCoins_ = winCoins_ * static_cast<float>(bet_) * multiplier;
+    // Normal play: the win, the booster used and what the spin still owes, in one commit.
+    if (!isMatchMode()) bookSpin();
+    cycle_.send(spin::SpinEvent::WinBooked, User::wholeCoins(winCoins_));
 
     if (isMatchMode()) {
         bookMatchSpin();
@@ -231,7 +305,7 @@ void Reelvane::spinEndUpdateData() {
         startWinAnimation(ratio);
         ResourcesManager::sharedResourcesManager()->playEffect(ratio >= 2 ? kBigWinSound
                                                                           : kSmallWinSound);
-        player->winCoins(winCoins_);
+        if (isMatchMode()) player->winCoins(winCoins_);
         ui->updateUserCoinLabel();
     }
     if (spinsSinceSave_ >= kSpinsBetweenSaves) {
@@ -243,7 +317,7 @@ void Reelvane::spinEndUpdateData() {
 }
 
 void Reelvane::changeStateTo(ReelvaneState state) {
-    state_ = state;
+    moveTo(state);
     if (state == ReelvaneStateIdle) {
         if (controlsMayBeEnabled()) controller()->changeBoosterBtnState(true);
     } else if (state == ReelvaneStateLeft) {
@@ -272,17 +346,20 @@ void Reelvane::showBoosterDialog() {
 
 bool Reelvane::isFeatureRunning() const {
     return featureRunning_ || bonusGameOpen_ || freeSpinCount_ > 0 ||
-           (currentSpinType_ == SpinTypeFree && state_ != ReelvaneStateIdle &&
-            state_ != ReelvaneStateLeft);
+           (currentSpinType_ == SpinTypeFree && getState() != ReelvaneStateIdle &&
+            getState() != ReelvaneStateLeft);
 }
 
 bool Reelvane::controlsMayBeEnabled() const {
-    return state_ != ReelvaneStateLeft && !isFeatureRunning() && !(isMatchMode() && isMatchOver());
+    // Whatever uncovers the slot scene mid-spin finds the controls off until the reels stop.
+    return getState() != ReelvaneStateLeft && getState() != ReelvaneStateSpinning &&
+           !isFeatureRunning() && !(isMatchMode() && isMatchOver());
 }
 
 void Reelvane::featureEnded() {
     const bool wasRunning = featureRunning_;
     featureRunning_ = false;
+    if (wasRunning) cycle_.send(spin::SpinEvent::FeatureEnded);
     if (isMatchMode() && isMatchTimeUp_) {
         matchModeExit();
         return;
@@ -309,8 +386,11 @@ void Reelvane::spinAndShowResultEnd() {
         return;
     }
     const bool endsNow = !bonusGameOpen_;
-    if (endsNow) featureRunning_ = false;
-    state_ = ReelvaneStateIdle;
+    if (endsNow) {
+        featureRunning_ = false;
+        cycle_.send(spin::SpinEvent::FeatureEnded);
+    }
+    moveTo(ReelvaneStateIdle);
     if (controlsMayBeEnabled()) ui->spinOnSetBottomButtons(true);
     changeStateTo(ReelvaneStateIdle);
     if (!boosterEnable_) {
@@ -329,7 +409,9 @@ void Reelvane::enterFreeSpinMode(int scatterCount) {
         return;
     }
     SlotController* ui = controller();
-    freeSpinCount_ += freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
+    const int won = freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
+    freeSpinCount_ += won;
+    cycle_.send(spin::SpinEvent::FreeSpinsWon, won);
     if (ui->isDialogAlreadyShow()) {
         ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
     } else {

@@ -1,5 +1,5 @@
 // Reelvane: stopping the reels at once (a tap on the reels, turbo). The stops were drawn when the
-// columns were built, so an early stop shows and pays what the full spin would have.
+// wager was taken, so an early stop shows and pays what the full spin would have.
 
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
@@ -13,7 +13,7 @@ bool Reelvane::anyReelSpinning() const {
 }
 
 void Reelvane::stopReelsNow() {
-    if (state_ != ReelvaneStateSpinning || !reels_) return;
+    if (getState() != ReelvaneStateSpinning || !reels_) return;
     // The last reel's stop runs the evaluation, which may drop the last other reference.
     engine::RefPtr<Reelvane> self(this);
     engine::RefPtr<engine::Array> reels = reels_;

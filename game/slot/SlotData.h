@@ -1,16 +1,11 @@
 #pragma once
-// SlotData: the checks a machine's data passes before the machine is opened. A machine is played
-// from its own data dictionary ("LEVEL" of "Slot<N>Data.plist") and, in tournament play, from the
-// rules of the tournament data ("MatchMode" of "MatchModeData.plist"). Data that fails is not
-// played: one log line names the file and the key of the first fault.
-//
-// What is checked: every required key is present with a usable value; the five strips hold at
-// least 2 entries each, every entry a known symbol id (the wild 0, the bonus 100, the scatter 200
-// or a symbol of the pay table); every pay table entry holds the four run lengths; "ReelLength"
-// is 8 to kMaxReelLength; "line" is 1 to 20; the tournament's bet list holds at least three
-// positive bets. Numbers may be written as integer, real or string elements.
+// SlotData: the game's check of a machine's data before the machine is opened, on the spin
+// engine's one reader (game/spin/MachineFile.h holds the rules). Data that fails is not played:
+// one log line names the file and the key of the first fault.
 
 #include <string>
+
+#include "game/spin/MachineFile.h"
 
 namespace engine {
 class Dictionary;
@@ -18,21 +13,23 @@ class Dictionary;
 
 class SlotData {
   public:
-    static constexpr int kMinReelLength = 8;
-    /// A bound that keeps a damaged file from building columns of millions of sprites.
-    static constexpr int kMaxReelLength = 200;
-    static constexpr int kMinStripLength = 2;
-    static constexpr int kMinMatchBets = 3;
+    static constexpr int kMinReelLength = spin::kMinReelLength;
+    static constexpr int kMaxReelLength = spin::kMaxReelLength;
+    static constexpr int kMinStripLength = spin::kMinStripLength;
+    static constexpr int kMinMatchBets = spin::kMinMatchBets;
     static constexpr char kMatchFileName[] = "MatchModeData.plist";
 
     /// "Slot<N>_iPhoneRetina3.5/Slot<N>Data.plist".
     static std::string machineFileName(int slotId);
 
     /// The machine's own keys (theme, animations, free spins, column length); with rules also the
-    /// reels, pay table, bonus scores and line count it is played with in normal play.
+    /// reels, pay table, bonus scores and line count it is played with in normal play. What was
+    /// read goes to out when given; with art, strip symbols without a pay entry need art.
     static bool checkMachine(const engine::Dictionary* machine, const std::string& file,
-                             bool withRules);
+                             bool withRules, spin::MachineData* out = nullptr,
+                             const spin::SymbolArt& art = {});
     /// The tournament's rules: reels, pay table, bonus scores, line count, bet list and match
-    /// length.
-    static bool checkMatch(const engine::Dictionary* match, const std::string& file);
+    /// length (into out's rules, bets and match length when given).
+    static bool checkMatch(const engine::Dictionary* match, const std::string& file,
+                           spin::MachineData* out = nullptr, const spin::SymbolArt& art = {});
 };

@@ -4,7 +4,7 @@
 // the asset check read them through tools/assetgen/lb_source.py, so keep each value a plain
 // integer literal.
 
-#include "game/slot/Paylines.h"
+#include "game/spin/Paylines.h"
 
 inline constexpr int kFirstReelCentreX = 157;
 inline constexpr int kReelCentrePitch = 162;

@@ -5,7 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 
 class Reelvane;
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/spin/Paylines.h"
 
 namespace spin {
 
-inline constexpr int kReels = 5;
+inline constexpr int kReels = kReelCount;
 
 /// One stop per reel, left to right: the strip position resting in the middle row.
 using Stops = std::array<int, kReels>;

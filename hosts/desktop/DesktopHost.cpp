@@ -24,6 +24,7 @@
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
+#include "game/slot/Outcomes.h"
 #include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
 #include "hosts/desktop/InstalledPaths.h"
@@ -108,6 +109,18 @@ int DesktopHost::run() {
     return kExitOk;
 }
 
+namespace {
+
+/// Outcomes and cosmetics each get a stream of their own from the one seed, so the stops of
+/// spin N do not depend on how the spins before it were played or shown.
+void seedRandomStreams(uint64_t seed) {
+    constexpr uint64_t kCosmeticStream = 0x636F736D65746963ull;
+    outcomeStream().setSource(std::make_shared<engine::SeededRandomSource>(seed));
+    engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(seed ^ kCosmeticStream));
+}
+
+}  // namespace
+
 int DesktopHost::prepareData() {
     // The settings file lives in the data folder, so the folder is chosen before they load.
     // An installed game finds its assets beside its binary; a build tree uses the build's default.
@@ -126,8 +139,7 @@ int DesktopHost::prepareData() {
         return kExitFailure;
     }
     engine::FileUtils::shared().setAssetRoot(settings.assetRoot);
-    if (options_.seed)
-        engine::setRandomSource(std::make_shared<engine::SeededRandomSource>(*options_.seed));
+    if (options_.seed) seedRandomStreams(*options_.seed);
     engine::setUserDefaults(engine::openSqliteStore(settings.dataDir + "/" + kUserDefaultsFile));
     auto hostStore = std::make_shared<DesktopHostStore>(
         settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName));
@@ -519,6 +531,12 @@ bool DesktopHost::saveScreenshot(const std::string& path) {
     engine::Director::shared().drawScene();
     backend_->setFrameDrawingSuspended(suspended);
     return mayReplaceFile(path, "shot") && backend_->saveFramePng(path);
+}
+
+bool DesktopHost::setNextStops(const std::array<int, 5>& stops) {
+    if (!options_.offscreen) return false;
+    outcomeStream().setNextStops(stops);
+    return true;
 }
 
 bool DesktopHost::saveDump(const std::string& path) {

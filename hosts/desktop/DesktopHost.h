@@ -68,6 +68,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     void pressKey(engine::HostKey key) override;
     bool saveScreenshot(const std::string& path) override;
     bool saveDump(const std::string& path) override;
+    bool setNextStops(const std::array<int, 5>& stops) override;
     void enterBackground() override;
     void enterForeground() override;
     bool hasEnded() const override;

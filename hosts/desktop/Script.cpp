@@ -114,6 +114,20 @@ struct LineParser {
             command.kind = name == "shot" ? Kind::Shot : Kind::Dump;
             return rest(&command.text, "a file name");
         }
+        if (name == "stops") {
+            command.kind = Kind::Stops;
+            if (!arguments(command.stops.size())) return false;
+            for (std::size_t reel = 0; reel < command.stops.size(); ++reel) {
+                double stop = 0;
+                if (!number(reel + 1, &stop)) return false;
+                if (stop < 0 || stop > kMaxScriptStop || stop != std::floor(stop)) {
+                    error = "a stop is a whole number from 0 to " + std::to_string(kMaxScriptStop);
+                    return false;
+                }
+                command.stops[reel] = static_cast<int>(stop);
+            }
+            return true;
+        }
         const std::pair<const char*, Kind> bare[] = {{"background", Kind::Background},
                                                      {"foreground", Kind::Foreground},
                                                      {"quit", Kind::Quit}};

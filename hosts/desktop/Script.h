@@ -11,9 +11,13 @@
 //   key NAME                      space, return, backspace, escape, f11
 //   shot FILE.png                 a screenshot of the frame
 //   dump FILE.json                the scene graph
+//   stops S1 S2 S3 S4 S5          the stops of the next paid spin not yet set, reel 1 first
+//                                 (strip positions resting in the middle row; honoured only
+//                                 offscreen; several lines set several spins, in order)
 //   background, foreground        the application's life-cycle events
 //   quit                          the end (also the end of the file)
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ struct ScriptCommand {
         Key,
         Shot,
         Dump,
+        Stops,
         Background,
         Foreground,
         Quit
@@ -41,6 +46,7 @@ struct ScriptCommand {
     engine::Point to;    ///< drag
     std::string text;    ///< type, shot, dump
     engine::HostKey key = engine::HostKey::Space;
+    std::array<int, 5> stops{};  ///< stops
 };
 
 struct ParsedScript {
@@ -48,6 +54,8 @@ struct ParsedScript {
     std::string error;  ///< "line N: ..." for the first wrong line; empty when the script is good
 };
 
+/// The largest stop a script may set (a stop wraps into its strip).
+inline constexpr int kMaxScriptStop = 1000000;
 /// The longest wait or drag a script may ask for.
 inline constexpr double kMaxScriptSeconds = 3600;
 

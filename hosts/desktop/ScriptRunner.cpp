@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/Log.h"
 #include "engine/core/Assets.h"
 
 namespace {
@@ -78,6 +79,11 @@ std::string perform(const ScriptCommand& command, ScriptHost& host) {
         case Kind::Dump:
             return host.saveDump(command.text) ? std::string()
                                                : "dump: cannot write \"" + command.text + "\"";
+        case Kind::Stops:
+            // A window plays what the stream deals; the line is noted, the run goes on.
+            if (!host.setNextStops(command.stops))
+                engine::log("script: line %d: \"stops\" is honoured only offscreen", command.line);
+            return {};
         case Kind::Background:
             host.enterBackground();
             return {};

@@ -3,6 +3,7 @@
 // director's animation interval, so a run is the same on every machine. After every command a
 // missing asset recorded by the engine ends the run.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class ScriptHost {
     virtual void pressKey(engine::HostKey key) = 0;
     virtual bool saveScreenshot(const std::string& path) = 0;
     virtual bool saveDump(const std::string& path) = 0;
+    /// Sets the stops of the next paid spin not yet set; false where set stops are not honoured
+    /// (a window).
+    virtual bool setNextStops([[maybe_unused]] const std::array<int, 5>& stops) { return false; }
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     /// True once the game has ended (the last scene popped, the window closed).

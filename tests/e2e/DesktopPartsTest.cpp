@@ -131,12 +131,13 @@ TEST(ScriptTest, ParsesEveryCommand) {
         "key Return\n"
         "shot out/spin 1.png\n"
         "dump scene.json\n"
+        "stops 0 47 3 12 1000000\n"
         "background\n"
         "foreground\n"
         "quit\n");
     ASSERT_EQ(script.error, "");
     using Kind = ScriptCommand::Kind;
-    ASSERT_EQ(script.commands.size(), 10u);
+    ASSERT_EQ(script.commands.size(), 11u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -149,7 +150,9 @@ TEST(ScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(c[4].key, HostKey::Return);
     EXPECT_EQ(c[5].text, "out/spin 1.png");
     EXPECT_EQ(c[6].kind, Kind::Dump);
-    EXPECT_EQ(c[9].kind, Kind::Quit);
+    EXPECT_EQ(c[7].kind, Kind::Stops);
+    EXPECT_EQ(c[7].stops, (std::array<int, 5>{0, 47, 3, 12, 1000000}));
+    EXPECT_EQ(c[10].kind, Kind::Quit);
 }
 
 TEST(ScriptTest, NamesTheFirstWrongLine) {
@@ -171,6 +174,9 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
         {"type\n", "line 1: \"type\" needs text"},
         {"shot   \n", "line 1: \"shot\" needs a file name"},
         {"quit now\n", "line 1: \"quit\" takes 0 arguments"},
+        {"stops 1 2 3 4\n", "line 1: \"stops\" takes 5 arguments"},
+        {"stops 1 2 3 4 -5\n", "line 1: a stop is a whole number from 0 to 1000000"},
+        {"stops 1 2 3.5 4 5\n", "line 1: a stop is a whole number from 0 to 1000000"},
     };
     for (const Case& c : cases) {
         const ParsedScript script = parseScript(c.script);

@@ -1,12 +1,12 @@
 """Reads the payline table and the reel window's coordinates from the game's own headers
-(game/slot/Paylines.h and game/slot/SlotGeometry.h), so the art, the review pictures and the
+(game/spin/Paylines.h and game/slot/SlotGeometry.h), so the art, the review pictures and the
 asset check use the numbers the game is built with. Standard library only."""
 
 import os
 import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-HEADERS = ("game/slot/Paylines.h", "game/slot/SlotGeometry.h")
+HEADERS = ("game/spin/Paylines.h", "game/slot/SlotGeometry.h")
 
 _CONSTANT = re.compile(r"inline\s+constexpr\s+int\s+(\w+)\s*((?:\[\w+\])*)\s*=\s*(\{.*?\};|[^;{]*;)",
                        re.S)

@@ -229,6 +229,35 @@ int64_t DesktopHostStore::removeCurrencyAmount(const std::string& itemId, int64_
     return setBalance(itemId, held - amount);
 }
 
+bool DesktopHostStore::changeBalancesKeepingRecord(const BalanceChanges& changes,
+                                                   const std::string& key,
+                                                   const std::string& record) {
+    for (const auto& [itemId, delta] : changes) {
+        if (!isKnownItem(itemId)) continue;
+        const int64_t held = store_->getInt64(itemId);
+        int64_t balance = 0;
+        if (__builtin_add_overflow(held, delta, &balance))
+            balance = delta > 0 ? std::numeric_limits<int64_t>::max() : 0;
+        if (balance < 0) {
+            engine::log("host store: %s holds less than was removed; it is now 0", itemId.c_str());
+            balance = 0;
+        }
+        store_->setInt64(itemId, balance);
+    }
+    if (record.empty()) {
+        store_->remove(kRecordPrefix + key);
+    } else {
+        store_->setString(kRecordPrefix + key, record);
+    }
+    // One flush is one transaction: the balances and the record are written together.
+    if (!store_->flush()) Game::storeNotWritten("the host's store");
+    return true;
+}
+
+std::string DesktopHostStore::keptRecord(const std::string& key) {
+    return store_->getString(kRecordPrefix + key, "");
+}
+
 int64_t DesktopHostStore::setBalance(const std::string& itemId, int64_t balance) {
     store_->setInt64(itemId, balance);
     commit();

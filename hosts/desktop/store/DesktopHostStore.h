@@ -36,6 +36,8 @@ class DesktopHostStore : public HostBackend {
   public:
     static constexpr char kStoreFileName[] = "host_store.sqlite";
     static constexpr char kCatalogueFileName[] = "host_catalogue.plist";
+    /// The store key of a record kept beside the balances.
+    static constexpr char kRecordPrefix[] = "record-";
     static constexpr int kOfferWallPaysPerDay = 3;
     static constexpr double kOfferWallWindow = 24 * 60 * 60;
 
@@ -64,6 +66,10 @@ class DesktopHostStore : public HostBackend {
     int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) override;
     /// Removing more than the balance leaves 0 (logged).
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
+    /// The balance and the record (kept as "record-" + key) go in one transaction.
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& record) override;
+    std::string keptRecord(const std::string& key) override;
 
   private:
     bool traceCalls_ = false;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/slot/LineEvaluation.h"
 #include "game/slot/LineResult.h"
+#include "game/spin/LineEvaluation.h"
 #include "tests/game/slot/SlotTestTables.h"
 
 using namespace slot_test;

@@ -6,40 +6,19 @@
 
 #include "engine/director/Director.h"
 #include "game/spin/StopDrawing.h"
-#include "game/ui/Navigation.h"
 #include "tests/game/slot/SlotModelFixture.h"
 
 namespace slotmodel {
 namespace {
 
-/// Opens an empty scene for each bonus game and counts them; nothing else is wired.
-class BonusCounter final : public Navigation {
-  public:
-    engine::Scene* makeLobbyScene() override { return nullptr; }
-    void openShop(int) override {}
-    void openFreeCoins() override {}
-    engine::Node* makeLeaderboardOverlay(LobbyMenus*) override { return nullptr; }
-    engine::Node* makeAskUserNameDialog() override { return nullptr; }
-    void uploadMatchFromCurrentSlot() override {}
-    void leaveMachineForLobby() override {}
-    engine::Scene* makeBonusGameScene(int, int, Reelvane*) override {
-        ++opened;
-        return engine::Scene::create();
-    }
-    engine::Node* makeMachineSettingsDialog(const std::string&, bool,
-                                            std::function<void(bool)>) override {
-        return nullptr;
-    }
-    engine::Scene* makeMatchRulesScene() override { return nullptr; }
-
-    int opened = 0;
-};
-
 class LongPlayTest : public SlotModelTest {
   protected:
-    LongPlayTest() : bonus(std::make_shared<BonusCounter>()) { setNavigation(bonus); }
+    LongPlayTest() : bonus(std::make_shared<StandInBonusGame>()) { setNavigation(bonus); }
+
+  public:
     ~LongPlayTest() override { setNavigation(nullptr); }
 
+  protected:
     /// The player leaves a bonus game at once.
     void leaveBonusGame() {
         engine::Director& director = engine::Director::shared();
@@ -49,7 +28,7 @@ class LongPlayTest : public SlotModelTest {
         }
     }
 
-    std::shared_ptr<BonusCounter> bonus;
+    std::shared_ptr<StandInBonusGame> bonus;
     static constexpr int kPaidSpins = 10000;
 
     /// The next spin's stops from a fixed sequence (every spin, paid or free, takes one).

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/slot/LineResult.h"
-#include "game/slot/Paylines.h"
+#include "game/spin/Paylines.h"
 
 namespace {
 

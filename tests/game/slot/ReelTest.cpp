@@ -74,7 +74,6 @@ TEST_F(ReelTest, SpinLengthsFollowTheColumnLength) {
     engine::Array* strip = reel(0)->getReelDataArray();
     for (const Case& c : cases) {
         SCOPED_TRACE("L = " + std::to_string(c.length));
-        stage.random().push(3);
         for (int i = 0; i < c.length; ++i) stage.random().push(kBlank);
         engine::RefPtr<Reel> column(
             Reel::makeWithLayer(layer.get(), 100, c.length, model(), strip));
@@ -84,14 +83,14 @@ TEST_F(ReelTest, SpinLengthsFollowTheColumnLength) {
             column->getSymbolArray()->at<engine::Node>(static_cast<size_t>(c.length - 3));
         EXPECT_FLOAT_EQ(coming->getPositionY(), 140.0f * static_cast<float>(c.length) - 350);
 
-        stage.random().push(7);
         for (int i = 0; i < c.length - 4; ++i) stage.random().push(kBlank);
+        column->setOutcome(3);
         column->spin();
         EXPECT_EQ(updatesUntilStop(column.get(), 3), c.first);
         EXPECT_EQ(column->getSymbolArray()->count(), static_cast<size_t>(c.length));
 
-        stage.random().push(0);
         for (int i = 0; i < c.length - 4; ++i) stage.random().push(kBlank);
+        column->setOutcome(7);
         column->spin();
         EXPECT_EQ(updatesUntilStop(column.get(), 7), c.later);
         column->unscheduleUpdate();
@@ -173,17 +172,13 @@ TEST_F(ReelTest, ASpinStartedDuringTheBounceMovesTheWholeColumnTogether) {
 
 TEST_F(ReelTest, StopsAreUniformOverTheStripWithTheSystemRandomSource) {
     ASSERT_NE(openMachine(kLosing), nullptr);
-    engine::setRandomSource(nullptr);  // arc4random
-    engine::Array* strip = reel(0)->getReelDataArray();
-    const int n = static_cast<int>(strip->count());
-    engine::RefPtr<Reel> column(Reel::makeWithLayer(layer.get(), 100, 8, model(), strip));
-    column->unscheduleUpdate();
+    outcomeStream().setSource(nullptr);  // arc4random
+    const int n = static_cast<int>(reel(0)->getReelDataArray()->count());
     constexpr int kStops = 120000;
     std::vector<int> counts(static_cast<size_t>(n), 0);
     for (int i = 0; i < kStops; ++i) {
-        column->recreateSymbolArray();
-        counts[static_cast<size_t>(column->getNextResultIndex())] += 1;
-        if (i % 2000 == 0) engine::AutoreleasePool::current().drain();
+        spin::Stops stops = outcomeStream().drawStops({n, n, n, n, n});
+        counts[static_cast<size_t>(stops[0])] += 1;
     }
     double expected = static_cast<double>(kStops) / n;
     double chiSquare = 0;

@@ -19,6 +19,21 @@ TEST_F(ReelvaneTest, TheLobbysBetIndexPicksFromTheSevenBets) {
     }
 }
 
+TEST_F(ReelvaneTest, AStripSymbolWithNeitherAPayEntryNorArtKeepsTheMachineClosed) {
+    // Symbol 5, the fixture's blank, has art but no pay entry: it plays. Symbol 42 has neither.
+    engine::Dictionary* data = ResourcesManager::sharedResourcesManager()->getSlotMetaData(kSlotId);
+    ASSERT_NE(data, nullptr);
+    auto* strip = engine::Array::create();
+    for (const char* symbol : {"1", "5", "42", "5"})
+        strip->addObject(engine::String::create(symbol));
+    data->get<engine::Dictionary>("REELS")->setObject(strip, "reel5");
+    stage.logs().clear();
+    EXPECT_EQ(GameLayer::create(kSlotId, 0, GameModeNormal), nullptr);
+    EXPECT_EQ(stage.logs().count("\"REELS/reel5/2\" is symbol 42, which has neither a pay-table "
+                                 "entry nor art; the machine is not opened"),
+              1u);
+}
+
 TEST_F(ReelvaneTest, ABetIndexOutsideTheListFallsBackToTheFirstBet) {
     ASSERT_NE(openMachine(kLosing, 7), nullptr);
     EXPECT_EQ(model()->getBet(), 1);

@@ -7,8 +7,8 @@
 
 #include "engine/base/Values.h"
 #include "engine/io/Plist.h"
-#include "game/slot/PayTable.h"
 #include "game/slot/SlotData.h"
+#include "game/spin/PayTable.h"
 #include "tests/support/stage/TestStage.h"
 
 namespace {
@@ -74,6 +74,32 @@ TEST(SlotDataCheck, AStripSymbolWithoutAPayTableEntryIsValidAndPaysNothing) {
         EXPECT_EQ(table.pay(42, run), 0.0) << run;
 }
 
+TEST(SlotDataCheck, AStripSymbolWithNeitherAPayEntryNorArtIsRefused) {
+    struct Case {
+        const char* what;
+        bool art;
+        bool passes;
+    };
+    // Symbol 42 has no pay-table entry; with art it shows and pays nothing, without it would show
+    // a missing frame.
+    for (const Case& c : {Case{"with art", true, true}, Case{"without art", false, false}}) {
+        SCOPED_TRACE(c.what);
+        engine::Dictionary* machine = fixtureMachine();
+        ASSERT_NE(machine, nullptr);
+        dict(machine, "REELS")->setObject(strings({"1", "42", "5", "42"}), "reel5");
+        teststage::LogCapture logs;
+        const spin::SymbolArt art = [&](int symbol) { return symbol != 42 || c.art; };
+        EXPECT_EQ(SlotData::checkMachine(machine, kMachineFile, true, nullptr, art), c.passes);
+        ASSERT_EQ(logs.lines().size(), c.passes ? 0u : 1u);
+        if (!c.passes) {
+            EXPECT_NE(logs.lines()[0].find("\"REELS/reel5/1\" is symbol 42, which has neither a "
+                                           "pay-table entry nor art"),
+                      std::string::npos)
+                << logs.lines()[0];
+        }
+    }
+}
+
 TEST(SlotDataCheck, AMachineWithAFaultIsNamedByFileAndKey) {
     const Fault faults[] = {
         {"no theme", [](auto* d) { d->removeObjectForKey("FilePrefix"); }, "FilePrefix"},
@@ -109,6 +135,10 @@ TEST(SlotDataCheck, AMachineWithAFaultIsNamedByFileAndKey) {
          "PAYTABLE/2/2inaR"},
         {"a pay of 1e300", [](auto* d) { set(dict(dict(d, "PAYTABLE"), "0"), "3inaR", "1e300"); },
          "PAYTABLE/0/3inaR"},
+        // The game books whole coins: a quarter of a line bet would pay at some bets only.
+        {"a pay of a quarter line bet",
+         [](auto* d) { set(dict(dict(d, "PAYTABLE"), "1"), "3inaR", "4.25"); },
+         "PAYTABLE/1/3inaR\" must be a whole number of line bets"},
         {"a frame time missing", [](auto* d) { d->removeObjectForKey("wildFrameTime"); },
          "wildFrameTime"},
         {"negative free spins", [](auto* d) { set(d, "FreeSpin3", "-2"); }, "FreeSpin3"},

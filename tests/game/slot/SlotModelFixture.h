@@ -11,8 +11,9 @@
 // Free spins: 2, 3, 4 for 3, 4, 5 scatters. Tournament: the same reels and pays, bets
 // 2 4 6 8 10, 30 seconds.
 //
-// Every reel stop is drawn when its column is built, before the spin it decides: openMachine takes
-// the first spin's stops and queueStops the stops of the spins after it, in order.
+// Every spin's stops are drawn from the outcome stream when its wager is taken: openMachine sets
+// the first spin's stops and queueStops the stops of the spins after it, in order. The columns'
+// filler symbols come from the stage's scripted source (one draw per sprite built).
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,11 @@
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
+#include "game/slot/Outcomes.h"
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SlotController.h"
+#include "game/ui/Navigation.h"
 #include "tests/game/FixtureMachine.h"
 #include "tests/support/host/RecordingHost.h"
 #include "tests/support/host/TestProcess.h"
@@ -214,6 +217,29 @@ class RecordingScreen : public SlotScreenFactory {
     engine::RefPtr<RecordingBigWin> bigWin;
 };
 
+/// Opens an empty scene for each bonus game and counts them; nothing else is wired.
+class StandInBonusGame final : public Navigation {
+  public:
+    engine::Scene* makeLobbyScene() override { return nullptr; }
+    void openShop(int) override {}
+    void openFreeCoins() override {}
+    engine::Node* makeLeaderboardOverlay(LobbyMenus*) override { return nullptr; }
+    engine::Node* makeAskUserNameDialog() override { return nullptr; }
+    void uploadMatchFromCurrentSlot() override {}
+    void leaveMachineForLobby() override {}
+    engine::Scene* makeBonusGameScene(int, int, Reelvane*) override {
+        ++opened;
+        return engine::Scene::create();
+    }
+    engine::Node* makeMachineSettingsDialog(const std::string&, bool,
+                                            std::function<void(bool)>) override {
+        return nullptr;
+    }
+    engine::Scene* makeMatchRulesScene() override { return nullptr; }
+
+    int opened = 0;
+};
+
 /// Forgets the game's process-wide objects, as a new process would.
 using testhost::forgetGame;
 
@@ -222,6 +248,8 @@ class SlotModelTest : public ::testing::Test {
     SlotModelTest() : host(testhost::installRecordingHost()), stage(fixtureRoot()) {
         forgetGame();
         SlotScreenFactory::setCurrent(&screen);
+        // A spin whose stops the test did not set fails the test.
+        outcomeStream().setSource(outcomesDry);
         // A returning player: not the first launch's free coins.
         host->setBalance(HostItem::kCoins, 1000);
     }
@@ -241,19 +269,25 @@ class SlotModelTest : public ::testing::Test {
     Reel* reel(int i) const { return model()->getReels()->at<Reel>(static_cast<size_t>(i)); }
     int64_t coins() const { return host->balance(HostItem::kCoins); }
 
-    /// Queues the draws of one column build per reel: the stop, then one draw per symbol drawn.
+    /// Sets the stops of a spin still to be taken on the outcome stream, and queues the filler
+    /// draws of one column build per reel (the first build, or the one after a stop).
     void queueColumns(const Stops& stops, bool firstBuild) {
+        spin::Stops set{};
         for (int i = 0; i < kReelCount; ++i) {
-            stage.random().push(stops[static_cast<size_t>(i)]);
+            set[static_cast<size_t>(i)] = static_cast<int>(stops[static_cast<size_t>(i)]);
             int draws = firstBuild ? columnLength(i) : columnLength(i) - 4;
             for (int k = 0; k < draws; ++k) stage.random().push(kBlank);
         }
+        outcomeStream().setNextStops(set);
     }
-    /// The stops of the next spin still to be drawn (they are drawn when the current one stops).
+    /// The stops of the spin after the ones already set (and the fillers of the column build
+    /// that comes when the current spin stops).
     void queueStops(const Stops& stops) { queueColumns(stops, false); }
 
     /// Opens machine 18 whose first spin stops at `first`; the scene runs.
     GameLayer* openMachine(const Stops& first, int betIndex = 0, GameMode mode = GameModeNormal) {
+        // A machine opened again starts from the stops set for it.
+        outcomeStream().clearQueuedStops();
         queueColumns(first, true);
         engine::Scene* scene = GameLayer::scene(kSlotId, betIndex, mode);
         if (!scene) return nullptr;
@@ -274,6 +308,8 @@ class SlotModelTest : public ::testing::Test {
 
     std::shared_ptr<testhost::RecordingHost> host;
     teststage::Stage stage;
+    std::shared_ptr<teststage::ScriptedRandom> outcomesDry =
+        std::make_shared<teststage::ScriptedRandom>();
     RecordingScreen screen;
     engine::RefPtr<GameLayer> layer;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Shared test data for the payline tests: symbol names and a pay table with distinct values.
 
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 
 namespace slot_test {
 

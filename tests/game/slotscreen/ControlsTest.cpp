@@ -239,6 +239,32 @@ TEST_F(Controls, EnabledStatesThroughAPaidSpin) {
     EXPECT_EQ(controlsNot(true), std::vector<std::string>{}) << "also while its lines are shown";
 }
 
+TEST_F(Controls, AScreenClosedMidSpinLeavesTheControlsOffAndTheSpinIsPaidOnce) {
+    ASSERT_NE(openMachine(kPlainRun), nullptr);
+    const int64_t before = host->balance(HostItem::kCoins);
+    const int totalBet = model()->getTotalBet();
+    queueStops(kLosing);
+    stage.tap(spinCentre());
+    stage.advance(0.2);
+    ASSERT_TRUE(anyReelSpinning());
+    // A screen over the machine (a prize, the shop) that the player closes while the reels turn.
+    engine::Director::shared().pushScene(engine::Scene::create());
+    stage.advance(1);
+    engine::Director::shared().popScene();
+    stage.advanceFrames(1);
+    ASSERT_TRUE(anyReelSpinning());
+    EXPECT_EQ(controlsNot(false), std::vector<std::string>{}) << "the reels still turn";
+    EXPECT_EQ(model()->getState(), ReelvaneStateSpinning);
+    model()->spin();  // a request that reaches the machine takes no second bet
+    EXPECT_EQ(host->balance(HostItem::kCoins), before - totalBet);
+    advanceUntilStopped();
+    EXPECT_EQ(host->balance(HostItem::kCoins),
+              before - totalBet + static_cast<int64_t>(model()->getWinCoins()));
+    EXPECT_GT(model()->getWinCoins(), 0);
+    EXPECT_EQ(stage.logs().count("a paid spin was refused while the reels turn"), 1u);
+    EXPECT_EQ(controlsNot(true), std::vector<std::string>{}) << "given back at the stop";
+}
+
 TEST_F(Controls, EnabledStatesThroughScattersAndFreeSpins) {
     ASSERT_NE(openMachine(kScattersOnly), nullptr);
     tapSpin(kLosing);  // 3 scatters: 2 free spins

@@ -31,6 +31,7 @@ class MatchPrompts : public SlotScreenTest {
     GameLayer* openFeaturelessMatch(int spins) {
         for (int draw = 0; draw < (spins + 1) * kDrawsPerSpin; ++draw)
             random->push(kNoFeatureMatchStop);
+        outcomeStream().setSource(random);  // the stops too
         engine::Scene* scene = GameLayer::scene(kSlotId, 4, GameModeMatch);
         if (!scene) return nullptr;
         layer = dynamic_cast<GameLayer*>(scene->getChildren().front().get());

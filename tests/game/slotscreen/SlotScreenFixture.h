@@ -16,9 +16,9 @@
 //   kBonus3, kBonus5   three, or five, bonus symbols on line 1 (a bonus count of 3, or 5)
 //   kBonusAndScatters  three bonus symbols on line 1 and three scatters above them
 //
-// Every reel stop is drawn when its column is built, before the spin it decides: openMachine takes
-// the first spin's stops and queueStops those of the spins after it, in order. Draws nobody
-// scripted (coin paths, shuffle bags) read 0.
+// Every spin's stops are drawn from the outcome stream when its wager is taken: openMachine sets
+// the first spin's stops and queueStops those of the spins after it, in order. Cosmetic draws
+// nobody scripted (filler symbols, coin paths) and shuffle bags read 0.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
+#include "game/slot/Outcomes.h"
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slotscreen/GameLayerUIViewController.h"
@@ -117,6 +118,8 @@ class SlotScreenTest : public ::testing::Test {
         engine::FileUtils::shared().addSearchPath(assetRoot());
         random = std::make_shared<QueuedRandom>();
         engine::setRandomSource(random);
+        // Spins whose stops nobody set stop at 0 on every reel.
+        outcomeStream().setSource(std::make_shared<QueuedRandom>());
         host->setBalance(HostItem::kCoins, kStartCoins);
         for (const char* booster : {HostItem::kBooster2x, HostItem::kBooster3x,
                                     HostItem::kBooster5x, HostItem::kBooster10x}) {
@@ -141,20 +144,25 @@ class SlotScreenTest : public ::testing::Test {
         return *dynamic_cast<GameLayerUIViewController*>(layer->getUIController());
     }
 
-    /// Queues the draws of one column build per reel: the stop, then one draw per symbol drawn.
+    /// Sets the stops of a spin still to be taken on the outcome stream, and queues the filler
+    /// draws of one column build per reel (the first build, or the one after a stop).
     void queueColumns(Scenario scenario, bool firstBuild) {
+        spin::Stops stops{};
         for (int i = 0; i < kReelCount; ++i) {
-            random->push(stopOf(scenario));
+            stops[static_cast<size_t>(i)] = static_cast<int>(stopOf(scenario));
             const int draws = firstBuild ? columnLength(i) : columnLength(i) - 4;
             for (int k = 0; k < draws; ++k) random->push(0);
         }
+        outcomeStream().setNextStops(stops);
     }
-    /// The stops of the spin after the one under way (drawn when the current one stops).
+    /// The stops of the spin after the ones already set.
     void queueStops(Scenario next) { queueColumns(next, false); }
 
     /// Opens machine 18 whose first spin shows `first`; the scene runs.
     GameLayer* openMachine(Scenario first = kLosing, int betIndex = 2,
                            GameMode mode = GameModeNormal) {
+        // A machine opened again starts from the stops set for it.
+        outcomeStream().clearQueuedStops();
         queueColumns(first, true);
         engine::Scene* scene = GameLayer::scene(kSlotId, betIndex, mode);
         if (!scene) return nullptr;

@@ -67,7 +67,7 @@ TEST(StopDrawing, EveryStopOfAStripIsReachedEquallyOften) {
         }
     }
     // Expected 10000 per stop, sd about 96: 6 sd either way.
-    for (int count : counts) EXPECT_NEAR(count, kSpins / kStrip, 600);
+    for (int count : counts) EXPECT_NEAR(count, kSpins / static_cast<double>(kStrip), 600);
 }
 
 TEST(StopDrawing, AnEmptyStripGivesStopZeroAndDrawsNothing) {

@@ -84,6 +84,13 @@ class CountingHost : public HostBackend {
         counter_.committed();
         return balance;
     }
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& record) override {
+        const bool kept = host_->changeBalancesKeepingRecord(changes, key, record);
+        counter_.committed();
+        return kept;
+    }
+    std::string keptRecord(const std::string& key) override { return host_->keptRecord(key); }
 
   private:
     std::shared_ptr<HostBackend> host_;

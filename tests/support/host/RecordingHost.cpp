@@ -46,6 +46,26 @@ int64_t RecordingHost::removeCurrencyAmount(const std::string& itemId, int64_t a
     return held;
 }
 
+bool RecordingHost::changeBalancesKeepingRecord(const BalanceChanges& changes,
+                                                const std::string& key, const std::string& kept) {
+    for (const auto& [itemId, delta] : changes) {
+        record({"changeBalancesKeepingRecord", itemId, delta});
+        int64_t& held = balances_[itemId];
+        held = std::max<int64_t>(0, held + delta);
+    }
+    if (kept.empty()) {
+        records_.erase(key);
+    } else {
+        records_[key] = kept;
+    }
+    return true;
+}
+
+std::string RecordingHost::keptRecord(const std::string& key) {
+    auto found = records_.find(key);
+    return found == records_.end() ? std::string() : found->second;
+}
+
 std::vector<std::string> RecordingHost::callNames() const {
     std::vector<std::string> names;
     for (const HostCall& call : calls_) names.push_back(call.name);

@@ -33,6 +33,9 @@ class RecordingHost : public HostBackend {
     int64_t addCurrencyAmount(const std::string& itemId, int64_t amount) override;
     /// Takes the amount off, never below 0.
     int64_t removeCurrencyAmount(const std::string& itemId, int64_t amount) override;
+    bool changeBalancesKeepingRecord(const BalanceChanges& changes, const std::string& key,
+                                     const std::string& kept) override;
+    std::string keptRecord(const std::string& key) override;
 
     const std::vector<HostCall>& calls() const { return calls_; }
     /// The names of the calls in order.
@@ -64,6 +67,7 @@ class RecordingHost : public HostBackend {
 
     std::vector<HostCall> calls_;
     std::map<std::string, int64_t> balances_;
+    std::map<std::string, std::string> records_;
     std::map<std::string, std::string> replies_{{"deviceid", "test-device"}};
     std::function<void(const HostCall&)> observer_;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kTiny = LB_SOURCE_DIR "/tests/game/slot/fixtures/TinyMachine.plist";
+const std::string kTiny = LB_SOURCE_DIR "/tests/game/spin/fixtures/TinyMachine.plist";
 
 using partest::par;
 using partest::ParRun;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
+#include "game/spin/MachineRules.h"
 
 namespace engine {
 class Dictionary;
@@ -15,7 +16,7 @@ class Dictionary;
 
 namespace par {
 
-inline constexpr int kBonusCells = 9;
+inline constexpr int kBonusCells = spin::kBonusCells;
 
 struct MachineMath {
     std::array<std::vector<int>, kReelCount> strips;  ///< symbol ids, top to bottom of the strip
@@ -35,12 +36,13 @@ struct MachineMath {
     }
 };
 
-/// Reads a machine data dictionary. False, with the offending key in *error, when a strip is
-/// missing or shorter than 2, holds a non-number, or "line" is not 1 ... 20. Missing bonus scores
-/// and free-spin counts read as 0 and are noted in warnings.
+/// Reads a machine data dictionary with the game's reader and rules (game/spin/MachineFile.h).
+/// False, with the offending key in *error, when its reels, pay table, bonus scores or "line"
+/// break them. Missing free-spin counts read as 0 and are noted in warnings.
 bool readMachineMath(const engine::Dictionary* data, MachineMath* out, std::string* error);
 
-/// Loads a slot data file (root "LEVEL") or the tournament data file (root "MatchMode").
+/// Loads a slot data file (root "LEVEL") or the tournament data file (root "MatchMode"); the
+/// whole file passes the game's check of its kind first.
 bool loadMachineFile(const std::string& path, MachineMath* out, std::string* error);
 
 }  // namespace par

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/slot/Paylines.h"
+#include "game/spin/Paylines.h"
 
 namespace par {
 

@@ -26,7 +26,7 @@ struct SpinMoments {
     double hitProbability = 0;      ///< P(line wins > 0 or 3+ scatters or a bonus game)
     double freeSpinsProbability = 0;
     double bonusProbability = 0;
-    double bothProbability = 0;  ///< 3+ scatters with a bonus game: the scatters are not played
+    double bothProbability = 0;  ///< 3+ scatters with a bonus game: both are played, bonus first
     double topLinePay = 0;       ///< the largest line win of one spin
     double topLineProbability = 0;
     uint64_t statesVisited = 0;  ///< merged states of the enumeration (a measure of its work)

@@ -59,10 +59,9 @@ std::string formatText(const std::string& source, const MachineMath& machine, co
             100 * r.freeSpinsRate, oneIn(r.freeSpinsRate).c_str(), r.freeSpinsPerTrigger);
     appendf(&out, "  bonus game         %8.5f %%   %s\n", 100 * r.bonusRate,
             oneIn(r.bonusRate).c_str());
-    appendf(
-        &out,
-        "  both at once       %8.5f %%   %s (the bonus game is played, the scatters win nothing)\n",
-        100 * r.bothFeaturesRate, oneIn(r.bothFeaturesRate).c_str());
+    appendf(&out,
+            "  both at once       %8.5f %%   %s (the bonus game, then the scatters' free spins)\n",
+            100 * r.bothFeaturesRate, oneIn(r.bothFeaturesRate).c_str());
     appendf(&out, "  top award          %.2f x total bet (line wins of one spin), %s\n", r.topAward,
             oneIn(r.topAwardOdds > 0 ? 1.0 / r.topAwardOdds : 0).c_str());
     out += "\nVolatility\n";

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kTinyMachine[] = LB_SOURCE_DIR "/tests/game/slot/fixtures/TinyMachine.plist";
+const char kTinyMachine[] = LB_SOURCE_DIR "/tests/game/spin/fixtures/TinyMachine.plist";
 
 par::MachineMath loadTiny() {
     par::MachineMath machine;
@@ -388,6 +388,19 @@ TEST(ParReport, MachineDataIsCheckedWhenRead) {
         {"line 21",
          [](engine::Dictionary* d) { d->setObject(engine::String::create("21"), "line"); }, "line"},
         {"no line", [](engine::Dictionary* d) { d->removeObjectForKey("line"); }, "line"},
+        // The game refuses these, so the report does too.
+        {"a bonus score missing",
+         [](engine::Dictionary* d) {
+             d->get<engine::Dictionary>("BonusGame")->removeObjectForKey("9");
+         },
+         "\"BonusGame/9\" is missing"},
+        {"a quarter line bet",
+         [](engine::Dictionary* d) {
+             d->get<engine::Dictionary>("PAYTABLE")
+                 ->get<engine::Dictionary>("1")
+                 ->setObject(engine::String::create("0.25"), "3inaR");
+         },
+         "\"PAYTABLE/1/3inaR\" must be a whole number of line bets"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,15 +416,14 @@ TEST(ParReport, MachineDataIsCheckedWhenRead) {
     }
     engine::Dictionary* data = machineDictionary();
     data->removeObjectForKey("FreeSpin4");
-    data->get<engine::Dictionary>("BonusGame")->removeObjectForKey("9");
     par::MachineMath machine;
     std::string error;
     ASSERT_TRUE(par::readMachineMath(data, &machine, &error));
     EXPECT_EQ(machine.freeSpin3, 5);
     EXPECT_EQ(machine.freeSpin4, 0);
     EXPECT_EQ(machine.bonusScores[0], 10);
-    EXPECT_EQ(machine.bonusScores[8], 0);
-    EXPECT_EQ(machine.warnings.size(), 2u);
+    EXPECT_EQ(machine.bonusScores[8], 90);
+    EXPECT_EQ(machine.warnings.size(), 1u) << "the tournament's data holds no free spins";
     EXPECT_EQ(machine.payTable.pay(1, 4), 3);
     EXPECT_EQ(machine.column(0, 0), (std::array<int, kRowCount>{200, 1, 2}));
     EXPECT_EQ(machine.column(0, 4), (std::array<int, kRowCount>{100, 200, 1}));

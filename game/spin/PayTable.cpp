@@ -1,4 +1,4 @@
-#include "game/slot/PayTable.h"
+#include "game/spin/PayTable.h"
 
 #include <algorithm>
 #include <cerrno>

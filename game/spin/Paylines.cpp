@@ -1,4 +1,4 @@
-#include "game/slot/Paylines.h"
+#include "game/spin/Paylines.h"
 
 int paylinePosition(int lineId, int reel) {
     if (!isValidLineId(lineId) || reel < 0 || reel >= kReelCount) return 0;

@@ -1,4 +1,4 @@
-#include "game/slot/LineEvaluation.h"
+#include "game/spin/LineEvaluation.h"
 
 namespace {
 
