@@ -297,7 +297,11 @@ def main():
     else:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    faults = check(tree, units)
+    try:
+        faults = check(tree, units)
+    except RuntimeError as error:
+        print(error, file=sys.stderr)
+        return 2
     for fault in faults:
         print(fault)
     print(f"{len(units)} translation units, {len(faults)} wrong includes", file=sys.stderr)
