@@ -18,7 +18,7 @@ namespace engine {
 class ActionManager final : public NodeActions {
   public:
     ActionManager();
-    ~ActionManager();
+    ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 

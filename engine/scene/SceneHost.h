@@ -19,6 +19,7 @@ class Scene;
 /// A node's actions: the action manager, seen from the nodes it drives.
 class NodeActions {
   public:
+    virtual ~NodeActions() = default;
     /// Starts action on target; a paused target keeps the action without stepping it.
     virtual void addAction(Action* action, Node* target, bool paused) = 0;
     virtual void removeAction(Action* action) = 0;
@@ -28,13 +29,11 @@ class NodeActions {
     virtual std::size_t numberOfRunningActionsInTarget(Node* target) const = 0;
     virtual void pauseTarget(Node* target) = 0;
     virtual void resumeTarget(Node* target) = 0;
-
-  protected:
-    ~NodeActions() = default;
 };
 
 class SceneHost {
   public:
+    virtual ~SceneHost() = default;
     /// The design size.
     virtual Size getWinSize() const = 0;
     /// The installed render backend, or null (headless without one, or before a host sets it).
@@ -44,9 +43,6 @@ class SceneHost {
     virtual NodeActions& getNodeActions() = 0;
     /// The scene on screen (a transition while one runs), or nullptr.
     virtual Scene* getRunningScene() const = 0;
-
-  protected:
-    ~SceneHost() = default;
 };
 
 /// The process's scene host: the director.
