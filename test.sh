@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, checks the formatting, builds the release and asan presets and
-# runs every test of both, builds the tsan preset's threaded tests (the banded renderer, the HTTP
-# worker, the HTTPS server and the score service) and runs them, then runs every libFuzzer target
-# for a bounded time (LB_FUZZ_SECONDS, default 20 s each).
+# runs every test of both, checks the whole tree with clang-tidy, builds the tsan preset's threaded
+# tests (the banded renderer, the HTTP worker, the HTTPS server and the score service) and runs
+# them, then runs every libFuzzer target for a bounded time (LB_FUZZ_SECONDS, default 20 s each,
+# two targets at a time).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -15,8 +16,8 @@ for preset in release asan tsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
-  # clang-tidy over the recently changed sources (needs the release compile database).
-  if [[ $preset == release ]]; then scripts/tidy.sh || status=1; fi
+  # clang-tidy over every source of ours (needs the release compile database).
+  if [[ $preset == release ]]; then scripts/tidy.sh --all || status=1; fi
 done
 echo "=== fuzz ==="
 scripts/fuzz.sh "${LB_FUZZ_SECONDS:-20}" || status=1

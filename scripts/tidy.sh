@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the root .clang-tidy) over our C++ sources; fails on any finding.
 #   scripts/tidy.sh          the sources changed in the last LB_TIDY_COMMITS commits (default 3),
-#                            plus the .cpp files that include a changed header (what CI runs)
-#   scripts/tidy.sh --all    every C++ source of ours (the whole-tree check)
-#     A unit costs about 4 s of one core; CI (2 cores) has about 4 minutes for this, so about 120
-#     units. The recent merges touch most of the tree, so the window is short; raise it by hand.
+#                            plus the .cpp files that include a changed header (a quick check)
+#   scripts/tidy.sh --all    every C++ source of ours (the whole-tree check test.sh runs)
 #   scripts/tidy.sh --list   prints the units the first form would check, checks nothing
 # Needs build/release/compile_commands.json (cmake --preset release). Jobs: LB_TIDY_JOBS or nproc.
 set -euo pipefail

@@ -114,8 +114,8 @@ int run(const scores::Options& options, const std::string& key) {
     // An IPv6 address goes in brackets in a URL.
     std::string host =
         options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-    std::printf("%s: listening on https://%s:%d with the %s store\n", kProgram, host.c_str(),
-                server.port(), options.redis ? "redis" : "sqlite");
+    std::printf("%s: listening on https://%s:%d with the %s store (%s)\n", kProgram, host.c_str(),
+                server.port(), options.redis ? "redis" : "sqlite", scores::versionLine().c_str());
     std::fflush(stdout);
 
     std::thread signals([&server, &tls] { takeSignals(server, tls); });

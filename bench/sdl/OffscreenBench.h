@@ -19,14 +19,17 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 
-/// Points the director at a 960 x 640 offscreen software renderer over the shipped assets, drawing
-/// on drawThreads threads (0: the renderer's default).
-inline std::shared_ptr<engine::SdlRenderBackend> startOffscreenDirector(int drawThreads = 0) {
+/// Points the director at an offscreen software renderer over the shipped assets, drawing on
+/// drawThreads threads (0: the renderer's default), a frame of width x height pixels showing the
+/// 960 x 640 design.
+inline std::shared_ptr<engine::SdlRenderBackend> startOffscreenDirector(int drawThreads = 0,
+                                                                        int width = 960,
+                                                                        int height = 640) {
     engine::FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
-    auto backend = engine::SdlRenderBackend::createOffscreen(960, 640, drawThreads);
+    auto backend = engine::SdlRenderBackend::createOffscreen(width, height, drawThreads);
     engine::Director& director = engine::Director::shared();
     director.setRenderBackend(backend);
-    director.setFrameSize(960, 640);
+    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
     return backend;
 }

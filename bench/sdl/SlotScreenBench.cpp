@@ -30,9 +30,11 @@ constexpr int kFramesPerBigWin = 240;
 
 class SlotScreen {
   public:
-    // gles2: draw with that backend in place of the software renderer.
-    explicit SlotScreen(const std::shared_ptr<RenderBackend>& gles2 = nullptr) {
-        backend_ = startOffscreenDirector();
+    // gles2: draw with that backend in place of the software renderer; width x height: the
+    // software frame's pixels.
+    explicit SlotScreen(const std::shared_ptr<RenderBackend>& gles2 = nullptr, int width = 960,
+                        int height = 640) {
+        backend_ = startOffscreenDirector(0, width, height);
         Director& director = Director::shared();
         if (gles2) director.setRenderBackend(gles2);
         composition::wireGame();  // what a launch wires: the machine opens the real slot screen
@@ -64,8 +66,8 @@ class SlotScreen {
     long frame_ = 0;
 };
 
-void run(benchmark::State& state, bool draw) {
-    SlotScreen screen;
+void run(benchmark::State& state, bool draw, int width = 960, int height = 640) {
+    SlotScreen screen(nullptr, width, height);
     if (!screen.ready()) {
         state.SkipWithError("the slot screen of machine 18 could not be built");
         return;
@@ -76,6 +78,10 @@ void run(benchmark::State& state, bool draw) {
 }
 
 void BM_SlotScreenBigWinSoftwareRenderer(benchmark::State& state) { run(state, true); }
+// The same design drawn into a 1920 x 1080 frame (a full-screen window): every copy scaled.
+void BM_SlotScreenBigWinSoftwareRenderer1080p(benchmark::State& state) {
+    run(state, true, 1920, 1080);
+}
 
 void BM_SlotScreenBigWinGles2(benchmark::State& state) {
     std::shared_ptr<Gles2RenderBackend> gles2;
@@ -104,6 +110,7 @@ void BM_SlotScreenBigWinGles2(benchmark::State& state) {
 void BM_SlotScreenBigWinStepWithoutDrawing(benchmark::State& state) { run(state, false); }
 
 BENCHMARK(BM_SlotScreenBigWinSoftwareRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlotScreenBigWinSoftwareRenderer1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SlotScreenBigWinGles2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SlotScreenBigWinStepWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -8,16 +8,11 @@ build=${1:-build/release}
 seconds=${2:-10}
 game="$build/hosts/desktop/luckburrow"
 [ -x "$game" ] || { echo "no $game: build the release preset first" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 
-# Xvfb picks a free display itself and writes its number to the descriptor given by -displayfd.
 data=$(mktemp -d)
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
-read -r -t 10 -u "$displayfd" number || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$number"
+start_virtual_display 1280x800 "$data"
+display=$VIRTUAL_DISPLAY
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hertz=$(getconf CLK_TCK)

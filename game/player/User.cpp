@@ -284,16 +284,27 @@ void User::setupDefaultUserInfo() {
         store.setString(VantorConfig::kStartGrantKey, grantBaseText(base));
         if (!store.flush()) Game::storeNotWritten("the saved values");
     }
+    // A store that failed an add (it threw, or lost the call) leaves the record, so the next
+    // start adds what is still owed.
+    bool whole = true;
     for (size_t i = 0; i < kGrantItems; ++i) {
         // Both terms are in range before the sum: the base by its reading, the balance here.
         const int64_t held = heldInRange(kStartGrant[i].item);
         const int64_t owed = base[i] + kStartGrant[i].amount - held;
         if (owed > 0) HostInventory::addCurrencyAmount(kStartGrant[i].item, owed);
+        if (heldInRange(kStartGrant[i].item) <
+            std::min(base[i] + kStartGrant[i].amount, kMaxWholeCoins))
+            whole = false;
     }
     setUserExp(0);
     setIsBuyNewbiePack(0);
     setUserLevel(1);
     setUnLockLevel(1);
-    store.remove(VantorConfig::kStartGrantKey);
+    if (whole)
+        store.remove(VantorConfig::kStartGrantKey);
+    else
+        engine::log(
+            "profile: the store did not take the whole starting grant; the rest is added "
+            "at the next start");
     saveUserInfo();
 }

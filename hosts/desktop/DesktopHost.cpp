@@ -27,6 +27,7 @@
 #include "game/slot/Outcomes.h"
 #include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
+#include "hosts/desktop/GlProbe.h"
 #include "hosts/desktop/InstalledPaths.h"
 #include "hosts/desktop/OutputFile.h"
 #include "hosts/desktop/SceneDump.h"
@@ -160,17 +161,13 @@ int DesktopHost::openGraphics() {
         if (!backend_) return kExitFailure;
         backend_->setFrameDrawingSuspended(true);  // frames are drawn for screenshots only
     } else {
-        const bool tryGles2 = options_.renderer != DesktopOptions::Renderer::Software;
-        window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height, tryGles2);
-        if (!window_ && tryGles2)
-            window_ = engine::SdlWindow::open(kTitle, options_.width, options_.height);
-        if (!window_) {
+        if (!openWindowAndRenderer()) {
+            if (window_) return kExitFailure;
             say("no display to open a window on; to play without one, run a script offscreen:\n"
                 "  luckburrow --offscreen --script FILE");
             return kExitFailure;
         }
         window_->setIcon(engine::FileUtils::shared().fullPathForFilename(kWindowIcon));
-        if (!openWindowRenderer(tryGles2)) return kExitFailure;
         translator_ = std::make_unique<engine::SdlEventTranslator>(
             *this, [this](float x, float y) { return windowToDesign(x, y); });
         const engine::Size size = window_->windowSize();
@@ -421,20 +418,51 @@ void DesktopHost::pressSpinButton() {
     touches.touchEnded(kKeyTouchId, centre);
 }
 
-bool DesktopHost::openWindowRenderer(bool tryGles2) {
-    if (tryGles2) gles2_ = engine::Gles2Window::create(window_->handle(), true);
-    if (gles2_) {
-        gles2_->backend()->setKeepLastFrame(!options_.scriptPath.empty());
-        backend_ = gles2_->backend();
-        engine::log("window: drawing with gles2");
-        return true;
+bool DesktopHost::openWindowAndRenderer() {
+    using Renderer = DesktopOptions::Renderer;
+    const int w = options_.width, h = options_.height;
+    std::string why = " (--renderer software)";
+    bool tryGles2 = options_.renderer != Renderer::Software;
+    const auto drawsOnTheProcessor = [&why](const std::string& gl) {
+        why = ": OpenGL's renderer here, " + gl +
+              ", draws on the processor and costs more (--renderer gles2 uses it anyway)";
+    };
+    if (options_.renderer == Renderer::Default) {
+        // Asked in a process of its own: a window that then draws in software loads no driver.
+        const std::optional<std::string> gl = probeGlRenderer();
+        if (gl && engine::Gles2Window::drawsInSoftware(*gl)) {
+            drawsOnTheProcessor(*gl);
+            tryGles2 = false;
+        }
     }
-    // The software renderer, by request or because GLES2 does not start here.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    auto software = engine::SdlRenderBackend::createForWindow(window_->handle(), true);
+    if (tryGles2) {
+        why = " (no GLES2 context here)";
+        // Hidden until the renderer is chosen: a window that keeps no GL context is opened anew
+        // without one.
+        window_ = engine::SdlWindow::open(kTitle, w, h, true, true);
+        if (window_) gles2_ = engine::Gles2Window::create(window_->handle(), true);
+        if (gles2_) {
+            const std::string gl = gles2_->rendererName();
+            if (options_.renderer == Renderer::Gles2 || !engine::Gles2Window::drawsInSoftware(gl)) {
+                gles2_->backend()->setKeepLastFrame(!options_.scriptPath.empty());
+                backend_ = gles2_->backend();
+                window_->show();
+                engine::log("window: drawing with gles2 (OpenGL renderer: %s)", gl.c_str());
+                return true;
+            }
+            drawsOnTheProcessor(gl);
+        }
+        gles2_.reset();
+        window_.reset();
+    }
+    // The software renderer: by request, because GLES2 does not start here, or cheaper here.
+    window_ = engine::SdlWindow::open(kTitle, w, h);
+    if (!window_) return false;
+    auto software = engine::SdlRenderBackend::createForWindow(window_->handle());
     if (!software) return false;
     software->setKeepLastFrame(!options_.scriptPath.empty());
-    engine::log("window: drawing with SDL's %s renderer", software->rendererName());
+    engine::log("window: drawing with SDL's %s renderer%s%s", software->rendererName(),
+                software->drawsOnFastPaths() ? " into the window's surface" : "", why.c_str());
     backend_ = software;
     return true;
 }

@@ -91,8 +91,10 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     // After a quiet step (Director::quietSecondsAhead): sleeps until a callback is due or an
     // event comes, then runs the steps the time asks for before the events are read.
     void sleepWhileQuiet(FixedStepper& stepper, std::uint64_t& last);
-    // The window's backend: GLES2 when asked and it starts, else SDL's software renderer.
-    bool openWindowRenderer(bool tryGles2);
+    // Opens the window and its backend: GLES2 when asked and it starts, by default only where
+    // its renderer is not a software one; else SDL's software renderer. false: no window, or
+    // no backend for it (then window_ is set).
+    bool openWindowAndRenderer();
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);

@@ -68,6 +68,8 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
     app.set_help_flag();  // --help is an option like the others: main prints the usage
     app.add_flag("-h,--help", options.help, "this help");
     app.add_flag("--version", options.version, "print the version and the commit, then stop");
+    // How a window finds OpenGL's renderer without loading its driver (GlProbe); not listed.
+    app.add_flag("--probe-renderer", options.probeRenderer)->group("");
     app.add_option("--start", raw.start,
                    "lobby (the default), or machine:BET_INDEX[:tournament]: the slot machine\n"
                    "opened directly at a bet level, 0 to 6 for 1, 5, 10, 20, 50, 100 or 500\n"
@@ -88,7 +90,8 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
     app.add_option("--size", raw.size, "the window or offscreen surface (default 960x640)")
         ->type_name("WIDTHxHEIGHT");
     app.add_option("--renderer", raw.renderer,
-                   "software or gles2 (default: gles2 where it starts, else software)")
+                   "software or gles2 (default: gles2 where it starts and the\n"
+                   "GPU draws, else software)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"software", "gles2"}));
     app.add_flag("--real-time", options.realTime,

@@ -22,10 +22,11 @@ struct DesktopOptions {
     bool realTime = false;  ///< --real-time: a script's frames follow the wall clock
     bool verbose = false;   ///< host call traces and the advert counter on the console
     enum class Renderer { Default, Software, Gles2 };
-    Renderer renderer = Renderer::Default;  ///< --renderer; default: gles2 where it starts
+    Renderer renderer = Renderer::Default;  ///< --renderer; default: gles2 on a GPU
     int width = 960, height = 640;  ///< the window (window units) or the offscreen surface (pixels)
     bool help = false;
-    bool version = false;  ///< print the version and stop
+    bool version = false;        ///< print the version and stop
+    bool probeRenderer = false;  ///< --probe-renderer (not listed): print OpenGL's renderer, stop
 };
 
 struct ParsedOptions {

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/GlProbe.h"
 #include "version/Version.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         std::puts(lb::versionLine("luckburrow").c_str());
         return kExitOk;
     }
+    if (parsed.options->probeRenderer) return printGlRenderer();
     try {
         DesktopHost host(*parsed.options, gameStartScenes());
         return host.run();

@@ -26,7 +26,7 @@ class RateLimiter {
 
   private:
     struct Bucket {
-        double tokens;
+        double tokens = 0;
         Clock::time_point updated;
     };
     double refill(Bucket& bucket, Clock::time_point now) const;

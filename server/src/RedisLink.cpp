@@ -288,7 +288,11 @@ ReplyPtr RedisLink::run(const std::string& key, const std::vector<std::string>& 
             }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            throw StoreError("redis: the cluster kept redirecting " + key + " (" + last + ")");
+            throw StoreError(std::string("redis: the cluster kept redirecting ")
+                                 .append(key)
+                                 .append(" (")
+                                 .append(last)
+                                 .append(")"));
     }
 }
 

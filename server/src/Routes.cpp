@@ -3,6 +3,7 @@
 #include <array>
 
 #include "server/src/Metrics.h"
+#include "server/src/Options.h"
 #include "server/src/Replies.h"
 #include "server/src/Rules.h"
 #include "server/src/WebAssets.h"
@@ -98,7 +99,10 @@ http::Response Router::handle(const http::Request& request, const std::string& c
 http::Response Router::health() {
     try {
         store_.board(dayOf(now_()), "", 1);
-        return http::textResponse(200, "ok");
+        http::Response response = http::textResponse(200, "ok");
+        // Which build answers: what an operator rolling out a release checks.
+        response.headers.emplace_back("X-Service-Version", versionLine());
+        return response;
     } catch (const std::exception& failure) {
         metrics().storeErrors++;
         http::Response response = http::textResponse(503, "the store is not answering");

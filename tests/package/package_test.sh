@@ -21,10 +21,11 @@ dpkg-deb -x "$deb" "$root"
 for program in luckburrow luckburrow-par luckburrow-scores; do
     [[ -x $root/usr/bin/$program ]] || fail "no /usr/bin/$program in the package"
 done
-for program in luckburrow luckburrow-par; do
+for program in luckburrow luckburrow-par luckburrow-scores; do
     "$root/usr/bin/$program" --version | grep -Eq "^$program [0-9]+\.[0-9]+\.[0-9]+ \(commit [0-9a-f]{12}|unknown\)" ||
         fail "$program --version says \"$("$root/usr/bin/$program" --version 2>&1 | head -1)\""
 done
+[[ -f $root/usr/lib/systemd/system/luckburrow-scores.service ]] || fail "no systemd unit for the service"
 for size in 16 48 256; do
     [[ -f $root/usr/share/icons/hicolor/${size}x$size/apps/luckburrow.png ]] || fail "no $size px icon"
 done

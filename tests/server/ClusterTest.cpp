@@ -40,6 +40,7 @@ TEST(ScoreServiceClusterTest, APrimaryKilledUnderLoadLosesNoResultAnswered200) {
     std::map<std::string, long> acknowledged;
     std::atomic<int> failed{0};
     std::vector<std::thread> players;
+    players.reserve(kPlayers);
     for (int i = 0; i < kPlayers; ++i)
         players.emplace_back([&, i] {
             std::string player = "player-" + std::to_string(i);

@@ -275,10 +275,11 @@ TEST_F(HttpServiceTest, ASecondServiceOnABusyPortFailsInOneLine) {
               std::string::npos)
         << failures[0];
     std::filesystem::remove_all(otherDir);
-    // The first goes on serving alone.
+    // The first goes on serving alone, and says which build it is.
     auto health = service_->client()->Get("/healthz");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->get_header_value("X-Service-Version").rfind("luckburrow-scores ", 0), 0u);
 }
 
 TEST_F(HttpServiceTest, SighupReloadsTheCertificateAndGoesOnServing) {

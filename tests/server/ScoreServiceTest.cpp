@@ -192,6 +192,7 @@ TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
     // Two instances taking the same new match at once book it once.
     auto other = instance();
     std::vector<std::thread> senders;
+    senders.reserve(8);
     std::atomic<int> answeredOk{0};
     for (int i = 0; i < 8; ++i)
         senders.emplace_back([&, i] {
@@ -215,6 +216,7 @@ TEST_P(ScoreServiceTest, AMatchIdIsBookedOnceAndAClaimIdAnsweredAlike) {
     };
     other = instance(kDay);
     std::vector<std::thread> claimers;
+    claimers.reserve(8);
     std::vector<double> prizes(8);
     for (int i = 0; i < 8; ++i)
         claimers.emplace_back([&, i] { prizes[i] = claim(i % 2 ? *other : *service_, "d", "c1"); });
@@ -256,6 +258,7 @@ TEST_P(ScoreServiceTest, ADayIsSettledOnceAcrossMidnightWithClocksApart) {
     std::atomic<long> ackedBets{0};
     std::atomic<bool> done{false};
     std::vector<std::thread> threads;
+    threads.reserve(kPlayers);
     std::vector<std::vector<int>> statuses(kPlayers);
     for (int i = 0; i < kPlayers; ++i)
         threads.emplace_back([&, i] {

@@ -1,6 +1,10 @@
 #include "engine/backends/gles2window/Gles2Window.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/base/Log.h"
@@ -34,6 +38,20 @@ std::unique_ptr<Gles2Window> Gles2Window::create(SDL_Window* window, bool vsync)
 Gles2Window::~Gles2Window() {
     backend_.reset();  // its textures go while the context is still there
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+}
+
+std::string Gles2Window::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "unknown";
+}
+
+bool Gles2Window::drawsInSoftware(const std::string& rendererName) {
+    std::string lower = rendererName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
 }
 
 void Gles2Window::updateSize() {

@@ -4,6 +4,7 @@
 // engine_sdl and the GLES2 backend.
 
 #include <memory>
+#include <string>
 
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 
@@ -20,6 +21,12 @@ class Gles2Window {
     Gles2Window& operator=(const Gles2Window&) = delete;
 
     const std::shared_ptr<Gles2RenderBackend>& backend() const { return backend_; }
+    /// The context's renderer as the driver names it (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6,
+    /// 256 bits)".
+    std::string rendererName() const;
+    /// Whether a renderer of that name draws on the processor (Mesa's llvmpipe, softpipe and
+    /// swrast), where SDL's software renderer costs far less.
+    static bool drawsInSoftware(const std::string& rendererName);
     /// Reads the window's drawable size again (after a resize).
     void updateSize();
 

@@ -25,6 +25,53 @@ std::uint16_t colour16(float c) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(c), 0L, 255L) * 257);
 }
 
+// A scaled copy: the source rectangle (tinted first where it has a tint) stretched over the
+// destination with bilinear filtering, its edges held (as SDL's linear stretch holds them).
+void compositeScaled(const PixmanImage& image, const RectQuad& quad, pixman_op_t op,
+                     pixman_image_t* destination, std::vector<std::uint32_t>& scratch, int top,
+                     int bottom) {
+    const PixelRect& target = quad.destination;
+    const PixelRect& from = quad.source;
+    const std::uint32_t* texels = image.premultiplied();
+    auto* first = const_cast<std::uint32_t*>(texels) +
+                  static_cast<std::size_t>(from.y) * image.width() + from.x;
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, first, image.width() * 4);
+    if (source == nullptr) return;
+    const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
+    const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
+    pixman_image_t* mask = nullptr;
+    if (!white) {
+        scratch.resize(static_cast<std::size_t>(from.w) * from.h);
+        pixman_image_t* tinted =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, scratch.data(), from.w * 4);
+        const pixman_color_t tint{colour16(quad.r * alpha), colour16(quad.g * alpha),
+                                  colour16(quad.b * alpha), colour16(quad.a)};
+        pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
+        pixman_image_set_component_alpha(tintMask, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask, tinted, 0, 0, 0, 0, 0, 0, from.w,
+                                 from.h);
+        pixman_image_unref(tintMask);
+        pixman_image_unref(source);
+        source = tinted;
+    } else if (quad.a < 255) {
+        const pixman_color_t fade{0, 0, 0, colour16(quad.a)};
+        mask = pixman_image_create_solid_fill(&fade);
+    }
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_int_to_fixed(from.w) / target.w,
+                                pixman_int_to_fixed(from.h) / target.h);
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    // The rows cut off by the band: the source's rows follow the destination's through the
+    // transform.
+    pixman_image_composite32(op, source, mask, destination, 0, top - target.y, 0, 0, target.x, top,
+                             target.w, bottom - top);
+    if (mask != nullptr) pixman_image_unref(mask);
+    pixman_image_unref(source);
+}
+
 }  // namespace
 
 std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
@@ -98,6 +145,18 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
     PixelRect target = quad.destination, from = quad.source;
     const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
     if (bottom <= top) return;
+    if (from.w != target.w || from.h != target.h) {
+        if (image.premultiplied() == nullptr) return;
+        pixman_image_t* destination =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, frame->w, frame->h,
+                                     static_cast<std::uint32_t*>(frame->pixels), frame->pitch);
+        if (destination == nullptr) return;
+        compositeScaled(image, quad,
+                        blend == PixmanBlend::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER,
+                        destination, scratch, top, bottom);
+        pixman_image_unref(destination);
+        return;
+    }
     from.y += top - target.y;
     target.y = top;
     target.h = from.h = bottom - top;

@@ -3,8 +3,9 @@
 // premultiplied pixels with SIMD, 3.6 times faster than SDL's rectangle copy for a plain blend
 // and 6.6 times faster for a tinted or faded one (SDL falls back to a generic per-pixel blitter
 // as soon as a colour or alpha modulation is set; see bench/sdl/CompositeBench.cpp). Covers the
-// normal and additive blends, texel for pixel; the backend leaves the rest to SDL. Depends on
-// pixman and SDL's surfaces.
+// normal and additive blends, texel for pixel and scaled (a bilinear stretch with the source
+// rectangle's edges held, as SDL's linear stretch draws it, within a few levels); the backend
+// leaves the rest to SDL. Depends on pixman and SDL's surfaces.
 
 #include <cstdint>
 #include <memory>
@@ -54,10 +55,11 @@ class PixmanImage {
 enum class PixmanBlend { Normal, Additive };
 
 /// Composites quad.source of image over quad.destination of frame (an ARGB8888 surface), the
-/// source multiplied by the quad's colour; only the pixels in rows. quad.source and
-/// quad.destination are the same size. A tinted quad is tinted into scratch first (the caller keeps
-/// it between calls, so it is allocated once). Calls on different threads, each with its own
-/// scratch and rows, may draw into one frame at once once image.premultiplied() has been called.
+/// source multiplied by the quad's colour; only the pixels in rows. A quad.source of another size
+/// than quad.destination is stretched over it. A tinted quad is tinted into scratch first (the
+/// caller keeps it between calls, so it is allocated once). Calls on different threads, each with
+/// its own scratch and rows, may draw into one frame at once once image.premultiplied() has been
+/// called.
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
                    SDL_Surface* frame, std::vector<std::uint32_t>& scratch, PixelRows rows = {});
 

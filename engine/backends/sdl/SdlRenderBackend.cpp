@@ -169,21 +169,40 @@ std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, i
 }
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
-                                                                    bool vsync) {
+                                                                    int drawThreads) {
     if (window == nullptr || !startSdl(SdlPart::Core)) return nullptr;
-    const Uint32 presentFlags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | presentFlags);
-    if (renderer == nullptr) {
-        log("sdl: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(
-            window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | presentFlags);
-    }
+    // Without this SDL shows the window's surface through a GL renderer's texture, which on a
+    // machine without GPU drivers runs every present through OpenGL in software. A value the
+    // user set (in the environment) wins over this one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         log("sdl: cannot make a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    return std::shared_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr));
+    std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend(renderer, nullptr));
+    backend->window_ = window;
+    backend->surface_ = backend->windowSurface();
+    if (backend->surface_ != nullptr) {
+        backend->bands_ = std::make_unique<BandedFrame>(drawThreads);
+    } else {
+        log("sdl: the window's surface is not 32-bit RGB; SDL draws the frames alone");
+        backend->window_ = nullptr;
+    }
+    return backend;
+}
+
+SDL_Surface* SdlRenderBackend::windowSurface() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return nullptr;
+    // The frame's layout (ARGB8888); the alpha byte may be unused (RGB888), which changes no
+    // colour: every blend here computes a pixel's colour without its old alpha.
+    const SDL_PixelFormat& f = *surface->format;
+    const bool frameLayout = f.BytesPerPixel == 4 && f.Rmask == 0x00ff0000u &&
+                             f.Gmask == 0x0000ff00u && f.Bmask == 0x000000ffu &&
+                             (f.Amask == 0 || f.Amask == 0xff000000u);
+    return frameLayout ? surface : nullptr;
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
@@ -201,7 +220,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     fonts_.reset();
     if (lastFrame_ != nullptr) SDL_FreeSurface(lastFrame_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (isOffscreen()) SDL_FreeSurface(surface_);  // a window owns its surface
 }
 
 int SdlRenderBackend::drawThreads() const { return bands_ != nullptr ? bands_->threads() : 1; }
@@ -225,7 +244,7 @@ Size SdlRenderBackend::outputSize() const {
 }
 
 bool SdlRenderBackend::resizeOffscreen(int width, int height) {
-    if (surface_ == nullptr) return false;
+    if (!isOffscreen()) return false;
     if (width <= 0 || height <= 0 || width > kMaxTargetPixels || height > kMaxTargetPixels) {
         log("sdl: an offscreen surface of %d x %d pixels cannot be made", width, height);
         return false;
@@ -317,8 +336,8 @@ SDL_Texture* SdlRenderBackend::textTexture(const std::string& text, const TextSt
 }
 
 void SdlRenderBackend::keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels) {
-    // Only an offscreen frame is a surface pixman can draw into.
-    if (surface_ != nullptr) *pixels = PixmanImage::fromSurface(surface);
+    // Only a frame on the fast paths is a surface pixman can draw into.
+    if (bands_ != nullptr) *pixels = PixmanImage::fromSurface(surface);
 }
 
 SDL_Texture* SdlRenderBackend::whiteTexture() {
@@ -437,6 +456,12 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
         targets_.clear();
     }
     flushBands();
+    if (window_ != nullptr) {
+        // A resized window has a new surface, which holds no finished frame.
+        SDL_Surface* surface = windowSurface();
+        if (surface != surface_) frameFinished_ = false;
+        surface_ = surface;
+    }
     frame_ = setup;
     inFrame_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -487,6 +512,7 @@ void SdlRenderBackend::captureFrame() {
 
 std::optional<Image> SdlRenderBackend::readFrame() const {
     if (!frameFinished_) return std::nullopt;
+    if (window_ != nullptr && windowSurface() != surface_) return std::nullopt;  // resized since
     if (surface_ != nullptr) {
         if (bands_->pending()) bands_->flush();  // read in the middle of a frame
         SDL_RenderFlush(renderer_);
@@ -692,7 +718,6 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
 bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
                                            int blendMode) {
     if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
-    if (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h) return false;
     if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
     SDL_LockSurface(surface_);

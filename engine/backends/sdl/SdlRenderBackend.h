@@ -4,13 +4,13 @@
 // colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
 // multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
 // (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
-// copies texel for pixel in the normal and additive blends go through pixman (PixmanCompositor),
-// the rest through SDL_RenderCopy; one-coloured triangles and blended fills through our own
-// blitter (TriangleBlitter); what pixman and the blitter draw is drawn in horizontal bands on
-// several threads (BandedFrame), with the pixels of one. Blend functions map
-// to SDL's built-in modes, since the software renderer has no custom ones. The same drawing code
-// serves a window's renderer and an offscreen software renderer on a surface, which gives the
-// same pixels without a display.
+// copies in the normal and additive blends, texel for pixel or scaled, go through pixman
+// (PixmanCompositor), the rest through SDL_RenderCopy; one-coloured triangles and blended fills
+// through our own blitter (TriangleBlitter); what pixman and the blitter draw is drawn in
+// horizontal bands on several threads (BandedFrame), with the pixels of one. Blend functions map to
+// SDL's built-in modes, since the software renderer has no custom ones. A window draws the same way
+// into its window surface, which is shown with a plain copy to the display; the same drawing code
+// serves both, so a window shows the offscreen frame's pixels.
 //
 // Every texture remembers what made it (an image file, a text, an empty render target), so a
 // reset render device can re-create them all under the same handles and every scene is kept.
@@ -53,9 +53,13 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     /// nullptr (logged) when SDL cannot make it.
     static std::shared_ptr<SdlRenderBackend> createOffscreen(int width, int height,
                                                              int drawThreads = 0);
-    /// The renderer of a window (accelerated when possible, else software), with vsync when
-    /// asked. nullptr (logged) when SDL cannot make it.
-    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window, bool vsync);
+    /// The software renderer of a window, drawing into the window's surface on drawThreads
+    /// threads (as createOffscreen) and presenting it with a plain copy to the display: SDL's
+    /// framebuffer acceleration (the surface as a texture of a GL renderer) stays off unless the
+    /// user set SDL_FRAMEBUFFER_ACCELERATION. A window surface of another layout than 32-bit
+    /// RGB is drawn by SDL alone. nullptr (logged) when SDL cannot make it.
+    static std::shared_ptr<SdlRenderBackend> createForWindow(SDL_Window* window,
+                                                             int drawThreads = 0);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -84,9 +88,12 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     Size outputSize() const override;
     /// Offscreen only: a new surface of width × height (the next frame draws into it).
     bool resizeOffscreen(int width, int height);
-    bool isOffscreen() const { return surface_ != nullptr; }
-    /// Offscreen only: the threads frames are drawn on (see createOffscreen); 1 for a window.
+    bool isOffscreen() const { return surface_ != nullptr && window_ == nullptr; }
+    /// The threads frames are drawn on (see createOffscreen); 1 where SDL draws everything.
     int drawThreads() const;
+    /// Whether frames are drawn with pixman, the blitter and the bands (offscreen, and a window
+    /// whose surface has the frame's layout), not by SDL alone.
+    bool drawsOnFastPaths() const { return bands_ != nullptr; }
 
     /// Re-creates every texture from what made it, under the same handles: images are read
     /// again, texts rendered again, render targets made anew (cleared). For a reset device.
@@ -134,6 +141,9 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     };
 
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
+    // A window's surface now (SDL makes a new one after a resize), or nullptr where it has not the
+    // frame's layout.
+    SDL_Surface* windowSurface() const;
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
     // Decodes an image not drawn before; false when it has no texture.
@@ -164,14 +174,15 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
     // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
     void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
-    // Texel-for-pixel normal and additive copies into the offscreen frame; false: SDL draws it.
+    // Normal and additive copies into a frame on the fast paths; false: SDL draws it.
     bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;      // offscreen only
-    std::unique_ptr<BandedFrame> bands_;  // offscreen only
+    SDL_Surface* surface_ = nullptr;      // offscreen, or the window's surface this frame
+    SDL_Window* window_ = nullptr;        // a window's renderer drawing into its surface
+    std::unique_ptr<BandedFrame> bands_;  // where frames are drawn on the fast paths
     SDL_Surface* lastFrame_ = nullptr;    // window renderers with keepLastFrame_
     SDL_Texture* white_ = nullptr;        // one white texel: what solid colours are drawn with
     std::unique_ptr<SdlFonts> fonts_;

@@ -9,11 +9,12 @@
 namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           bool opengl) {
+                                           bool opengl, bool hidden) {
     if (!startSdl(SdlPart::Video)) return nullptr;
     SDL_Window* window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opengl ? SDL_WINDOW_OPENGL : 0));
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opengl ? SDL_WINDOW_OPENGL : 0) |
+            (hidden ? SDL_WINDOW_HIDDEN : 0));
     if (window == nullptr) {
         log("sdl: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -25,6 +26,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
 SdlWindow::~SdlWindow() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
+
+void SdlWindow::show() { SDL_ShowWindow(window_); }
 
 bool SdlWindow::isFullScreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

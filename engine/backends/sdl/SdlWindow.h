@@ -13,15 +13,16 @@ namespace engine {
 
 class SdlWindow {
   public:
-    /// Opens a window of width × height window units (ready for an OpenGL context when asked);
-    /// nullptr (logged) when there is no display.
+    /// Opens a window of width × height window units (ready for an OpenGL context when asked;
+    /// hidden until show() when asked); nullptr (logged) when there is no display.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           bool opengl = false);
+                                           bool opengl = false, bool hidden = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* handle() const { return window_; }
+    void show();
     /// Switches between a window and full screen (F11); back in a window it has the size and
     /// position it had before.
     void toggleFullScreen();

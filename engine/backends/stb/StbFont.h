@@ -2,8 +2,8 @@
 // One font file on stb_truetype, measured at whole pixel sizes the way FreeType measures a hinted
 // TrueType font (the desktop's text goes through FreeType, so labels lay out alike): metrics
 // rounded up from the fixed-point scale, advances rounded to whole pixels, kerning from the
-// font's tables. stb_truetype trusts the font it reads: open only the bundled font files (the
-// table directory is checked, glyph data is not).
+// font's tables. stb_truetype trusts the font it reads, so every table it reads is checked first
+// (FontCheck.h) and a font that fails is refused.
 
 #include <memory>
 #include <string>
@@ -27,8 +27,9 @@ struct FontMetrics {
 
 class StbFont {
   public:
-    /// The font in a font file's bytes; nullptr when they are not a font stb_truetype can read.
-    static std::unique_ptr<StbFont> fromBytes(std::string bytes);
+    /// The font in a font file's bytes; nullptr when they are not a sound font stb_truetype can
+    /// read, with what is wrong in *fault when given.
+    static std::unique_ptr<StbFont> fromBytes(std::string bytes, std::string* fault = nullptr);
     ~StbFont();
     StbFont(const StbFont&) = delete;
     StbFont& operator=(const StbFont&) = delete;

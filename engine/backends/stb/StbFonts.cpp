@@ -56,10 +56,10 @@ const StbFont* StbFonts::open(const std::string& fontName) {
     if (auto it = fonts_.find(path); it != fonts_.end()) return it->second.get();
 
     std::optional<std::string> bytes = FileUtils::shared().readFile(path, kMaxFontFileBytes);
-    std::unique_ptr<StbFont> font = bytes ? StbFont::fromBytes(std::move(*bytes)) : nullptr;
+    std::string fault = "cannot read the file";
+    std::unique_ptr<StbFont> font = bytes ? StbFont::fromBytes(std::move(*bytes), &fault) : nullptr;
     if (!font && reported_.insert("file:" + path).second) {
-        log("fonts: cannot open font \"%s\": %s", file.c_str(),
-            bytes ? "not a font file" : "cannot read the file");
+        log("fonts: cannot open font \"%s\": %s", file.c_str(), fault.c_str());
         noteMissingAsset(file);
     }
     const StbFont* result = font.get();

@@ -16,6 +16,8 @@ void keepRenderBackendContent(engine::RenderBackend&) {}
 
 void resetRenderBackend(engine::RenderBackend&, int, int) {}
 
+void resizeRenderBackend(engine::RenderBackend&, int, int) {}
+
 void installLog() {}
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "hosts/android/jni/GameSession.h"
 
+#include <chrono>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/TextInput.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -14,10 +17,14 @@
 #include "game/host/HostBackend.h"
 #include "game/host/HostStoreEvents.h"
 #include "hosts/android/jni/Platform.h"
+#include "hosts/desktop/FixedStepper.h"
 
 namespace {
 /// The game's saved values, in the data folder.
 constexpr char kUserDefaultsFile[] = "user_defaults.sqlite";
+/// The longest wait whose skipped steps are run afterwards (quiet steps cost next to nothing);
+/// the rest of a longer one is dropped.
+constexpr double kMaxCatchUpSeconds = 30;
 }  // namespace
 
 GameSession::GameSession() = default;
@@ -78,15 +85,39 @@ void GameSession::reloadSurface(int width, int height) {
     if (renderer_) platform::resetRenderBackend(*renderer_, width, height);
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::TextureCache::shared().reloadAllTextures();
+    stirred_ = true;
 }
 
-void GameSession::step(const std::vector<StoreEvent>& events) {
-    for (const StoreEvent& event : events) deliver(event);
+void GameSession::resize(int width, int height) {
+    engine::log("android: the surface is now %d x %d", width, height);
+    if (renderer_) platform::resizeRenderBackend(*renderer_, width, height);
+    engine::Director::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    stirred_ = true;
+}
+
+double GameSession::step(const std::vector<StoreEvent>& events) {
     engine::Director& director = engine::Director::shared();
+    const double interval = director.getAnimationInterval();
+    const auto now = std::chrono::steady_clock::now();
+    // After a wait the view was allowed, the steps it skipped run first, quietly (nothing
+    // reached the game meanwhile, or its step below would not have been skipped).
+    if (toldToWait_ && lastStep_) {
+        FixedStepper stepper(interval, static_cast<int>(kMaxCatchUpSeconds / interval));
+        const int skipped =
+            stepper.advance(std::chrono::duration<double>(now - *lastStep_).count()) - 1;
+        for (int i = 0; i < skipped; ++i) director.step(static_cast<float>(interval), true);
+    }
+    lastStep_ = now;
+    for (const StoreEvent& event : events) deliver(event);
+    const bool quiet = events.empty() && !stirred_;
+    stirred_ = false;
     const unsigned long long presented = director.getFramesPresented();
-    director.step();
+    director.step(static_cast<float>(interval), quiet);
     if (renderer_ && director.getFramesPresented() == presented)
         platform::showUnchangedFrame(*renderer_);
+    const double ahead = quiet ? director.quietSecondsAhead() : 0;
+    toldToWait_ = ahead > interval;
+    return toldToWait_ ? ahead : 0;
 }
 
 void GameSession::deliver(const StoreEvent& event) {
@@ -130,6 +161,7 @@ void GameSession::touches(TouchPhase phase, const std::vector<PixelTouch>& pixel
     points.reserve(pixels.size());
     for (const PixelTouch& touch : pixels)
         points.push_back({touch.id, director.convertToDesign(engine::Point(touch.x, touch.y))});
+    stirred_ = true;
     engine::TouchDispatcher& dispatcher = director.getTouchDispatcher();
     switch (phase) {
         case TouchPhase::Began:
@@ -147,6 +179,30 @@ void GameSession::touches(TouchPhase phase, const std::vector<PixelTouch>& pixel
     }
 }
 
+void GameSession::typed(const std::string& text) {
+    stirred_ = true;
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.isEditing() && !text.empty()) input.insertText(text);
+}
+
+void GameSession::key(Key key) {
+    stirred_ = true;
+    engine::TextInput& input = engine::TextInput::shared();
+    switch (key) {
+        case Key::Delete:
+            input.deleteBackward();
+            break;
+        case Key::Return:
+            input.pressReturn();
+            break;
+        case Key::Closed:
+            input.closeKeyboard();
+            break;
+    }
+}
+
+bool GameSession::wantsKeyboard() const { return app_ && engine::TextInput::shared().isEditing(); }
+
 void GameSession::enterBackground() {
     if (inBackground_ || !app_) return;
     inBackground_ = true;
@@ -157,6 +213,7 @@ void GameSession::enterBackground() {
 void GameSession::enterForeground() {
     if (!inBackground_ || !app_) return;
     inBackground_ = false;
+    stirred_ = true;
     app_->applicationWillEnterForeground();
 }
 
@@ -170,4 +227,7 @@ void GameSession::shutdown() {
     renderer_.reset();
     settingsInstalled_ = false;
     inBackground_ = false;
+    stirred_ = true;
+    lastStep_.reset();
+    toldToWait_ = false;
 }

@@ -2,8 +2,10 @@
 // Every call the Android host makes into the engine and the game, in one place: the natives
 // (Natives.cpp) only translate Java's arguments and call these, on the game's thread.
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,8 @@ class GameSession {
 
     /// Whether the game has been started (the engine has a view).
     bool isStarted() const { return app_ != nullptr; }
+    /// Whether the game is in the background (its view paused).
+    bool isInBackground() const { return inBackground_; }
     /// First renderer initialisation: the surface's size, the GameApp and its launch. false: the
     /// launch failed.
     bool start(int width, int height);
@@ -63,9 +67,24 @@ class GameSession {
     /// every texture are loaded again; scenes, profile and machine state stay.
     void reloadSurface(int width, int height);
 
-    /// One frame: the store events that came since the last one, then one step of the director.
-    void step(const std::vector<StoreEvent>& events);
+    /// The surface has a new size in the same drawing context.
+    void resize(int width, int height);
+
+    /// One frame: the store events that came since the last one, then a step of the director
+    /// (after a wait the host was told it could take, the steps it skipped first, without
+    /// drawing). Returns how long the host's view may wait before the next frame if nothing
+    /// reaches the game (input, a store event, a new surface): 0 for the next frame at once,
+    /// infinity until something does.
+    double step(const std::vector<StoreEvent>& events);
     void touches(TouchPhase phase, const std::vector<PixelTouch>& touches);
+
+    /// The platform's keyboard: typed text, a deletion before the cursor, the return key (editing
+    /// ends), the keyboard closed by the player (editing ends without return).
+    enum class Key { Delete, Return, Closed };
+    void typed(const std::string& text);
+    void key(Key key);
+    /// Whether an edit box is being edited: the host shows its keyboard while it is.
+    bool wantsKeyboard() const;
     void enterBackground();
     void enterForeground();
     /// Ends the game and resets the whole process state in one call (the library is unloaded);
@@ -80,4 +99,9 @@ class GameSession {
     HostServices services_;
     bool settingsInstalled_ = false;
     bool inBackground_ = false;
+    // Something reached the game since the last step, so the next step is not a quiet one.
+    bool stirred_ = true;
+    // When the last step ran, and whether it told the host it could wait.
+    std::optional<std::chrono::steady_clock::time_point> lastStep_;
+    bool toldToWait_ = false;
 };

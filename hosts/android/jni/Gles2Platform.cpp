@@ -39,4 +39,9 @@ void resetRenderBackend(engine::RenderBackend& backend, int width, int height) {
     renderer->recoverLostContext();
 }
 
+void resizeRenderBackend(engine::RenderBackend& backend, int width, int height) {
+    if (engine::Gles2RenderBackend* renderer = gles2(backend))
+        renderer->setOutputSize(width, height);
+}
+
 }  // namespace platform

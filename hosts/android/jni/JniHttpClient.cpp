@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -17,6 +21,21 @@ namespace {
 jint clampedInt(long long value) {
     return static_cast<jint>(std::min<long long>(std::max<long long>(value, 0), INT_MAX));
 }
+
+// One call of HostHttp.send, on a thread of its own that nothing joins: the worker waits for its
+// reply, or stops waiting when the client shuts down or the request is cancelled. The JVM freezes
+// its threads when the process exits (and a call may take its whole time-out), so a client that
+// waited for the call itself would keep the process from ending.
+struct HostCall {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    engine::HttpResponse response;
+};
+
+engine::HttpResponse callHostHttp(JNIEnv* env, jclass owner, jmethodID send,
+                                  const engine::HttpClientOptions& limits,
+                                  const engine::HttpRequest& request);
 
 class JniHttpClient final : public engine::WorkerHttpClient {
   public:
@@ -33,11 +52,12 @@ class JniHttpClient final : public engine::WorkerHttpClient {
 
   protected:
     engine::HttpResponse perform(const engine::HttpRequest& request) override;
+    void wakeTransfer() override;
 
   private:
-    engine::HttpResponse call(JNIEnv* env, const engine::HttpRequest& request);
-
     JavaVM* vm_;
+    std::mutex callMutex_;
+    std::shared_ptr<HostCall> current_;  // the call the worker waits for
     jclass owner_;
     jmethodID send_;
 };
@@ -52,22 +72,70 @@ engine::HttpResponse JniHttpClient::perform(const engine::HttpRequest& request) 
         response.error = "the host has no HTTP stack";
         return response;
     }
-    // Attached for the request only: an idle worker is no thread of the JVM's, so a process that
-    // exits while the JVM holds its locks can still join it.
+    // The worker attaches only to hand the call its own reference to the class (the library's
+    // is freed at unload, after the worker ended): an idle worker is no thread of the JVM's.
     JNIEnv* env = nullptr;
     JavaVMAttachArgs args{JNI_VERSION_1_4, const_cast<char*>("luckburrow-http"), nullptr};
     if (vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
         response.error = "the HTTP worker cannot attach to the JVM";
         return response;
     }
-    response = call(env, request);  // its local references go with the detach
+    auto owner = static_cast<jclass>(env->NewGlobalRef(owner_));
+    auto call = std::make_shared<HostCall>();
+    try {
+        std::thread([vm = vm_, owner, send = send_, limits = options(), request, call] {
+            JNIEnv* callEnv = nullptr;
+            JavaVMAttachArgs callArgs{JNI_VERSION_1_4, const_cast<char*>("luckburrow-http-call"),
+                                      nullptr};
+            engine::HttpResponse reply;
+            if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&callEnv), &callArgs) !=
+                JNI_OK) {
+                reply.error = "the HTTP call cannot attach to the JVM";
+            } else {
+                reply = callHostHttp(callEnv, owner, send, limits, request);
+                callEnv->DeleteGlobalRef(owner);
+                vm->DetachCurrentThread();  // the call's local references go with it
+            }
+            std::lock_guard<std::mutex> lock(call->mutex);
+            call->response = std::move(reply);
+            call->done = true;
+            call->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error& error) {
+        env->DeleteGlobalRef(owner);
+        vm_->DetachCurrentThread();
+        response.error = std::string("cannot start the HTTP call: ") + error.what();
+        return response;
+    }
     vm_->DetachCurrentThread();
-    return response;
+    {
+        std::lock_guard<std::mutex> lock(callMutex_);
+        current_ = call;
+    }
+    std::unique_lock<std::mutex> lock(call->mutex);
+    call->finished.wait(lock, [&] { return call->done || stopping() || runningCancelled(); });
+    if (!call->done) {
+        response.error = stopping() ? "the client shut down" : "cancelled";
+        return response;
+    }
+    return std::move(call->response);
 }
 
-engine::HttpResponse JniHttpClient::call(JNIEnv* env, const engine::HttpRequest& request) {
+void JniHttpClient::wakeTransfer() {
+    std::shared_ptr<HostCall> call;
+    {
+        std::lock_guard<std::mutex> lock(callMutex_);
+        call = current_;
+    }
+    if (!call) return;
+    std::lock_guard<std::mutex> lock(call->mutex);
+    call->finished.notify_all();
+}
+
+engine::HttpResponse callHostHttp(JNIEnv* env, jclass owner, jmethodID send,
+                                  const engine::HttpClientOptions& limits,
+                                  const engine::HttpRequest& request) {
     engine::HttpResponse response;
-    const engine::HttpClientOptions& limits = options();
     jclass stringClass = env->FindClass("java/lang/String");
     jobjectArray headers = stringClass != nullptr
                                ? env->NewObjectArray(static_cast<jsize>(request.headers.size() * 2),
@@ -105,7 +173,7 @@ engine::HttpResponse JniHttpClient::call(JNIEnv* env, const engine::HttpRequest&
     const jint cap = clampedInt(static_cast<long long>(
         engine::effectiveReplyCap(request.maxResponseBytes, limits.maxResponseBytes)));
     auto reply = static_cast<jbyteArray>(env->CallStaticObjectMethod(
-        owner_, send_, method, url, headers, body, connectMs, totalMs, cap, ca, status, error));
+        owner, send, method, url, headers, body, connectMs, totalMs, cap, ca, status, error));
     if (clearPendingException(env, "HostHttp.send")) {
         response.error = "the host's HTTP call threw";
         return response;

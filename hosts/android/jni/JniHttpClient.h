@@ -3,8 +3,10 @@
 // HostHttp.send (JniNames.h) on the client's worker thread, attached to the JVM for the call. TLS,
 // redirects (none followed), time-outs and the reply cap are the Java side's to keep, as the
 // options say; the request checks, the queue and the delivery on the game's thread are the worker
-// client's. A call in progress cannot be interrupted: cancelling drops its reply, and shutting down
-// waits for it (its time-outs bound the wait).
+// client's. A call in progress cannot be interrupted: it runs on a thread of its own, and
+// cancelling or shutting down stops waiting for it and drops its reply, so that neither a request
+// in flight nor the JVM freezing its threads at exit holds the library's unload or the process's
+// end.
 
 #include <jni.h>
 

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct Bridge {
     GameSession session;
     StoreEventQueue events;
     std::thread::id gameThread;
+    // nativeInit calls one at a time: a second waits for the first, then finds the game started.
+    std::mutex initMutex;
 };
 
 // Made at load and never destroyed: the JVM may call in while the process exits.
@@ -63,19 +67,48 @@ void JNICALL setDirectories(JNIEnv* env, jclass, jstring dataDir, jstring assetR
 
 void JNICALL initRenderer(JNIEnv*, jclass, jint width, jint height) {
     Bridge& b = bridge();
-    // The renderer's thread is the game's from now on (a re-created surface may bring a new one).
-    b.gameThread = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(b.initMutex);
+    const std::thread::id self = std::this_thread::get_id();
+    // A new view (the activity was made again) brings a renderer thread of its own, after the
+    // old view paused the game; another thread while the game runs would take the renderer from
+    // the thread drawing with it.
+    const bool newThread = b.session.isStarted() && self != b.gameThread;
+    if (newThread && !b.session.isInBackground()) {
+        engine::log(
+            "android: nativeInit called off the game's thread while the game runs; refused");
+        return;
+    }
+    // The renderer's thread is the game's from now on.
+    b.gameThread = self;
     if (b.host) b.host->bindToCurrentThread();
     if (b.audio) b.audio->bindToCurrentThread();
-    if (b.session.isStarted())
-        b.session.reloadSurface(width, height);
-    else
+    if (!b.session.isStarted()) {
         b.session.start(width, height);
+        return;
+    }
+    b.session.reloadSurface(width, height);
+    // The new view's resume may have come before its surface, and was skipped.
+    if (newThread) b.session.enterForeground();
 }
 
-void JNICALL renderFrame(JNIEnv*, jclass) {
-    if (!onGameThread("nativeRender")) return;
-    bridge().session.step(bridge().events.take());
+void JNICALL resizeSurface(JNIEnv*, jclass, jint width, jint height) {
+    if (!onGameThread("nativeResize")) return;
+    if (width <= 0 || height <= 0) {
+        engine::log("android: a surface of %d x %d; ignored", static_cast<int>(width),
+                    static_cast<int>(height));
+        return;
+    }
+    bridge().session.resize(width, height);
+}
+
+jfloat JNICALL renderFrame(JNIEnv*, jclass) {
+    if (!onGameThread("nativeRender")) return 0;
+    Bridge& b = bridge();
+    const double quiet = b.session.step(b.events.take());
+    // An event posted during the step (the store answers at once) wants the next frame now.
+    if (b.events.hasEvents()) return 0;
+    return quiet > std::numeric_limits<jfloat>::max() ? std::numeric_limits<jfloat>::infinity()
+                                                      : static_cast<jfloat>(quiet);
 }
 
 std::vector<PixelTouch> readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
@@ -116,6 +149,20 @@ void JNICALL touchEnded(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
 void JNICALL touchesCancelled(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (!onGameThread("nativeTouchesCancel")) return;
     bridge().session.touches(GameSession::TouchPhase::Cancelled, readTouches(env, ids, xs, ys));
+}
+
+void JNICALL typed(JNIEnv* env, jclass, jstring text) {
+    if (onGameThread("nativeTextInsert")) bridge().session.typed(jnistrings::fromJava(env, text));
+}
+
+template <GameSession::Key key>
+void JNICALL pressed(JNIEnv*, jclass) {
+    if (onGameThread("nativeTextKey")) bridge().session.key(key);
+}
+
+jboolean JNICALL wantsKeyboard(JNIEnv*, jclass) {
+    if (!onGameThread("nativeWantsKeyboard")) return JNI_FALSE;
+    return bridge().session.wantsKeyboard() ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL paused(JNIEnv*, jclass) {
@@ -167,11 +214,17 @@ const Registration kNatives[] = {
     native(kGameNatives, "nativeSetDirectories", "(Ljava/lang/String;Ljava/lang/String;)V",
            address(setDirectories)),
     native(kGameNatives, "nativeInit", "(II)V", address(initRenderer)),
-    native(kGameNatives, "nativeRender", kNone, address(renderFrame)),
+    native(kGameNatives, "nativeResize", "(II)V", address(resizeSurface)),
+    native(kGameNatives, "nativeRender", "()F", address(renderFrame)),
     native(kGameNatives, "nativeTouchesBegin", kTouch, address(touchBegan)),
     native(kGameNatives, "nativeTouchesMove", kTouches, address(touchesMoved)),
     native(kGameNatives, "nativeTouchesEnd", kTouch, address(touchEnded)),
     native(kGameNatives, "nativeTouchesCancel", kTouches, address(touchesCancelled)),
+    native(kGameNatives, "nativeTextInsert", kText, address(typed)),
+    native(kGameNatives, "nativeTextDelete", kNone, address(pressed<GameSession::Key::Delete>)),
+    native(kGameNatives, "nativeTextReturn", kNone, address(pressed<GameSession::Key::Return>)),
+    native(kGameNatives, "nativeKeyboardClosed", kNone, address(pressed<GameSession::Key::Closed>)),
+    native(kGameNatives, "nativeWantsKeyboard", "()Z", address(wantsKeyboard)),
     native(kGameNatives, "nativeOnPause", kNone, address(paused)),
     native(kGameNatives, "nativeOnResume", kNone, address(resumed)),
     native(kHostStoreEvents, "marketPurchase", kText, address(postWithText<StoreEvent::kPurchase>)),

@@ -27,6 +27,9 @@ void keepRenderBackendContent(engine::RenderBackend& backend);
 /// re-creates what it made itself (rendered text, render targets) under the same handles. Image
 /// files are reloaded after this, through the texture cache.
 void resetRenderBackend(engine::RenderBackend& backend, int width, int height);
+/// The surface has a new size, width × height pixels (split screen, a resized window), in the
+/// same drawing context.
+void resizeRenderBackend(engine::RenderBackend& backend, int width, int height);
 /// Sends the engine's log lines where the platform keeps them.
 void installLog();
 

@@ -7,6 +7,11 @@ void StoreEventQueue::post(StoreEvent event) {
     events_.push_back(std::move(event));
 }
 
+bool StoreEventQueue::hasEvents() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !events_.empty();
+}
+
 std::vector<StoreEvent> StoreEventQueue::take() {
     std::vector<StoreEvent> taken;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -29,8 +29,10 @@ class StoreEventQueue {
     void post(StoreEvent event);
     /// Everything posted so far, oldest first; the queue is left empty.
     std::vector<StoreEvent> take();
+    /// Whether anything waits to be taken.
+    bool hasEvents() const;
 
   private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<StoreEvent> events_;
 };

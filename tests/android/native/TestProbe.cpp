@@ -18,6 +18,7 @@
 #include "engine/backends/headless/HeadlessRenderBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextInput.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/io/KeyValueStore.h"
@@ -230,6 +231,47 @@ PROBE(jstring, request)(JNIEnv* env, jclass, jstring method, jstring url, jint m
         answered = true;
     });
     return toJava(env, deliverUntil(*client, 30, [&] { return answered; }) ? answer : "no answer");
+}
+
+// What the keyboard's natives deliver to the edit box being edited.
+struct TypedText final : engine::TextInputClient {
+    std::string text;
+    bool returned = false, ended = false;
+    void insertText(const std::string& typed) override { text += typed; }
+    void deleteBackward() override {  // one character, however many bytes it takes
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+    void returnPressed() override { returned = true; }
+    void editingEnded() override { ended = true; }
+};
+
+TypedText& typedText() {
+    static TypedText client;
+    return client;
+}
+
+PROBE(void, beginEditing)(JNIEnv*, jclass) {
+    typedText() = TypedText{};
+    engine::TextInput::shared().attach(&typedText());
+}
+
+/// The text typed since beginEditing, then "|returned" or "|ended" when editing ended so.
+PROBE(jstring, editedText)(JNIEnv* env, jclass) {
+    const TypedText& client = typedText();
+    return toJava(
+        env, client.text + (client.returned ? "|returned" : "") + (client.ended ? "|ended" : ""));
+}
+
+PROBE(void, sendAndLeave)(JNIEnv* env, jclass, jstring url) {
+    engine::HttpClient* client = engine::httpClient();
+    if (client == nullptr) return;
+    engine::HttpRequest request;
+    request.method = "GET";
+    request.url = fromJava(env, url);
+    request.tag = "probe";
+    client->send(std::move(request), [](const engine::HttpResponse&) {});
 }
 
 PROBE(jobjectArray, registeredNatives)(JNIEnv* env, jclass) {

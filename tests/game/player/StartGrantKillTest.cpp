@@ -66,4 +66,55 @@ TEST(StartGrantKills, AFirstLaunchKilledAfterAnyCommitIsCompletedOnceByTheNextSt
     EXPECT_EQ(commits, 8);
 }
 
+/// The desktop's store, but the first add of one item is lost (on a device: the store threw).
+class LosesOneAdd final : public HostBackend {
+  public:
+    LosesOneAdd(std::shared_ptr<HostBackend> store, std::string item)
+        : store_(std::move(store)), item_(std::move(item)) {}
+    void initialize(bool enable) override { store_->initialize(enable); }
+    void storeOpening() override { store_->storeOpening(); }
+    void buyCurrencyPack(const std::string& id) override { store_->buyCurrencyPack(id); }
+    void getTapjoyFreeCash() override { store_->getTapjoyFreeCash(); }
+    void easyJavaCall(const std::string& action) override { store_->easyJavaCall(action); }
+    std::string easyJavaStringCall(const std::string& action) override {
+        return store_->easyJavaStringCall(action);
+    }
+    int64_t getCurrencyBalance(const std::string& item) override {
+        return store_->getCurrencyBalance(item);
+    }
+    int64_t addCurrencyAmount(const std::string& item, int64_t amount) override {
+        if (item == item_ && !lost_) {
+            lost_ = true;
+            return 0;
+        }
+        return store_->addCurrencyAmount(item, amount);
+    }
+    int64_t removeCurrencyAmount(const std::string& item, int64_t amount) override {
+        return store_->removeCurrencyAmount(item, amount);
+    }
+
+  private:
+    std::shared_ptr<HostBackend> store_;
+    std::string item_;
+    bool lost_ = false;
+};
+
+TEST(StartGrantKills, AnAddTheStoreLosesIsPaidAtTheNextStart) {
+    for (const char* item : {HostItem::kCoins, HostItem::kBooster5x}) {
+        SCOPED_TRACE(item);
+        testhost::TempDataDir dir;
+        testhost::startProcess(dir.path());
+        setHostBackend(std::make_shared<LosesOneAdd>(
+            std::make_shared<DesktopHostStore>(dir.path(), HostCatalogue{}), item));
+        Game::sharedGame();
+        EXPECT_TRUE(engine::userDefaults().contains("startGrant"));
+        launch(dir.path(), nullptr);
+        expectTheStarterProfile("the next start");
+        launch(dir.path(), nullptr);
+        expectTheStarterProfile("a later start");
+        testhost::endProcess();
+        setHostBackend(nullptr);
+    }
+}
+
 }  // namespace

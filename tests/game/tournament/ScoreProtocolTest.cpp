@@ -395,8 +395,9 @@ TEST_F(ScoreProtocolTest, ATournamentFromTheLobbyToTheLeaderboardAndBackHome) {
     ASSERT_EQ(engine::Director::shared().sceneCount(), 1u) << "the seeded spin opens no bonus game";
     EXPECT_EQ(clock->getNormalLabel()->getString(), "02:57");
     stage.advance(178.5);
+    // The result comes once the match's standing request has been answered, whatever the load.
+    ASSERT_TRUE(pumpUntil([this] { return stage.findByType<MatchWinLayer>() != nullptr; }));
     auto* result = stage.findByType<MatchWinLayer>();
-    ASSERT_NE(result, nullptr);
     stage.advance(0.8);
     result->ok(nullptr);
     ASSERT_TRUE(pumpUntil([this] { return stage.findByType<WaitingLayer>() == nullptr; }));

@@ -2,8 +2,9 @@
 // on one, bit for bit: the busy benchmark screen, the golden screenshot scenes, a frame mixing
 // what only SDL draws (multicoloured and paired right triangles, a scaled copy, a render target)
 // with blitted triangles, fills and composites, bands lower than a sprite and frame heights the
-// band count does not divide.
+// band count does not divide. A window drawing into its window surface shows the same pixels.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "bench/sdl/BusyScene.h"
 #include "engine/backends/sdl/BandedFrame.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/backends/sdl/ScreenshotScenes.h"
@@ -126,10 +128,11 @@ void showRenderTexture(SdlRenderBackend&, int, int) {
 void addRotated(Scene* scene) { sdltest::addRotatedTintedSprites(scene); }
 void addUnrotated(Scene* scene) { sdltest::addUnrotatedSprites(scene); }
 
-Image drawOn(const Case& c, int threads) {
+// Draws the case with the backend given (nullptr: an offscreen one on that many threads).
+Image drawOn(const Case& c, int threads, std::shared_ptr<SdlRenderBackend> backend = nullptr) {
     (void)sdltest::outputDir();
     FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
-    auto backend = SdlRenderBackend::createOffscreen(c.width, c.height, threads);
+    if (!backend) backend = SdlRenderBackend::createOffscreen(c.width, c.height, threads);
     EXPECT_TRUE(backend);
     if (!backend) return {};
     EXPECT_EQ(backend->drawThreads(), threads);
@@ -146,25 +149,49 @@ Image drawOn(const Case& c, int threads) {
     return image ? *image : Image{};
 }
 
+const Case kCases[] = {
+    {"busy screen", 960, 640, showBusyScreen},
+    {"sprite-rotated-tinted-faded (bands lower than the sprite)", 256, 256, showScene<addRotated>},
+    {"sprites-unrotated (192 rows)", 320, 192, showScene<addUnrotated>},
+    {"render-texture (200 rows)", 200, 200, showRenderTexture},
+    {"SDL's drawing between the blitter's", 300, 331, drawMixedFrame},
+    {"SDL's drawing, one band only", 300, 100, drawMixedFrame},
+};
+
+void expectSamePixels(const Image& expected, const Image& actual, const std::string& what) {
+    const sdltest::Difference difference = sdltest::compare(expected, actual, 0);
+    EXPECT_FALSE(difference.sizesDiffer) << what;
+    EXPECT_EQ(difference.pixelsOver, 0) << what << ": up to " << difference.largest;
+}
+
 TEST(BandedFrameTest, AnyThreadCountGivesTheOneThreadPixels) {
-    const Case cases[] = {
-        {"busy screen", 960, 640, showBusyScreen},
-        {"sprite-rotated-tinted-faded (bands lower than the sprite)", 256, 256,
-         showScene<addRotated>},
-        {"sprites-unrotated (192 rows)", 320, 192, showScene<addUnrotated>},
-        {"render-texture (200 rows)", 200, 200, showRenderTexture},
-        {"SDL's drawing between the blitter's", 300, 331, drawMixedFrame},
-        {"SDL's drawing, one band only", 300, 100, drawMixedFrame},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         const Image one = drawOn(c, 1);
         ASSERT_FALSE(one.rgba.empty()) << c.name;
-        for (const int threads : {2, 3, 4, 7}) {
-            const Image banded = drawOn(c, threads);
-            const sdltest::Difference difference = sdltest::compare(one, banded, 0);
-            EXPECT_FALSE(difference.sizesDiffer) << c.name << ", " << threads << " threads";
-            EXPECT_EQ(difference.pixelsOver, 0)
-                << c.name << ", " << threads << " threads: up to " << difference.largest;
+        for (const int threads : {2, 3, 4, 7})
+            expectSamePixels(one, drawOn(c, threads), c.name + (", " + std::to_string(threads)));
+    }
+}
+
+// One window (SDL's dummy video driver) resized to each case: every frame drawn into the window's
+// surface on the fast paths, the offscreen frame's pixels whatever the size.
+TEST(BandedFrameTest, AWindowShowsTheOffscreenFramesPixels) {
+    (void)sdltest::outputDir();  // selects the dummy drivers
+    std::unique_ptr<SdlWindow> window = SdlWindow::open("window frames", 960, 640);
+    ASSERT_TRUE(window);
+    SDL_SetWindowMinimumSize(window->handle(), 1, 1);  // the cases' smaller frames
+    for (const int threads : {1, 3}) {
+        auto backend = SdlRenderBackend::createForWindow(window->handle(), threads);
+        ASSERT_TRUE(backend);
+        EXPECT_TRUE(backend->drawsOnFastPaths());
+        EXPECT_FALSE(backend->isOffscreen());
+        for (const Case& c : kCases) {
+            SDL_SetWindowSize(window->handle(), c.width, c.height);
+            SDL_PumpEvents();
+            EXPECT_EQ(backend->outputSize(),
+                      Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+            expectSamePixels(drawOn(c, 1), drawOn(c, threads, backend),
+                             c.name + (", window on " + std::to_string(threads)));
         }
     }
 }

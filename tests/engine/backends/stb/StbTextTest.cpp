@@ -41,6 +41,21 @@ std::string bytesOf(const std::string& path) {
 
 using texttest::style;
 
+// A copy of a font file with the 16-bit field at offset at of a table (by tag) set to value.
+std::string withField(std::string font, const char* tag, std::size_t at, std::uint16_t value) {
+    const auto u16 = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(font[i]) << 8 |
+                                        static_cast<unsigned char>(font[i + 1]));
+    };
+    for (std::size_t entry = 12; entry < 12 + u16(4) * 16; entry += 16) {
+        if (font.compare(entry, 4, tag) != 0) continue;
+        const std::size_t table = u16(entry + 8) << 16 | u16(entry + 10);
+        font[table + at] = static_cast<char>(value >> 8);
+        font[table + at + 1] = static_cast<char>(value & 0xFF);
+    }
+    return font;
+}
+
 const char* const kTexts[] = {
     "Coins",
     "12,345,678",
@@ -310,18 +325,29 @@ TEST_F(StbTextTest, AnUnknownNameFallsBackAndAMissingFontIsLoggedOnce) {
     EXPECT_EQ(logLines.size(), 1u);
     ASSERT_EQ(missingAssets().size(), 1u);
     EXPECT_EQ(missingAssets()[0], "fonts/Missing.ttf");
-    // Files that are no font, or a font cut short, are refused the same way.
+    // Files that are no font, a font cut short or one whose tables would have the reader look
+    // outside the file are refused the same way, with what is wrong.
     char folder[] = "/tmp/lb-stb-font-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string font = bytesOf(FileUtils::shared().fullPathForFilename(kRegularFontFile));
     ASSERT_GT(font.size(), 10000u);
-    const std::pair<const char*, std::string> broken[] = {
-        {"/empty.ttf", ""},
-        {"/text.ttf", "not a font at all"},
-        {"/cut.ttf", font.substr(0, 10000)},
-        {"/header.ttf", font.substr(0, 12)},
+    struct Broken {
+        const char* name;
+        std::string bytes;
+        const char* fault;
     };
-    for (const auto& [name, bytes] : broken) {
+    const Broken broken[] = {
+        {"/empty.ttf", "", "too short"},
+        {"/text.ttf", "not a font at all", "not a TrueType font"},
+        {"/cut.ttf", font.substr(0, 10000), "outside the file"},
+        {"/header.ttf", font.substr(0, 12), "directory is cut short"},
+        {"/loca-format.ttf", withField(font, "head", 50, 7), "loca format"},
+        {"/no-metrics.ttf", withField(font, "hhea", 34, 0), "no horizontal metrics"},
+        {"/more-glyphs.ttf", withField(font, "maxp", 4, 0xFFFF), "hmtx table is cut short"},
+        {"/loca-past-glyf.ttf", withField(font, "loca", 2 * 2, 0xFFFF), "outside the glyf table"},
+        {"/cmap-outside.ttf", withField(font, "cmap", 4 + 8 * 2 + 4, 0xFFFF), "cmap subtable lies"},
+    };
+    for (const auto& [name, bytes, fault] : broken) {
         SCOPED_TRACE(name);
         const std::string path = folder + std::string(name);
         std::ofstream(path, std::ios::binary) << bytes;
@@ -329,7 +355,8 @@ TEST_F(StbTextTest, AnUnknownNameFallsBackAndAMissingFontIsLoggedOnce) {
         Size size;
         EXPECT_FALSE(
             stb.renderText("Coins", style(20, {}, HAlign::Center, VAlign::Top, path), &size));
-        EXPECT_EQ(logLines.size(), 1u);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(fault), std::string::npos) << logLines[0];
         std::remove(path.c_str());
     }
     ::rmdir(folder);

@@ -8,22 +8,66 @@ import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
+import java.util.ArrayList;
+import java.util.List;
 
 /**
  * The game reads its assets from files: the APK's "assets" folder is copied into the app's files
- * once per installation or update (a marker file names the update copied).
+ * once per installation or update (a marker file names the update copied). The copy takes
+ * seconds, so it runs off the UI thread (GameActivity) and reports its progress as it goes.
  */
 final class AssetUnpacker {
     private static final String TAG = "luckburrow";
 
+    /** Where the files come from: the APK's assets on a device. */
+    interface Source {
+        /** The names in a folder ("" the top); empty for a file. */
+        String[] list(String path) throws IOException;
+
+        InputStream open(String path) throws IOException;
+    }
+
+    /** Files copied so far of the whole; called on the copying thread. */
+    interface Progress {
+        void copied(int files, int total);
+    }
+
     private AssetUnpacker() {}
 
-    static File unpack(Context context) {
-        File root = new File(context.getFilesDir(), "assets");
-        File marker = new File(root, ".unpacked-" + updateTimeOf(context));
-        if (marker.exists()) return root;
+    /** Unpacks the APK's assets when this update has not yet; returns the asset root. */
+    static File unpack(Context context, Progress progress) {
+        final AssetManager assets = context.getAssets();
+        Source source =
+                new Source() {
+                    @Override
+                    public String[] list(String path) throws IOException {
+                        return assets.list(path);
+                    }
+
+                    @Override
+                    public InputStream open(String path) throws IOException {
+                        return assets.open(path);
+                    }
+                };
+        return unpack(source, new File(context.getFilesDir(), "assets"), updateTimeOf(context),
+                progress);
+    }
+
+    /** Copies source into root unless root already holds update's copy. */
+    static File unpack(Source source, File root, long update, Progress progress) {
+        File marker = new File(root, ".unpacked-" + update);
+        if (marker.exists()) {
+            progress.copied(1, 1);
+            return root;
+        }
         try {
-            copyFolder(context.getAssets(), "", root);
+            List<String> files = new ArrayList<>();
+            listFiles(source, "", files);
+            byte[] buffer = new byte[64 * 1024];
+            for (int i = 0; i < files.size(); ++i) {
+                copyFile(source, files.get(i), new File(root, files.get(i)), buffer);
+                progress.copied(i + 1, files.size());
+            }
             if (!marker.createNewFile()) Log.w(TAG, "assets: cannot write " + marker);
         } catch (IOException error) {
             Log.e(TAG, "assets: cannot unpack: " + error);
@@ -41,23 +85,23 @@ final class AssetUnpacker {
         }
     }
 
-    private static void copyFolder(AssetManager assets, String path, File target)
+    private static void listFiles(Source source, String path, List<String> files)
             throws IOException {
-        String[] names = assets.list(path);
+        String[] names = source.list(path);
         if (names == null || names.length == 0) {
-            copyFile(assets, path, target);
+            if (!path.isEmpty()) files.add(path);
             return;
         }
-        if (!target.isDirectory() && !target.mkdirs()) throw new IOException("mkdir " + target);
-        for (String name : names) {
-            copyFolder(assets, path.isEmpty() ? name : path + "/" + name, new File(target, name));
-        }
+        for (String name : names) listFiles(source, path.isEmpty() ? name : path + "/" + name, files);
     }
 
-    private static void copyFile(AssetManager assets, String path, File target)
+    private static void copyFile(Source source, String path, File target, byte[] buffer)
             throws IOException {
-        try (InputStream in = assets.open(path); OutputStream out = new FileOutputStream(target)) {
-            byte[] buffer = new byte[64 * 1024];
+        File folder = target.getParentFile();
+        if (folder != null && !folder.isDirectory() && !folder.mkdirs()) {
+            throw new IOException("mkdir " + folder);
+        }
+        try (InputStream in = source.open(path); OutputStream out = new FileOutputStream(target)) {
             for (int n; (n = in.read(buffer)) > 0; ) out.write(buffer, 0, n);
         }
     }

@@ -3,7 +3,8 @@ package com.vantorsoft.luckburrow;
 /**
  * The store's events for the game. Any thread may send them; the game handles them on its own
  * thread at its next frame. A purchase or a refund has already changed the balances in
- * HostInventory: the game only redraws them.
+ * HostInventory: the game only redraws them. Sent from a thread of the store's own, an event is
+ * followed by FramePacer.wakeAll(), so that a view waiting for nothing draws that frame.
  */
 public final class HostStoreEvents {
     private HostStoreEvents() {}

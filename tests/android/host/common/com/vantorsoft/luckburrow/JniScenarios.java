@@ -6,6 +6,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.TreeSet;
+import java.util.concurrent.CyclicBarrier;
 
 /**
  * The Java test host's scenarios: the game library driven through its natives as the Android
@@ -36,6 +37,9 @@ public final class JniScenarios {
                 break;
             case "declarations":
                 declarations();
+                break;
+            case "exit-in-flight":
+                exitInFlight(args[1], args[2]);
                 break;
             default:
                 throw new IllegalArgumentException("no scenario " + args[0]);
@@ -97,6 +101,33 @@ public final class JniScenarios {
         stray.start();
         stray.join();
         expectLog("nativeRender called off the game's thread; skipped");
+        renderer();
+
+        // The idle lobby has frames to wait for (once its requests are answered); a touch wants
+        // the next one at once.
+        float quiet = 0;
+        for (int i = 0; i < 500 && !(quiet > 0); ++i) {
+            quiet = GameNatives.nativeRender();
+            Thread.sleep(10);
+        }
+        check(quiet > 0, "the idle lobby lets the view wait");
+        GameNatives.nativeTouchesBegin(9, 1, 1);
+        check(GameNatives.nativeRender() == 0, "a touch wants the next frame at once");
+        GameNatives.nativeTouchesCancel(new int[] {9}, new float[] {1}, new float[] {1});
+        framePacer();
+        keyboard();
+
+        // A new size in the same context reaches the game: a node's pixels move with it.
+        float[] wide = TestProbe.centreInPixels("tag:902");
+        GameNatives.nativeResize(WIDTH / 2, HEIGHT / 2);
+        expectLog("the surface is now 640 x 360");
+        float[] half = TestProbe.centreInPixels("tag:902");
+        check(Math.abs(half[0] - wide[0] / 2) < 1 && Math.abs(half[1] - wide[1] / 2) < 1,
+                "the node's pixels halve with the surface");
+        GameNatives.nativeResize(0, HEIGHT);
+        expectLog("a surface of 0 x 720; ignored");
+        GameNatives.nativeResize(WIDTH, HEIGHT);
+        frames(1);
 
         // Touch arrays that do not match are refused; a cancelled touch does nothing.
         GameNatives.nativeTouchesMove(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
@@ -233,9 +264,165 @@ public final class JniScenarios {
         expectNoLog("do not match");
         expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class,
                 HostAudio.class);
+        unpacking();
+    }
+
+    /**
+     * The glue's asset copy (AssetUnpacker, which GameActivity runs off the UI thread): every
+     * file of a folder tree copied with its progress counted up to the whole, once per update.
+     */
+    private static void unpacking() throws Exception {
+        java.nio.file.Path from = java.nio.file.Files.createTempDirectory("lb-assets-from");
+        java.nio.file.Path to = java.nio.file.Files.createTempDirectory("lb-assets-to");
+        String[] files = {"a.png", "fonts/b.ttf", "fonts/deep/c.plist", "d.mp3"};
+        for (String file : files) {
+            java.nio.file.Path path = from.resolve(file);
+            java.nio.file.Files.createDirectories(path.getParent());
+            java.nio.file.Files.write(path, file.getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        }
+        AssetUnpacker.Source folder =
+                new AssetUnpacker.Source() {
+                    @Override
+                    public String[] list(String path) {
+                        String[] names = from.resolve(path).toFile().list();
+                        if (names == null) return new String[0];
+                        Arrays.sort(names);
+                        return names;
+                    }
+
+                    @Override
+                    public java.io.InputStream open(String path) throws java.io.IOException {
+                        return java.nio.file.Files.newInputStream(from.resolve(path));
+                    }
+                };
+        List<String> progress = new ArrayList<>();
+        AssetUnpacker.Progress counted = (done, total) -> progress.add(done + "/" + total);
+        AssetUnpacker.unpack(folder, to.toFile(), 5, counted);
+        check(progress.equals(Arrays.asList("1/4", "2/4", "3/4", "4/4")), "progress: " + progress);
+        for (String file : files) {
+            check(file.equals(new String(java.nio.file.Files.readAllBytes(to.resolve(file)),
+                            java.nio.charset.StandardCharsets.UTF_8)), file + " copied");
+        }
+        // The same update again: nothing copied; a new update copies again.
+        java.nio.file.Files.write(from.resolve("a.png"), new byte[] {1});
+        progress.clear();
+        AssetUnpacker.unpack(folder, to.toFile(), 5, counted);
+        check(progress.equals(Arrays.asList("1/1")), "unpacked once per update: " + progress);
+        check(java.nio.file.Files.size(to.resolve("a.png")) == 5, "the copy was left alone");
+        AssetUnpacker.unpack(folder, to.toFile(), 6, counted);
+        check(java.nio.file.Files.size(to.resolve("a.png")) == 1, "a new update copies again");
     }
 
     // --- helpers ----------------------------------------------------------------------------
+
+    /**
+     * Who holds the renderer: a nativeInit from another thread is refused while the game runs;
+     * once the view paused the game, a new view's renderer thread takes it over, and two such
+     * calls at once are taken one after the other (the second finds the game running again).
+     */
+    private static void renderer() throws Exception {
+        Thread rogue = new Thread(() -> GameNatives.nativeInit(WIDTH, HEIGHT), "rogue");
+        rogue.start();
+        rogue.join();
+        expectLog("nativeInit called off the game's thread while the game runs; refused");
+        int refusedBefore = countContaining(log, "while the game runs; refused");
+        int reloadsBefore = countContaining(log, "the surface was re-created");
+        GameNatives.nativeOnPause();
+        // Two new views at once; each then pauses, as a view does when it goes away.
+        CyclicBarrier bothInitialised = new CyclicBarrier(2);
+        Thread[] views = new Thread[2];
+        for (int i = 0; i < views.length; ++i) {
+            views[i] = new Thread(() -> {
+                GameNatives.nativeInit(WIDTH, HEIGHT);
+                try {
+                    bothInitialised.await();
+                } catch (Exception error) {
+                    throw new IllegalStateException(error);
+                }
+                GameNatives.nativeOnPause();
+            }, "view-" + i);
+        }
+        for (Thread view : views) view.start();
+        for (Thread view : views) view.join();
+        drainLog();
+        check(countContaining(log, "the surface was re-created") == reloadsBefore + 1,
+                "one new view took the renderer over: " + log);
+        check(countContaining(log, "while the game runs; refused") == refusedBefore + 1,
+                "the other was refused: " + log);
+        // This thread takes it back as a new view would, the holder having paused.
+        GameNatives.nativeInit(WIDTH, HEIGHT);
+        frames(1);
+        check(screen().equals("lobby"), "the lobby is shown again: " + screen());
+    }
+
+    /** The platform keyboard's natives: text and deletions reach the box, return ends it. */
+    private static void keyboard() {
+        check(!GameNatives.nativeWantsKeyboard(), "no keyboard in the lobby");
+        GameNatives.nativeTextInsert("ignored");  // nothing being edited: dropped
+        TestProbe.beginEditing();
+        check(GameNatives.nativeWantsKeyboard(), "the keyboard opens while a box is edited");
+        GameNatives.nativeTextInsert("Ann");
+        GameNatives.nativeTextInsert("\u00e9\uD83D\uDE00");
+        GameNatives.nativeTextDelete();
+        GameNatives.nativeTextInsert("e");
+        check(GameNatives.nativeRender() == 0, "typing wants the next frame at once");
+        GameNatives.nativeTextReturn();
+        check("Ann\u00e9e|returned".equals(TestProbe.editedText()),
+                "typed, deleted and returned: " + TestProbe.editedText());
+        check(!GameNatives.nativeWantsKeyboard(), "the keyboard closes when editing ends");
+        TestProbe.beginEditing();
+        GameNatives.nativeKeyboardClosed();
+        check("|ended".equals(TestProbe.editedText()), "closing the keyboard ends editing");
+    }
+
+    /** The view's pacing as GameSurfaceView drives it. */
+    private static void framePacer() {
+        List<String> asked = new ArrayList<>();
+        FramePacer pacer =
+                new FramePacer(
+                        new FramePacer.Frames() {
+                            @Override
+                            public void requestNow() {
+                                asked.add("now");
+                            }
+
+                            @Override
+                            public void requestAfter(long millis) {
+                                asked.add("after " + millis);
+                            }
+
+                            @Override
+                            public void cancelDelayed() {
+                                asked.add("cancel");
+                            }
+                        });
+        pacer.frameDone(0);
+        pacer.frameDone(0.2501f);
+        pacer.frameDone(Float.POSITIVE_INFINITY);
+        pacer.frameDone(Float.NaN);
+        FramePacer.wakeAll();  // not attached: not woken
+        pacer.attach();
+        FramePacer.wakeAll();
+        pacer.detach();
+        check(asked.equals(Arrays.asList("now", "after 251", "cancel", "now", "cancel", "now",
+                "cancel")), "the pacer's requests: " + asked);
+    }
+
+    /**
+     * The JVM ends while a request is in flight: a server that takes the connection and never
+     * answers holds HostHttp.send; the scenario returns, the process exits, and the library's HTTP
+     * client must not wait for the call the JVM has frozen (the test's time-out catches a hang).
+     */
+    private static void exitInFlight(String dataDir, String assetRoot) throws Exception {
+        start(dataDir, assetRoot);
+        java.net.ServerSocket silent = new java.net.ServerSocket(0, 1,
+                java.net.InetAddress.getLoopbackAddress());
+        TestProbe.sendAndLeave("http://127.0.0.1:" + silent.getLocalPort() + "/silent");
+        silent.setSoTimeout(10000);
+        java.net.Socket taken = silent.accept();  // the request is in HostHttp.send now
+        check(TestProbe.pendingRequests() > 0, "the request is in flight");
+        check(taken.isConnected(), "the server holds the connection");
+    }
 
     private static void start(String dataDir, String assetRoot) {
         GameNatives.nativeSetDirectories(dataDir, assetRoot);

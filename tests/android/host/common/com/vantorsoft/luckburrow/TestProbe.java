@@ -44,6 +44,15 @@ public final class TestProbe {
      */
     public static native String request(String method, String url, int maxBytes);
 
+    /** An edit box of the probe's own starts editing. */
+    public static native void beginEditing();
+
+    /** What the keyboard's natives typed into it since, and how its editing ended. */
+    public static native String editedText();
+
+    /** Sends a GET through the game's HTTP client and returns at once; its reply is dropped. */
+    public static native void sendAndLeave(String url);
+
     /** A text value of the game's key-value store ("" when absent). */
     public static native String storedText(String key);
 

@@ -1,0 +1,4 @@
+package android.os;
+
+/** Android's Bundle, as a type. */
+public final class Bundle {}

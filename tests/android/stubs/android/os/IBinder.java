@@ -1,0 +1,4 @@
+package android.os;
+
+/** Android's IBinder, as a type. */
+public interface IBinder {}
