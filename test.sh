@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, checks the formatting, builds the release and asan presets and
-# runs every test of both, checks the whole tree with clang-tidy, then runs every libFuzzer target
-# for a bounded time (LB_FUZZ_SECONDS, default 20 s each, two targets at a time).
+# runs every test of both, checks the whole tree with clang-tidy, builds the tsan preset's threaded
+# tests (the banded renderer, the HTTP worker, the HTTPS server and the score service) and runs
+# them, then runs every libFuzzer target for a bounded time (LB_FUZZ_SECONDS, default 20 s each,
+# two targets at a time).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -9,7 +11,7 @@ jobs=$(nproc)
 status=0
 echo "=== format ==="
 scripts/check-format.sh || status=1
-for preset in release asan; do
+for preset in release asan tsan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

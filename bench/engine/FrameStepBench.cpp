@@ -7,7 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/backends/headless/Headless.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

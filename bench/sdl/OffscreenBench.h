@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 
 /// Points the director at an offscreen software renderer over the shipped assets, drawing on

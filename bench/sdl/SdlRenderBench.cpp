@@ -9,7 +9,7 @@
 #include "bench/sdl/BusyScene.h"
 #include "bench/sdl/OffscreenBench.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Composition.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/GameLayer.h"
 #include "game/slotscreen/AnimationBigWin.h"
-#include "tests/engine/gles2/EglTestContext.h"
+#include "tests/engine/backends/gles2/EglTestContext.h"
 
 namespace {
 

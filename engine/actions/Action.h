@@ -5,13 +5,11 @@
 // round(d · 60), not a frame later, whatever the rounding of the accumulated time.
 
 #include "engine/base/Ref.h"
+#include "engine/core/Scheduler.h"  // kTimeEpsilon
 
 namespace engine {
 
 class Node;
-
-/// Time comparisons of actions and timers tolerate this much rounding (seconds).
-inline constexpr float kTimeEpsilon = 1e-4f;
 
 class Action : public Ref {
   public:

@@ -11,32 +11,29 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
-class Action;
-class Node;
-
-class ActionManager {
+class ActionManager final : public NodeActions {
   public:
     ActionManager();
-    ~ActionManager();
+    ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts action on target; a paused target keeps the action without stepping it.
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsFromTarget(Node* target) override;
     void removeAllActions();
 
-    Action* getActionByTag(int tag, Node* target) const;
-    std::size_t numberOfRunningActionsInTarget(Node* target) const;
+    Action* getActionByTag(int tag, Node* target) const override;
+    std::size_t numberOfRunningActionsInTarget(Node* target) const override;
     std::size_t numberOfRunningActions() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     bool isTargetPaused(Node* target) const;
 
     /// Steps every running action by dt; finished actions are stopped and removed.

@@ -1,12 +1,15 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 
 namespace {
-std::shared_ptr<AudioEngine>& installed() { return engineContext().audio; }
+std::shared_ptr<AudioEngine>& installed() { return installedAudioEngine(); }
 }  // namespace
+
+std::shared_ptr<AudioEngine>& installedAudioEngine() {
+    static std::shared_ptr<AudioEngine> engine = std::make_shared<SilentAudioEngine>();
+    return engine;
+}
 
 float AudioEngine::clampVolume(float volume) {
     if (!(volume > 0)) return 0;  // NaN too

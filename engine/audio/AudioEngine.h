@@ -46,6 +46,8 @@ class AudioEngine {
 /// The process's audio engine (a silent one until a backend installs its own).
 AudioEngine& audioEngine();
 void setAudioEngine(std::shared_ptr<AudioEngine> engine);
+/// The installed engine itself (never null); the engine context resets it.
+std::shared_ptr<AudioEngine>& installedAudioEngine();
 
 /// An engine that does nothing; what runs before a backend is installed.
 class SilentAudioEngine : public AudioEngine {

@@ -1,12 +1,15 @@
 #include "engine/core/Assets.h"
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 
 namespace {
-std::vector<std::string>& records() { return engineContext().missingAssets; }
+std::vector<std::string>& records() { return missingAssetRecords(); }
 }  // namespace
+
+std::vector<std::string>& missingAssetRecords() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 void noteMissingAsset(const std::string& name) { records().push_back(name); }
 const std::vector<std::string>& missingAssets() { return records(); }

@@ -11,6 +11,8 @@ namespace engine {
 void noteMissingAsset(const std::string& name);
 /// Every missing asset noted since the last clear, in order (repeats included).
 const std::vector<std::string>& missingAssets();
+/// The record itself; the engine context clears it.
+std::vector<std::string>& missingAssetRecords();
 void clearMissingAssets();
 
 }  // namespace engine

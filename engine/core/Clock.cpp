@@ -2,13 +2,16 @@
 
 #include <chrono>
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 
 namespace {
-std::function<double()>& installed() { return engineContext().wallClock; }
+std::function<double()>& installed() { return installedWallClock(); }
 }  // namespace
+
+std::function<double()>& installedWallClock() {
+    static std::function<double()> clock;
+    return clock;
+}
 
 double wallClockSeconds() {
     if (installed()) return installed()();

@@ -9,5 +9,7 @@ namespace engine {
 double wallClockSeconds();
 /// Replaces the clock; an empty function restores the system clock.
 void setWallClock(std::function<double()> clock);
+/// The installed clock itself (empty: the system clock); the engine context resets it.
+std::function<double()>& installedWallClock();
 
 }  // namespace engine

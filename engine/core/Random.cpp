@@ -2,13 +2,16 @@
 
 #include <stdlib.h>
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 
 namespace {
-std::shared_ptr<RandomSource>& installed() { return engineContext().random; }
+std::shared_ptr<RandomSource>& installed() { return installedRandomSource(); }
 }  // namespace
+
+std::shared_ptr<RandomSource>& installedRandomSource() {
+    static std::shared_ptr<RandomSource> source = std::make_shared<Arc4RandomSource>();
+    return source;
+}
 
 RandomSource& randomSource() { return *installed(); }
 

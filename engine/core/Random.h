@@ -17,6 +17,8 @@ class RandomSource {
 RandomSource& randomSource();
 /// Installs a source (nullptr restores arc4random).
 void setRandomSource(std::shared_ptr<RandomSource> source);
+/// The installed source itself (never null); the engine context resets it.
+std::shared_ptr<RandomSource>& installedRandomSource();
 
 /// A uniform 32-bit value from the process's source.
 inline uint32_t random32() { return randomSource().next(); }

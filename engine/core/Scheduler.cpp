@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/actions/Action.h"
-
 namespace engine {
 
 struct Scheduler::Timer {

@@ -18,6 +18,9 @@
 
 namespace engine {
 
+/// Time comparisons of actions and timers tolerate this much rounding (seconds).
+inline constexpr float kTimeEpsilon = 1e-4f;
+
 using TimerCallback = std::function<void(float dt)>;
 
 /// A key naming a timer of a member function (the member pointer's bytes).

@@ -1,10 +1,11 @@
 #include "engine/core/TextInput.h"
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 
-TextInput& TextInput::shared() { return engineContext().textInput; }
+TextInput& TextInput::shared() {
+    static TextInput input;
+    return input;
+}
 
 void TextInput::attach(TextInputClient* client) {
     if (client_ == client) return;

@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
-#include "engine/core/EngineContext.h"
 #include "engine/io/FileRead.h"
 
 namespace engine {
@@ -123,7 +122,10 @@ FileReadResult readWholeFile(const std::string& path, size_t maxBytes) {
 
 }  // namespace io_detail
 
-FileUtils& FileUtils::shared() { return engineContext().files; }
+FileUtils& FileUtils::shared() {
+    static FileUtils files;
+    return files;
+}
 
 void FileUtils::setAssetRoot(const std::string& root) {
     root_ = root.empty() ? std::string(".") : root;

@@ -1,6 +1,5 @@
 #include "engine/io/KeyValueStore.h"
 
-#include "engine/core/EngineContext.h"
 #include "engine/io/CachedKeyValueStore.h"
 
 namespace engine {
@@ -12,9 +11,14 @@ class MemoryKeyValueStore final : public CachedKeyValueStore {
     bool writeChanges(const std::vector<StoredChange>&) override { return true; }
 };
 
-std::unique_ptr<KeyValueStore>& installedStore() { return engineContext().userDefaults; }
+std::unique_ptr<KeyValueStore>& installedStore() { return installedUserDefaults(); }
 
 }  // namespace
+
+std::unique_ptr<KeyValueStore>& installedUserDefaults() {
+    static std::unique_ptr<KeyValueStore> store = makeMemoryStore();
+    return store;
+}
 
 std::unique_ptr<KeyValueStore> makeMemoryStore() { return std::make_unique<MemoryKeyValueStore>(); }
 

@@ -40,5 +40,7 @@ std::unique_ptr<KeyValueStore> makeMemoryStore();
 /// The process's store (the game's saved values). A memory store until one is installed.
 KeyValueStore& userDefaults();
 void setUserDefaults(std::unique_ptr<KeyValueStore> store);
+/// The installed store itself; the engine context replaces it.
+std::unique_ptr<KeyValueStore>& installedUserDefaults();
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #include "engine/net/HttpClient.h"
 
-#include "engine/core/EngineContext.h"
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 namespace {
-std::shared_ptr<HttpClient>& installed() { return engineContext().http; }
+std::shared_ptr<HttpClient>& installed() { return installedHttpClient(); }
 }  // namespace
+
+std::shared_ptr<HttpClient>& installedHttpClient() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
 
 std::string percentEncode(const std::string& value) {
     static const char* hex = "0123456789ABCDEF";
@@ -31,7 +33,7 @@ HttpRequestHandle HttpClient::send(HttpRequest request, HttpHandler handler, Ref
                                    TargetHold hold) {
     const uint64_t id = enqueue(std::move(request), std::move(handler), target, hold);
     HttpRequestHandle handle(weak_from_this(), id);
-    if (auto* node = dynamic_cast<Node*>(target)) node->ownRequest(handle);
+    if (auto* owner = dynamic_cast<HttpRequestOwner*>(target)) owner->ownRequest(handle);
     return handle;
 }
 

@@ -60,6 +60,15 @@ class HttpRequestHandle {
     uint64_t id_ = 0;
 };
 
+/// A target that owns the requests sent for it (a node: cleaning it up cancels them).
+class HttpRequestOwner {
+  public:
+    virtual void ownRequest(HttpRequestHandle request) = 0;
+
+  protected:
+    ~HttpRequestOwner() = default;
+};
+
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
   public:
     virtual ~HttpClient() = default;
@@ -94,5 +103,7 @@ std::string percentEncode(const std::string& value);
 /// The process's client; null until a backend installs one (createCurlHttpClient).
 HttpClient* httpClient();
 void setHttpClient(std::shared_ptr<HttpClient> client);
+/// The installed client itself (null until a host installs one); the engine context resets it.
+std::shared_ptr<HttpClient>& installedHttpClient();
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Utf8.h"
-#include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/SceneHost.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ std::string accepted(const std::string& text, int limit) {
 float lineWidth(const std::string& text, const Label& label) {
     TextStyle style = label.getTextStyle();
     style.box = Size();
-    if (RenderBackend* backend = Director::shared().getRenderBackend())
+    if (RenderBackend* backend = sceneHost().getRenderBackend())
         return backend->measureText(text, style).width;
     return estimateTextSize(text, style.fontSize).width;
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ void inDrawingOrder(Node* node, std::vector<Node*>& out) {
 bool isDialogBackdrop(Node* node) {
     auto* layer = dynamic_cast<LayerColor*>(node);
     if (!layer || !layer->isTouchEnabled() || !layer->isVisibleInTree()) return false;
-    const Size win = Director::shared().getWinSize();
+    const Size win = sceneHost().getWinSize();
     const Rect box = layer->nodeToWorldTransform().applyToRect(
         Rect(0, 0, layer->getContentSize().width, layer->getContentSize().height));
     return box.size.width >= win.width && box.size.height >= win.height;
@@ -77,7 +77,7 @@ bool isCancelButton(MenuItem* item) {
 std::vector<MenuItem*> KeyNavigation::reachableItems(Node** dialog) {
     std::vector<MenuItem*> items;
     if (dialog) *dialog = nullptr;
-    Scene* scene = Director::shared().getRunningScene();
+    Scene* scene = sceneHost().getRunningScene();
     if (!scene) return items;
     std::vector<Node*> nodes;
     inDrawingOrder(scene, nodes);

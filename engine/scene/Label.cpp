@@ -1,6 +1,6 @@
 #include "engine/scene/Label.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ void Label::textChanged() {
     texture_ = nullptr;
     if (style_.box.width > 0 && style_.box.height > 0) {
         setContentSize(style_.box);
-    } else if (RenderBackend* backend = Director::shared().getRenderBackend()) {
+    } else if (RenderBackend* backend = sceneHost().getRenderBackend()) {
         setContentSize(backend->measureText(text_, style_));
     } else {
         setContentSize(estimateTextSize(text_, style_.fontSize));

@@ -1,7 +1,7 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Render.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ Layer* Layer::create() { return createAutoreleased<Layer>(); }
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(sceneHost().getWinSize());
     return true;
 }
 
@@ -20,7 +20,7 @@ void Layer::cleanup() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    Size size = Director::shared().getWinSize();
+    Size size = sceneHost().getWinSize();
     return create(color, size.width, size.height);
 }
 
@@ -35,7 +35,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    Size size = Director::shared().getWinSize();
+    Size size = sceneHost().getWinSize();
     return initWithColor({0, 0, 0, 0}, size.width, size.height);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/scene/Menu.h"
 
 #include "engine/base/Values.h"
-#include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
@@ -193,7 +193,7 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     Layer::init();
     setTouchEnabled(true);
     setTouchMode(TouchMode::OneByOne);
-    const Size win = Director::shared().getWinSize();
+    const Size win = sceneHost().getWinSize();
     setPosition(win.width / 2, win.height / 2);
     for (MenuItem* item : items) {
         if (item) addChild(item);

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Render.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/SceneHost.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
@@ -24,8 +22,8 @@ Color3B multiply(Color3B a, Color3B b) {
     return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
 }
 
-Scheduler& scheduler() { return Director::shared().getScheduler(); }
-ActionManager& actions() { return Director::shared().getActionManager(); }
+Scheduler& scheduler() { return sceneHost().getScheduler(); }
+NodeActions& actions() { return sceneHost().getNodeActions(); }
 
 std::vector<RefPtr<Node>> snapshot(const std::vector<RefPtr<Node>>& children) { return children; }
 }  // namespace

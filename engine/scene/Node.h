@@ -38,7 +38,7 @@ struct VisitState {
     std::uint8_t opacity = 255;  ///< the parent's displayed opacity
 };
 
-class Node : public Ref {
+class Node : public Ref, public HttpRequestOwner {
   public:
     static constexpr int kInvalidTag = -1;
 
@@ -157,7 +157,7 @@ class Node : public Ref {
     virtual void cleanup();
     /// Makes the node the owner of an HTTP request: cleaning the node up cancels it (the client
     /// does this for a request whose target is the node).
-    void ownRequest(HttpRequestHandle request);
+    void ownRequest(HttpRequestHandle request) override;
     /// True between onEnter and onExit.
     bool isRunning() const { return running_; }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ bool RenderTexture::init(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    RenderBackend* backend = Director::shared().getRenderBackend();
+    RenderBackend* backend = sceneHost().getRenderBackend();
     TextureHandle handle = backend ? backend->createRenderTarget(width, height) : kNoTexture;
     if (handle == kNoTexture) {
         log("RenderTexture: no render target of %d x %d available", width, height);
@@ -66,7 +66,7 @@ void RenderTexture::open(bool clear, Color4B color) {
         log("RenderTexture: begin while already begun; ignored");
         return;
     }
-    RenderBackend* backend = Director::shared().getRenderBackend();
+    RenderBackend* backend = sceneHost().getRenderBackend();
     if (!texture_ || backend == nullptr) return;
     backend->beginTarget(texture_->getHandle(), clear, color);
     context_ = std::make_unique<RenderContext>(*backend);
@@ -95,7 +95,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 bool RenderTexture::saveToFile(const std::string& path) {
-    RenderBackend* backend = Director::shared().getRenderBackend();
+    RenderBackend* backend = sceneHost().getRenderBackend();
     if (!texture_ || backend == nullptr || !backend->savePng(texture_->getHandle(), path)) {
         log("RenderTexture: cannot save \"%s\"", path.c_str());
         return false;

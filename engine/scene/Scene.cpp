@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 bool Scene::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(sceneHost().getWinSize());
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

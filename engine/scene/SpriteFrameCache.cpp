@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Assets.h"
-#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "engine/scene/TextureCache.h"
@@ -99,7 +98,10 @@ bool readFrame(const Dictionary& entry, int format, Rect* rect, bool* rotated, P
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::shared() { return engineContext().spriteFrames; }
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string path = FileUtils::shared().fullPathForFilename(plist);

@@ -1,6 +1,6 @@
 #include "engine/scene/Texture.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ bool Texture2D::init(TextureHandle handle, Size pixelSize, std::string path) {
     handle_ = handle;
     pixelSize_ = pixelSize;
     path_ = std::move(path);
-    backend_ = Director::shared().renderBackendShared();
+    backend_ = sceneHost().renderBackendShared();
     return true;
 }
 
@@ -23,7 +23,7 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::reload() {
     if (path_.empty()) return false;
-    auto backend = Director::shared().renderBackendShared();
+    auto backend = sceneHost().renderBackendShared();
     if (!backend) return false;
     if (auto old = backend_.lock(); old && handle_ != kNoTexture) old->releaseTexture(handle_);
     Size size;

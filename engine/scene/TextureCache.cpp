@@ -4,18 +4,20 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Director.h"
-#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
-TextureCache& TextureCache::shared() { return engineContext().textures; }
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     const std::string path = FileUtils::shared().fullPathForFilename(file);
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
-    RenderBackend* backend = Director::shared().getRenderBackend();
+    RenderBackend* backend = sceneHost().getRenderBackend();
     if (backend == nullptr) {
         log("TextureCache: no render backend to load image \"%s\"", file.c_str());
         noteMissingAsset(file);

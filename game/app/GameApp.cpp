@@ -2,11 +2,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Composition.h"
 #include "game/context/GameContext.h"
-#include "game/host/HostStore.h"
 #include "game/resources/ResourcesManager.h"
 
 namespace {
@@ -22,10 +21,8 @@ GameApp::Hooks& GameApp::hooks() { return gameContext().get<HooksSlot>().hooks; 
 void GameApp::resetHooks() { hooks() = composition::defaultHooks(); }
 
 bool GameApp::applicationDidFinishLaunching() {
-    // The host store comes first: building the first scene reads the coin balance.
-    HostStore::initialize(true);
-    // Then the parts of the game are wired to each other, once.
-    composition::wireGame();
+    // The process's objects, in their start-up order, wired to each other once.
+    composition::buildProcess();
 
     // The host has given the director its surface (setFrameSize) before the launch.
     engine::Director& director = engine::Director::shared();

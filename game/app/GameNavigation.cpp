@@ -1,6 +1,6 @@
 #include "game/app/GameNavigation.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/bonus/BonusGame.h"
 #include "game/lobby/AskUserNameLayer.h"

@@ -2,7 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/lobby/NineSlice.h"
 #include "game/player/PlayerName.h"

@@ -5,11 +5,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/controls/Switch.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Slider.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Switch.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"

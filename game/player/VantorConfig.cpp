@@ -60,13 +60,17 @@ bool languageIs(std::string_view code) {
 
 }  // namespace
 
+engine::RefPtr<VantorConfig> VantorConfig::load() {
+    engine::RefPtr<VantorConfig> config = engine::makeRef<VantorConfig>();
+    config->loadState();
+    return config;
+}
+
+void VantorConfig::install(engine::RefPtr<VantorConfig> config) { instance() = std::move(config); }
+
 VantorConfig* VantorConfig::sharedConfig() {
-    engine::RefPtr<VantorConfig>& config = instance();
-    if (!config) {
-        config = engine::makeRef<VantorConfig>();
-        config->loadState();
-    }
-    return config.get();
+    if (!instance()) install(load());
+    return instance().get();
 }
 
 void VantorConfig::resetForTests() { instance() = nullptr; }

@@ -22,8 +22,14 @@ class VantorConfig : public engine::Ref {
     static constexpr int kDefaultMusicVolume = 70;
     static constexpr int kDefaultEffectVolume = 100;
 
-    /// The instance; created, and its state loaded, on the first call.
+    /// The instance the composition root built; one is made (its state loaded) when a part is
+    /// used without the root (a test's).
     static VantorConfig* sharedConfig();
+    /// A new configuration with its state loaded (the first load of an installation marks it as
+    /// launched).
+    static engine::RefPtr<VantorConfig> load();
+    /// Makes config the instance (the composition root, at launch).
+    static void install(engine::RefPtr<VantorConfig> config);
     /// Drops the instance so the next sharedConfig() loads afresh, as a new process would. Tests
     /// only.
     static void resetForTests();

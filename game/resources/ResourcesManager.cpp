@@ -43,10 +43,13 @@ ResourcesManager::ResourcesManager()
     : slotData_(engine::makeRef<engine::Dictionary>()),
       globalData_(engine::makeRef<engine::Dictionary>()) {}
 
+void ResourcesManager::install(engine::RefPtr<ResourcesManager> manager) {
+    instance() = std::move(manager);
+}
+
 ResourcesManager* ResourcesManager::sharedResourcesManager() {
-    engine::RefPtr<ResourcesManager>& manager = instance();
-    if (!manager) manager = engine::makeRef<ResourcesManager>();
-    return manager.get();
+    if (!instance()) install(engine::makeRef<ResourcesManager>());
+    return instance().get();
 }
 
 void ResourcesManager::resetForTests() { instance() = nullptr; }

@@ -14,8 +14,11 @@ class ResourcesManager : public engine::Ref {
     /// What playEffect returns when effects are switched off and nothing plays.
     static constexpr unsigned kNoSound = 0xFFFFFFFF;
 
-    /// The instance, created on the first call.
+    /// The instance the composition root built; one is made when a part is used without the root
+    /// (a test's).
     static ResourcesManager* sharedResourcesManager();
+    /// Makes manager the instance (the composition root, at launch).
+    static void install(engine::RefPtr<ResourcesManager> manager);
     /// Drops the instance (and its caches) so the next call starts afresh, as a new process
     /// would. Tests only.
     static void resetForTests();

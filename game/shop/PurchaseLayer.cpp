@@ -7,7 +7,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

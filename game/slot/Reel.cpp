@@ -4,8 +4,8 @@
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/slot/GameLayer.h"

@@ -1,7 +1,7 @@
 #include "game/slotscreen/LeaveMatchDialog.h"
 
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"

@@ -1,7 +1,7 @@
 #include "game/tournament/GameNetworking.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
@@ -33,10 +33,14 @@ std::string claimIdToSend() {
 }
 }  // namespace
 
+void GameNetworking::install(engine::RefPtr<GameNetworking> networking) {
+    gameContext().get<NetworkingSlot>().networking = std::move(networking);
+}
+
 GameNetworking* GameNetworking::sharedNetworking() {
     // Requests hold this object weakly: after a reset a reply still on its way is dropped.
     engine::RefPtr<GameNetworking>& networking = gameContext().get<NetworkingSlot>().networking;
-    if (!networking) networking = engine::makeRef<GameNetworking>();
+    if (!networking) install(engine::makeRef<GameNetworking>());
     return networking.get();
 }
 

@@ -19,8 +19,11 @@ class GameNetworking : public engine::Ref {
     /// The saved-values key of the claim id waiting for its reply.
     static constexpr char kClaimIdKey[] = "PendingPrizeClaim";
 
-    /// The instance, created on the first call and kept until the game context is reset.
+    /// The instance the composition root built, kept until the game context is reset; one is made
+    /// when a part is used without the root (a test's).
     static GameNetworking* sharedNetworking();
+    /// Makes networking the instance (the composition root, at launch).
+    static void install(engine::RefPtr<GameNetworking> networking);
 
     /// Sends the prize request ("getwin") with the kept claim id, or a new one kept first,
     /// unless one is under way; the reply is handled on the main thread.

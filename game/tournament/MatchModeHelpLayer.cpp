@@ -1,7 +1,7 @@
 #include "game/tournament/MatchModeHelpLayer.h"
 
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/ScreenParts.h"

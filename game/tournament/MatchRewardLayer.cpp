@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "game/player/NumberFormat.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/tournament/MatchWinLayer.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/player/NumberFormat.h"

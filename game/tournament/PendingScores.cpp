@@ -58,9 +58,13 @@ bool decode(const std::string& text, std::vector<PendingScores::Result>& out) {
 
 }  // namespace
 
+void PendingScores::install(engine::RefPtr<PendingScores> pending) {
+    gameContext().get<PendingSlot>().pending = std::move(pending);
+}
+
 PendingScores* PendingScores::shared() {
     engine::RefPtr<PendingScores>& pending = gameContext().get<PendingSlot>().pending;
-    if (!pending) pending = engine::makeRef<PendingScores>();
+    if (!pending) install(engine::makeRef<PendingScores>());
     return pending.get();
 }
 

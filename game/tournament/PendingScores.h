@@ -33,8 +33,11 @@ class PendingScores : public engine::Ref {
     /// The saved-values key.
     static constexpr char kSavedKey[] = "PendingMatchResults";
 
-    /// The instance, kept by the game context.
+    /// The instance the composition root built, kept by the game context; one is made when a part
+    /// is used without the root (a test's).
     static PendingScores* shared();
+    /// Makes pending the instance (the composition root, at launch).
+    static void install(engine::RefPtr<PendingScores> pending);
     /// Today's UTC day number by the engine's wall clock.
     static int64_t utcDay();
 

@@ -9,8 +9,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
+#include "engine/controls/TableView.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/TableView.h"
 
 namespace engine {
 class Label;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/actions/InstantActions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/WeakCallback.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/ui/ScreenParts.h"

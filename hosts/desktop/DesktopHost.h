@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/gles2/Gles2Window.h"
+#include "engine/backends/gles2window/Gles2Window.h"
 #include "engine/backends/sdl/SdlEvents.h"
 #include "engine/scene/KeyNavigation.h"
 #include "hosts/desktop/DesktopOptions.h"

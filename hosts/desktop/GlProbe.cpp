@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/backends/gles2/Gles2Window.h"
+#include "engine/backends/gles2window/Gles2Window.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "hosts/desktop/DesktopHost.h"

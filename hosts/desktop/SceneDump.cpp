@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Director.h"
-#include "engine/core/Transition.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"

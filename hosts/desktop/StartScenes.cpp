@@ -1,6 +1,6 @@
 #include "hosts/desktop/StartScenes.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

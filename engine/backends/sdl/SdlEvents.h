@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/director/TouchDispatcher.h"
 
 union SDL_Event;
 

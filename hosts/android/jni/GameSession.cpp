@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/TextInput.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/WorkerHttpClient.h"

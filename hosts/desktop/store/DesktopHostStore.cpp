@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "game/host/HostItems.h"

@@ -14,10 +14,10 @@
 
 #include "engine/backends/headless/RecordingAudioEngine.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "hosts/android/jni/GameSession.h"
 #include "hosts/android/jni/Platform.h"
-#include "tests/engine/gles2/EglTestContext.h"
+#include "tests/engine/backends/gles2/EglTestContext.h"
 #include "tests/support/host/RecordingHost.h"
 
 // What the device build's AndroidPlatform.cpp gives besides drawing: a device's log is not part

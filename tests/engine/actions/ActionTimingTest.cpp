@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/stage/TestStage.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/stage/TestStage.h"
 

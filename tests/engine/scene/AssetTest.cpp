@@ -8,7 +8,7 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

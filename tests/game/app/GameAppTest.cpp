@@ -6,7 +6,7 @@
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/headless/RecordingAudioEngine.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/Plist.h"
 #include "game/host/HostItems.h"
 #include "game/host/HostStore.h"

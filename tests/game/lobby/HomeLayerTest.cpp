@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
-#include "engine/core/Transition.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"

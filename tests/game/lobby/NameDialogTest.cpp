@@ -1,7 +1,7 @@
 // The name dialog's box drawn nine-sliced and its visible OK button; Return still confirms; a
 // name is cleaned as the score service takes it, and one with nothing left is refused.
-#include "engine/core/Director.h"
 #include "engine/core/TextInput.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Label.h"

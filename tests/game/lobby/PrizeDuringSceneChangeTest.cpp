@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Menu.h"

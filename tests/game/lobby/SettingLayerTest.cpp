@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/controls/Switch.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Slider.h"
-#include "engine/scene/Switch.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/lobby/SettingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"

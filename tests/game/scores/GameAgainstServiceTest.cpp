@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/scene/Label.h"

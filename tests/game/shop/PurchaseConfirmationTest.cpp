@@ -1,5 +1,5 @@
 // A purchase made while the shop is shown is confirmed with the new balance.
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "game/host/HostItems.h"
 #include "game/shop/PurchaseConfirmation.h"

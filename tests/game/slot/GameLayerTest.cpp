@@ -1,7 +1,7 @@
 // The slot scene: opening the machine in normal and tournament play, refusing a machine whose data
 // is unusable, the controls on becoming visible, and what goes with the scene.
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/slot/SpinResult.h"
 #include "tests/game/slot/SlotModelFixture.h"

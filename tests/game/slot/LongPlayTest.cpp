@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "game/spin/StopDrawing.h"
 #include "tests/game/slot/SlotModelFixture.h"
 

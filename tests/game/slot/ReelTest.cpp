@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/slot/SlotModelFixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/context/GameSettings.h"
 #include "game/player/SavedValueEncoding.h"

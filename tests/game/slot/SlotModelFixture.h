@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/actions/InstantActions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"

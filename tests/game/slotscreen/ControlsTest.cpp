@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/core/Transition.h"
+#include "engine/director/Transition.h"
 #include "engine/scene/ProgressBar.h"
 #include "game/bonus/BonusGame.h"
 #include "game/lobby/HomeLayer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/bonus/BonusGame.h"

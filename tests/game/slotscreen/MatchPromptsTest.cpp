@@ -3,7 +3,7 @@
 // match's end closing what is open before its result comes.
 
 #include "engine/actions/InstantActions.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/slotscreen/LeaveMatchDialog.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls/Switch.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Switch.h"
 #include "game/lobby/SettingLayer.h"
 #include "game/player/NumberFormat.h"
 #include "game/shop/PurchaseLayer.h"

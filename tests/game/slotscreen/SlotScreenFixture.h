@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"

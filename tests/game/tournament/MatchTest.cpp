@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "engine/core/Director.h"
 #include "engine/core/TextInput.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "game/bonus/BonusGame.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/app/Composition.h"
 #include "game/context/GameContext.h"
