@@ -11,11 +11,17 @@ jobs=$(nproc)
 status=0
 echo "=== format ==="
 scripts/check-format.sh || status=1
+# gcc 12's ThreadSanitizer cannot always place its shadow memory where the kernel randomises
+# addresses with many bits (vm.mmap_rnd_bits 32); with randomisation off it always can.
+tsan_runner=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_runner=(setarch "$(uname -m)" -R); fi
 for preset in release asan tsan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" || status=1
+  runner=()
+  [[ $preset == tsan ]] && runner=("${tsan_runner[@]}")
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" || status=1
   # clang-tidy over every source of ours (needs the release compile database).
   if [[ $preset == release ]]; then scripts/tidy.sh --all || status=1; fi
 done
