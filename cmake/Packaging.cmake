@@ -15,6 +15,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# luckburrow-par --html draws its plots with matplotlib.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-matplotlib)
 # Only what install() names goes into the package (not test or benchmark programs).
 set(CPACK_STRIP_FILES ON)
 include(CPack)
