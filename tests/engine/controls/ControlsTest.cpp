@@ -20,21 +20,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/engine/scene/fixtures";
-
-using scenetest::CapturingBackend;
-
-class Controls : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Director::shared().setRenderBackend(backend_);
-        scene_ = Scene::create();
-        stage_.run(scene_);
-    }
-    teststage::Stage stage_{kFixtures};
-    std::shared_ptr<CapturingBackend> backend_ = std::make_shared<CapturingBackend>();
-    Scene* scene_ = nullptr;
-};
+using Controls = scenetest::CapturingScene;
 
 class Rows : public TableViewDataSource, public TableViewDelegate {
   public:

@@ -23,21 +23,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/engine/scene/fixtures";
-
-using scenetest::CapturingBackend;
-
-class Widgets : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Director::shared().setRenderBackend(backend_);
-        scene_ = Scene::create();
-        stage_.run(scene_);
-    }
-    teststage::Stage stage_{kFixtures};
-    std::shared_ptr<CapturingBackend> backend_ = std::make_shared<CapturingBackend>();
-    Scene* scene_ = nullptr;
-};
+using Widgets = scenetest::CapturingScene;
 
 TEST_F(Widgets, ALabelInABoxTakesTheBoxAndOneWithoutMeasuresItsText) {
     Label* boxed = Label::create("90", "Arial", 28, {120, 40}, HAlign::Center, VAlign::Center);
