@@ -11,29 +11,16 @@ whole exactly once. A long run, not part of the test suite:
 """
 
 import argparse
-import contextlib
 import os
 import random
 import signal
-import sqlite3
-import subprocess
 import sys
 import tempfile
-import time
+
+from kill_runs import read_kv, run_game
 
 GRANT = {"currency_coins": 3000, "currency_booster2x": 5, "currency_booster3x": 5,
          "currency_booster5x": 5, "currency_booster10x": 5}
-
-
-def read_kv(path):
-    if not os.path.exists(path):
-        return {}
-    # Closed at once: a connection left open keeps files of its own beside the store.
-    with contextlib.closing(sqlite3.connect(path)) as db:
-        try:
-            return {key: value for key, _, value in db.execute("select * from kv")}
-        except sqlite3.Error:
-            return {}
 
 
 def state_of(data):
@@ -41,17 +28,6 @@ def state_of(data):
     saved = read_kv(os.path.join(data, "user_defaults.sqlite"))
     balances = {item: int(host.get(item, 0) or 0) for item in GRANT}
     return saved, balances
-
-
-def run_game(binary, data, script, kill_after=None):
-    process = subprocess.Popen([binary, "--offscreen", "--data-dir", data, "--script", script],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if kill_after is None:
-        return process.wait(timeout=60)
-    time.sleep(kill_after)
-    if process.poll() is None:
-        process.send_signal(signal.SIGKILL)
-    return process.wait(timeout=60)
 
 
 def main():

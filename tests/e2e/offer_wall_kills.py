@@ -13,16 +13,14 @@ is):
 """
 
 import argparse
-import contextlib
 import os
 import random
 import shutil
 import signal
-import sqlite3
-import subprocess
 import sys
 import tempfile
-import time
+
+from kill_runs import read_kv, run_game
 
 START_COINS = 3000  # the starting grant
 FREE_CASH = 500  # the catalogue's offer-wall credit (assets/host_catalogue.plist)
@@ -30,33 +28,10 @@ PAYS_PER_DAY = 3
 FREE_COINS_BUTTON = "70 540"
 
 
-def read_host_store(data):
-    path = os.path.join(data, "host_store.sqlite")
-    if not os.path.exists(path):
-        return {}
-    # Closed at once: a connection left open keeps files of its own beside the store.
-    with contextlib.closing(sqlite3.connect(path)) as db:
-        try:
-            return {key: value for key, _, value in db.execute("select * from kv")}
-        except sqlite3.Error:
-            return {}
-
-
 def pays_and_coins(data):
-    host = read_host_store(data)
+    host = read_kv(os.path.join(data, "host_store.sqlite"))
     pays = sum(1 for slot in range(PAYS_PER_DAY) if int(host.get("offerWallPay%d" % slot, 0)) > 0)
     return pays, int(host.get("currency_coins", 0) or 0)
-
-
-def run_game(binary, data, script, kill_after=None):
-    process = subprocess.Popen([binary, "--offscreen", "--data-dir", data, "--script", script],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if kill_after is None:
-        return process.wait(timeout=60)
-    time.sleep(kill_after)
-    if process.poll() is None:
-        process.send_signal(signal.SIGKILL)
-    return process.wait(timeout=60)
 
 
 def write(path, lines):

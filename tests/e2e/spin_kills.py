@@ -17,11 +17,11 @@ import argparse
 import os
 import random
 import signal
-import sqlite3
-import subprocess
 import sys
 import tempfile
-import time
+
+import kill_runs
+from kill_runs import read_kv
 
 START_COINS = 3000
 BET = 20
@@ -31,26 +31,9 @@ STOPS = "stops 15 37 34 8 23"
 RECORD = "record-slot-spin"
 
 
-def read_kv(path):
-    if not os.path.exists(path):
-        return {}
-    with sqlite3.connect(path) as db:
-        try:
-            return {key: value for key, _, value in db.execute("select * from kv")}
-        except sqlite3.Error:
-            return {}
-
-
 def run_game(binary, data, script, kill_after=None):
-    process = subprocess.Popen([binary, "--offscreen", "--data-dir", data, "--start", "machine:0",
-                                "--script", script],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if kill_after is None:
-        return process.wait(timeout=120)
-    time.sleep(kill_after)
-    if process.poll() is None:
-        process.send_signal(signal.SIGKILL)
-    return process.wait(timeout=120)
+    return kill_runs.run_game(binary, data, script, kill_after, ("--start", "machine:0"),
+                              timeout=120)
 
 
 def write(path, lines):
