@@ -4,6 +4,7 @@ lb_ui.images().
 """
 from lb_draw import (GOLD_HI, GOLD_LO, INK, gold_text_fill, linear, radial, recess, rounded_rect,
                      shade, surface, text, wood_fill, wood_panel)
+from lb_ui import rank_row
 
 ROOT = "root"
 DARK_CLOTH = (0.20, 0.11, 0.05)
@@ -37,27 +38,15 @@ def leaderboard_backdrop():
 
 def rank_cell_bar_mine():
     """The player's own row: the row bar in gold with a bright rim."""
-    def draw():
-        w, h = 640, 52
-        s, ctx = surface(w, h)
+    def body(ctx, w, h):
         rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
         ctx.set_source(linear(0, 0, 0, h, [(0, (0.93, 0.70, 0.22)), (0.5, (0.78, 0.52, 0.12)),
                                            (1, (0.58, 0.36, 0.08))]))
         ctx.fill()
-        rounded_rect(ctx, 506, 6, w - 512, h - 12, 10)
-        ctx.set_source(linear(0, 0, 0, h, [(0, (1.0, 0.97, 0.88)), (1, (0.92, 0.84, 0.64))]))
-        ctx.fill()
-        rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
-        ctx.set_source_rgb(*GOLD_HI)
-        ctx.set_line_width(3.5)
-        ctx.stroke()
-        for x in (104, 326):
-            ctx.move_to(x, 10)
-            ctx.line_to(x, h - 10)
-        ctx.set_source_rgba(0.35, 0.18, 0.04, 0.55)
-        ctx.set_line_width(1.5)
-        ctx.stroke()
-        return s
+
+    def draw():
+        return rank_row(body, ((1.0, 0.97, 0.88), (0.92, 0.84, 0.64)), GOLD_HI, 3.5,
+                        (0.35, 0.18, 0.04, 0.55))
     return draw
 
 

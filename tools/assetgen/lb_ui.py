@@ -1334,30 +1334,40 @@ def jackpot():
     return draw
 
 
+def rank_row(fill_body, ticket, rim, rim_width, divider):
+    """A leaderboard row bar, 640 x 52: its body (fill_body(ctx, w, h) fills the rounded bar), the
+    prize's cream ticket at the right (two gradient stops), the rim and the column dividers."""
+    w, h = 640, 52
+    s, ctx = surface(w, h)
+    fill_body(ctx, w, h)
+    rounded_rect(ctx, 506, 6, w - 512, h - 12, 10)
+    ctx.set_source(linear(0, 0, 0, h, [(0, ticket[0]), (1, ticket[1])]))
+    ctx.fill()
+    rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
+    ctx.set_source_rgb(*rim)
+    ctx.set_line_width(rim_width)
+    ctx.stroke()
+    for x in (104, 326):
+        ctx.move_to(x, 10)
+        ctx.line_to(x, h - 10)
+    ctx.set_source_rgba(*divider)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+    return s
+
+
 def rank_cell_bar():
-    def draw():
-        w, h = 640, 52
-        s, ctx = surface(w, h)
+    def body(ctx, w, h):
         # rank, name and score are written in white, the prize in dark red on its cream ticket
         rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
         ctx.save()
         ctx.clip()
         wood_fill(ctx, 2, 2, w - 4, h - 4, 191, (0.36, 0.20, 0.08))
         ctx.restore()
-        rounded_rect(ctx, 506, 6, w - 512, h - 12, 10)
-        ctx.set_source(linear(0, 0, 0, h, [(0, (1.0, 0.96, 0.86)), (1, (0.90, 0.80, 0.60))]))
-        ctx.fill()
-        rounded_rect(ctx, 2, 2, w - 4, h - 4, 14)
-        ctx.set_source_rgb(*GOLD_LO)
-        ctx.set_line_width(2.5)
-        ctx.stroke()
-        for x in (104, 326):
-            ctx.move_to(x, 10)
-            ctx.line_to(x, h - 10)
-        ctx.set_source_rgba(1.0, 0.85, 0.5, 0.35)
-        ctx.set_line_width(1.5)
-        ctx.stroke()
-        return s
+
+    def draw():
+        return rank_row(body, ((1.0, 0.96, 0.86), (0.90, 0.80, 0.60)), GOLD_LO, 2.5,
+                        (1.0, 0.85, 0.5, 0.35))
     return draw
 
 
