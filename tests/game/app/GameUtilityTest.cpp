@@ -21,7 +21,7 @@ const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixt
 
 class Utility : public ::testing::Test {
   protected:
-    Utility() : stage_(kFixtures) { testhost::endProcess(); }
+    Utility() : stage_(kFixtures) { testhost::forgetGame(); }
 
   public:
     ~Utility() override {

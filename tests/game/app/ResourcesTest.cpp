@@ -23,7 +23,7 @@ const std::string kMachine = "Slot18_iPhoneRetina3.5/";
 class Resources : public ::testing::Test {
   protected:
     explicit Resources(const std::string& root = kFixtures) : stage_(root) {
-        testhost::endProcess();
+        testhost::forgetGame();
     }
 
   public:
