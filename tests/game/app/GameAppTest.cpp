@@ -33,7 +33,7 @@ using engine::Director;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 
 class Launch : public ::testing::Test {
   protected:

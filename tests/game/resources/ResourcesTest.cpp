@@ -17,7 +17,7 @@ using engine::AudioCall;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 const std::string kMachine = "Slot18_iPhoneRetina3.5/";
 
 class Resources : public ::testing::Test {

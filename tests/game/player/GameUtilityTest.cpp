@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 
 class Utility : public ::testing::Test {
   protected:
