@@ -52,6 +52,7 @@ TEST(CountingLabel, CountsOnlyInTheRunningSceneAndFinishesOnRequest) {
 }
 
 TEST(CountingLabel, NoTimeOrANegativeTargetShowsTheEndAtOnce) {
+    teststage::Stage stage;
     EXPECT_EQ(CountingLabel::create(250, 0, plain, 30)->getString(), "250");
     CountingLabel* negative = CountingLabel::create(-5, 1, plain, 30);
     negative->finish();
