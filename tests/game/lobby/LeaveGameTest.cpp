@@ -9,6 +9,7 @@
 #include "game/lobby/LeaveGameDialog.h"
 #include "game/lobby/SettingLayer.h"
 #include "tests/game/lobby/LobbyFixture.h"
+#include "tests/support/host/TestProcess.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(LeaveGameTest, LeaveSavesTheProgressAndAsksTheHostToEnd) {
     EXPECT_TRUE(keys.press(engine::NavKey::Confirm));  // Return answers LEAVE
     EXPECT_EQ(host->count("easyJavaCall", "quitgame"), 1u);
     EXPECT_EQ(question(), nullptr);
-    Game::resetForTests();  // the next sharedGame() loads the profile from the saved values
+    testhost::reloadGame();  // a new process on the saved values: the profile is read afresh
     EXPECT_EQ(user()->getUserExp(), 4321) << "saved before the host was asked";
 }
 
