@@ -128,6 +128,15 @@ struct LineParser {
             }
             return true;
         }
+        if (name == "clock") {
+            command.kind = Kind::Clock;
+            if (!arguments(1) || !number(1, &command.seconds)) return false;
+            if (std::abs(command.seconds) <= kMaxScriptClockSeconds) return true;
+            error = "the clock moves at most " +
+                    std::to_string(static_cast<long long>(kMaxScriptClockSeconds)) +
+                    " seconds either way";
+            return false;
+        }
         const std::pair<const char*, Kind> bare[] = {{"background", Kind::Background},
                                                      {"foreground", Kind::Foreground},
                                                      {"quit", Kind::Quit}};

@@ -14,6 +14,9 @@
 //   stops S1 S2 S3 S4 S5          the stops of the next paid spin not yet set, reel 1 first
 //                                 (strip positions resting in the middle row; honoured only
 //                                 offscreen; several lines set several spins, in order)
+//   clock SECONDS                 moves the game's wall clock (forward with +SECONDS, back with
+//                                 -SECONDS): the game sees the time pass where it reads the
+//                                 clock, the lobby's 3-hour bonus on `foreground`, say
 //   background, foreground        the application's life-cycle events
 //   quit                          the end (also the end of the file)
 
@@ -35,13 +38,14 @@ struct ScriptCommand {
         Shot,
         Dump,
         Stops,
+        Clock,
         Background,
         Foreground,
         Quit
     };
     Kind kind = Kind::Quit;
     int line = 0;        ///< where it stands in the file (from 1)
-    double seconds = 0;  ///< wait, settle, drag
+    double seconds = 0;  ///< wait, settle, drag, clock
     engine::Point from;  ///< tap, drag
     engine::Point to;    ///< drag
     std::string text;    ///< type, shot, dump
@@ -58,5 +62,7 @@ struct ParsedScript {
 inline constexpr int kMaxScriptStop = 1000000;
 /// The longest wait or drag a script may ask for.
 inline constexpr double kMaxScriptSeconds = 3600;
+/// The farthest a script may move the clock either way (a year).
+inline constexpr double kMaxScriptClockSeconds = 366.0 * 24 * 3600;
 
 ParsedScript parseScript(const std::string& text);
