@@ -6,7 +6,8 @@ of its characters (the game's font files list them in this order):
 - "Fallback Sans": Liberation Sans's Latin with Droid Sans Fallback (kana, CJK punctuation and
   full-width forms, the ideographs of the common sets of simplified Chinese and Japanese), Symbola
   (symbols and emoji, drawn as outlines: the text renderers tint white glyphs, so colour emoji
-  could not keep their colours) and Nanum Gothic (Hangul syllables and jamo) merged in: nearly every name.
+  could not keep their colours) and Nanum Gothic (Hangul syllables and jamo) merged in: nearly
+  every name.
 - "Fallback Ideographs": Liberation Sans's Latin, Droid Sans Fallback's kana and every ideograph
   it has (the unified ideographs, extension A, the compatibility ideographs: traditional Chinese
   and the rarer Japanese ones) and Hanazono Mincho A's extension B (the ideographs of that plane
