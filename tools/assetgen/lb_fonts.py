@@ -38,7 +38,7 @@ UNITS_PER_EM = 2048
 # Layout and hinting tables of one face mean nothing to the others' glyphs.
 DROPPED_TABLES = ("GSUB", "GPOS", "GDEF", "vhea", "vmtx", "fpgm", "prep", "cvt ", "gasp", "kern",
                   "FFTM")
-VERSION = "5"
+VERSION = "6"
 
 
 def common_ideographs():
@@ -74,9 +74,11 @@ def fallback_parts():
     glyphs keep their hinting instructions (as they were first merged)."""
     return [(LIBERATION, LATIN, True),
             (DROID, KANA | common_ideographs(), True),
-            # symbols, emoji, and the replacement character of bad text
-            (SYMBOLA, ranges((0x2600, 0x27BF), (0x2B00, 0x2BFF), (0x1F300, 0x1F64F),
-                             (0x1F680, 0x1F6FF), (0x1F900, 0x1F9FF), (0xFFFD, 0xFFFD)), True),
+            # symbols, emoji, and the replacement character of bad text; not the skin tones,
+            # whose swatches would stand beside an outline that cannot take their colour
+            (SYMBOLA, ranges((0x2600, 0x27BF), (0x2B00, 0x2BFF), (0x1F300, 0x1F3FA),
+                             (0x1F400, 0x1F64F), (0x1F680, 0x1F6FF), (0x1F900, 0x1F9FF),
+                             (0xFFFD, 0xFFFD)), True),
             (NANUM, ranges((0x1100, 0x11FF), (0x3130, 0x318F), (0xA960, 0xA97F),
                            (0xAC00, 0xD7FF)), False)]
 

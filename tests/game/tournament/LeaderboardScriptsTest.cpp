@@ -102,4 +102,22 @@ TEST_F(LeaderboardScriptsTest, EveryCharacterOfEveryNameIsDrawnByBothRenderers) 
     }
 }
 
+TEST_F(LeaderboardScriptsTest, AnEmojiWithASkinToneDrawsAsItsOutlineAlone) {
+    // The outlines cannot take a skin tone's colour, so its swatch is left out of the name.
+    const std::string thumb = "Bo \xF0\x9F\x91\x8D";
+    const std::string toned = thumb + "\xF0\x9F\x8F\xBD";
+    RankingLayer* board = showBoard();
+    auto* label = dynamic_cast<engine::Label*>(
+        board->tableCellAtIndex(board->getTableView(), 0)->getChildByTag(RankingLayer::kNameTag));
+    ASSERT_NE(label, nullptr);
+    engine::TextStyle style = label->getTextStyle();
+    style.box = {};
+    for (engine::PixelSource* renderer :
+         {static_cast<engine::PixelSource*>(&sdl), static_cast<engine::PixelSource*>(&stb)}) {
+        EXPECT_EQ(renderer->measureText(toned, style), renderer->measureText(thumb, style));
+        EXPECT_GT(renderer->measureText(thumb, style).width,
+                  renderer->measureText("Bo ", style).width + 10);
+    }
+}
+
 }  // namespace
