@@ -104,7 +104,9 @@ struct LineParser {
             if (!arguments(1)) return false;
             std::optional<engine::HostKey> key = engine::hostKeyFromName(words[1]);
             if (!key) {
-                error = "unknown key \"" + words[1] + "\" (space, return, backspace, escape, f11)";
+                error = "unknown key \"" + words[1] +
+                        "\" (space, return, backspace, escape, f11, tab, backtab, left, right, up, "
+                        "down)";
                 return false;
             }
             command.key = *key;

@@ -8,7 +8,8 @@
 //   tap X Y                       a touch down and up
 //   drag X1 Y1 X2 Y2 SECONDS      a touch moving from one point to another
 //   type TEXT                     text into the edit box being edited (the rest of the line)
-//   key NAME                      space, return, backspace, escape, f11
+//   key NAME                      space, return, backspace, escape, f11, tab, backtab, left,
+//                                 right, up, down
 //   shot FILE.png                 a screenshot of the frame
 //   dump FILE.json                the scene graph
 //   stops S1 S2 S3 S4 S5          the stops of the next paid spin not yet set, reel 1 first

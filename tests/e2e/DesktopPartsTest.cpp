@@ -171,7 +171,9 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
         {"drag 1 2 3 4\n", "line 1: \"drag\" takes 5 arguments"},
         {"settle\n", "line 1: \"settle\" takes 1 argument"},
         {"settle -2\n", "line 1: a time is 0 to 3600 seconds"},
-        {"key q\n", "line 1: unknown key \"q\" (space, return, backspace, escape, f11)"},
+        {"key q\n",
+         "line 1: unknown key \"q\" (space, return, backspace, escape, f11, tab, "
+         "backtab, left, right, up, down)"},
         {"type\n", "line 1: \"type\" needs text"},
         {"shot   \n", "line 1: \"shot\" needs a file name"},
         {"quit now\n", "line 1: \"quit\" takes 0 arguments"},
