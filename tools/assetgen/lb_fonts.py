@@ -6,8 +6,8 @@ of its characters (the game's font files list them in this order):
 - "Fallback Sans": Liberation Sans's Latin with Droid Sans Fallback (kana, CJK punctuation and
   full-width forms, the ideographs of the common sets of simplified Chinese and Japanese), Symbola
   (symbols and emoji, drawn as outlines: the text renderers tint white glyphs, so colour emoji
-  could not keep their colours) and Nanum Gothic (Hangul syllables and jamo) merged in: nearly
-  every name.
+  could not keep their colours), Nanum Gothic (Hangul syllables and jamo) and DejaVu Sans
+  (Armenian, Georgian) merged in: nearly every name.
 - "Fallback Ideographs": Liberation Sans's Latin, Droid Sans Fallback's kana and every ideograph
   it has (the unified ideographs, extension A, the compatibility ideographs: traditional Chinese
   and the rarer Japanese ones) and Hanazono Mincho A's extension B (the ideographs of that plane
@@ -28,17 +28,19 @@ DROID = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
 NANUM = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"
 HANAZONO = "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 LICENSES = [("fonts/LICENSE-DroidSansFallback.txt", "/usr/share/doc/fonts-droid-fallback/copyright"),
             ("fonts/LICENSE-Symbola.txt", "/usr/share/doc/fonts-symbola/copyright"),
             ("fonts/LICENSE-NanumGothic.txt", "/usr/share/doc/fonts-nanum/copyright"),
-            ("fonts/LICENSE-Hanazono.txt", "/usr/share/doc/fonts-hanazono/copyright")]
+            ("fonts/LICENSE-Hanazono.txt", "/usr/share/doc/fonts-hanazono/copyright"),
+            ("fonts/LICENSE-DejaVuSans.txt", "/usr/share/doc/fonts-dejavu-core/copyright")]
 FALLBACK = "fonts/FallbackSans-Regular.ttf"
 IDEOGRAPHS = "fonts/FallbackIdeographs-Regular.ttf"
 UNITS_PER_EM = 2048
 # Layout and hinting tables of one face mean nothing to the others' glyphs.
 DROPPED_TABLES = ("GSUB", "GPOS", "GDEF", "vhea", "vmtx", "fpgm", "prep", "cvt ", "gasp", "kern",
-                  "FFTM")
-VERSION = "6"
+                  "FFTM", "MATH")
+VERSION = "7"
 
 
 def common_ideographs():
@@ -80,7 +82,9 @@ def fallback_parts():
                              (0x1F400, 0x1F64F), (0x1F680, 0x1F6FF), (0x1F900, 0x1F9FF),
                              (0xFFFD, 0xFFFD)), True),
             (NANUM, ranges((0x1100, 0x11FF), (0x3130, 0x318F), (0xA960, 0xA97F),
-                           (0xAC00, 0xD7FF)), False)]
+                           (0xAC00, 0xD7FF)), False),
+            # Armenian and Georgian, which need no shaping
+            (DEJAVU, ranges((0x530, 0x58F), (0x10A0, 0x10FF), (0x2D00, 0x2D2F)), False)]
 
 
 def ideograph_parts():

@@ -1,7 +1,7 @@
-// Names in any script on the leaderboard, drawn by the label renderers the game ships (SDL_ttf on
-// the desktop, stb_truetype on a device) over the game's own fonts: every character of every name
-// is drawn, none left out and none as the missing-glyph box (which looks the same for every
-// character it stands for).
+// Names in the scripts that need no shaping on the leaderboard, drawn by the label renderers the
+// game ships (SDL_ttf on the desktop, stb_truetype on a device) over the game's own fonts: every
+// character of every name is drawn, none left out and none as the missing-glyph box (which looks
+// the same for every character it stands for).
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,8 @@ const char* const kNames[] = {
     "Ann \xF0\x9F\x90\xB0\xF0\x9F\x8E\xB2",                  // emoji
     "\xEC\xA7\x80\xEC\x9A\xB0 \xF0\x9F\x90\x87",             // Hangul and an emoji
     "\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89\xF0\xA0\x80\x8B",  // kana and extension B
+    "\xD4\xB1\xD5\xB6\xD5\xAB",                              // Armenian
+    "\xE1\x83\x9C\xE1\x83\x98\xE1\x83\x9C\xE1\x83\x9D",      // Georgian
 };
 
 class LeaderboardScriptsTest : public lobbytest::LobbyTest {
