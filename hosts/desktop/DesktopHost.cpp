@@ -397,14 +397,18 @@ void DesktopHost::keyPressed(engine::HostKey key) {
             if (window_) window_->toggleFullScreen();
             break;
         case engine::HostKey::Tab:
-        case engine::HostKey::Right:
         case engine::HostKey::Down:
             keys_.press(engine::NavKey::Next);
             break;
         case engine::HostKey::BackTab:
-        case engine::HostKey::Left:
         case engine::HostKey::Up:
             keys_.press(engine::NavKey::Previous);
+            break;
+        case engine::HostKey::Left:
+            keys_.press(engine::NavKey::Left);
+            break;
+        case engine::HostKey::Right:
+            keys_.press(engine::NavKey::Right);
             break;
     }
 }
