@@ -19,7 +19,7 @@
 namespace {
 
 // The open machine's home button when a touch could press it now, else nullptr.
-engine::MenuItem* machineHomeButton(const std::vector<engine::MenuItem*>& reachable) {
+engine::MenuItem* machineHomeButton(const std::vector<engine::Node*>& reachable) {
     Game* game = Game::existingGame();
     Reelvane* slot = game ? game->getCurSlot() : nullptr;
     GameLayer* layer = slot ? slot->getLayer() : nullptr;
@@ -45,7 +45,7 @@ HomeLayer* shownLobby() {
 bool goBack(engine::KeyNavigation& keys) {
     if (keys.press(engine::NavKey::Cancel)) return true;
     engine::Node* dialog = nullptr;
-    const std::vector<engine::MenuItem*> reachable = engine::KeyNavigation::reachableItems(&dialog);
+    const std::vector<engine::Node*> reachable = engine::KeyNavigation::reachableItems(&dialog);
     // A dialog with no way to cancel it waits for its own answer.
     if (dialog) return false;
     if (engine::MenuItem* home = machineHomeButton(reachable)) {
