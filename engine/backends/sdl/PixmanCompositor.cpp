@@ -25,51 +25,71 @@ std::uint16_t colour16(float c) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(c), 0L, 255L) * 257);
 }
 
+// The texels from of image as a pixman source stretched to width × height pixels with bilinear
+// filtering, its edges held (as SDL's linear stretch holds them); nullptr when it cannot be made.
+pixman_image_t* stretchedSource(const std::uint32_t* texels, int stride, const PixelRect& from,
+                                int width, int height) {
+    auto* first =
+        const_cast<std::uint32_t*>(texels) + static_cast<std::size_t>(from.y) * stride + from.x;
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, first, stride * 4);
+    if (source == nullptr) return nullptr;
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_int_to_fixed(from.w) / width,
+                                pixman_int_to_fixed(from.h) / height);
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    return source;
+}
+
 // A scaled copy: the source rectangle (tinted first where it has a tint) stretched over the
-// destination with bilinear filtering, its edges held (as SDL's linear stretch holds them).
+// destination, the visible part's rows top to bottom drawn.
 void compositeScaled(const PixmanImage& image, const RectQuad& quad, pixman_op_t op,
                      pixman_image_t* destination, std::vector<std::uint32_t>& scratch, int top,
                      int bottom) {
     const PixelRect& target = quad.destination;
     const PixelRect& from = quad.source;
-    const std::uint32_t* texels = image.premultiplied();
-    auto* first = const_cast<std::uint32_t*>(texels) +
-                  static_cast<std::size_t>(from.y) * image.width() + from.x;
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, first, image.width() * 4);
-    if (source == nullptr) return;
     const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
     const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
+    const std::uint32_t* texels = image.premultiplied();
+    PixelRect part = from;
+    int stride = image.width();
     pixman_image_t* mask = nullptr;
     if (!white) {
+        // Tinted into scratch first, then stretched from there.
         scratch.resize(static_cast<std::size_t>(from.w) * from.h);
+        pixman_image_t* whole =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(),
+                                     const_cast<std::uint32_t*>(texels), image.width() * 4);
         pixman_image_t* tinted =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, scratch.data(), from.w * 4);
         const pixman_color_t tint{colour16(quad.r * alpha), colour16(quad.g * alpha),
                                   colour16(quad.b * alpha), colour16(quad.a)};
         pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
         pixman_image_set_component_alpha(tintMask, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask, tinted, 0, 0, 0, 0, 0, 0, from.w,
-                                 from.h);
+        pixman_image_composite32(PIXMAN_OP_SRC, whole, tintMask, tinted, from.x, from.y, 0, 0, 0, 0,
+                                 from.w, from.h);
         pixman_image_unref(tintMask);
-        pixman_image_unref(source);
-        source = tinted;
+        pixman_image_unref(tinted);
+        pixman_image_unref(whole);
+        texels = scratch.data();
+        stride = from.w;
+        part = {0, 0, from.w, from.h};
     } else if (quad.a < 255) {
         const pixman_color_t fade{0, 0, 0, colour16(quad.a)};
         mask = pixman_image_create_solid_fill(&fade);
     }
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_int_to_fixed(from.w) / target.w,
-                                pixman_int_to_fixed(from.h) / target.h);
-    pixman_image_set_transform(source, &scale);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    // The rows cut off by the band: the source's rows follow the destination's through the
-    // transform.
-    pixman_image_composite32(op, source, mask, destination, 0, top - target.y, 0, 0, target.x, top,
-                             target.w, bottom - top);
+    pixman_image_t* source = stretchedSource(texels, stride, part, target.w, target.h);
+    if (source != nullptr) {
+        // The rows and columns cut off: the source's follow the destination's through the
+        // transform.
+        const PixelRect& visible = quad.visible;
+        pixman_image_composite32(op, source, mask, destination, visible.x - target.x,
+                                 top - target.y, 0, 0, visible.x, top, visible.w, bottom - top);
+        pixman_image_unref(source);
+    }
     if (mask != nullptr) pixman_image_unref(mask);
-    pixman_image_unref(source);
 }
 
 }  // namespace
@@ -138,14 +158,76 @@ PixmanImage::~PixmanImage() {
     if (straightSurface_ != nullptr) SDL_FreeSurface(straightSurface_);
 }
 
+PixmanImage* PixmanImage::keptStretch(const PixelRect& from, int width, int height,
+                                      std::uint64_t frame) const {
+    const auto same = [&](const Stretch& s) {
+        return s.width == width && s.height == height && s.from.x == from.x && s.from.y == from.y &&
+               s.from.w == from.w && s.from.h == from.h;
+    };
+    auto it = std::find_if(stretches_.begin(), stretches_.end(), same);
+    if (it == stretches_.end()) {
+        stretches_.push_back({from, width, height, frame, nullptr});
+        return nullptr;
+    }
+    if (it->lastFrame == frame && it->image == nullptr) return nullptr;  // asked again this frame
+    it->lastFrame = frame;
+    if (it->image == nullptr) {
+        it->image.reset(new PixmanImage);
+        it->image->stretchOf_ = this;
+        it->image->stretchFrom_ = from;
+        it->image->width_ = width;
+        it->image->height_ = height;
+    }
+    return it->image.get();
+}
+
+void PixmanImage::makeStretch() {
+    if (!stretchPending()) return;
+    const std::uint32_t* texels = stretchOf_->premultiplied();
+    if (texels == nullptr) return;
+    pixman_image_t* source =
+        stretchedSource(texels, stretchOf_->width(), stretchFrom_, width_, height_);
+    if (source == nullptr) return;
+    auto pixels =
+        std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width_) * height_);
+    pixman_image_t* into =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels.get(), width_ * 4);
+    if (into != nullptr) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, into, 0, 0, 0, 0, 0, 0, width_,
+                                 height_);
+        pixman_image_unref(into);
+        pixels_ = std::move(pixels);
+    }
+    pixman_image_unref(source);
+}
+
+std::int64_t PixmanImage::dropStretchesBefore(std::uint64_t frame) {
+    std::erase_if(stretches_, [frame](const Stretch& s) { return s.lastFrame < frame; });
+    std::int64_t kept = 0;
+    for (const Stretch& s : stretches_)
+        if (s.image != nullptr) kept += static_cast<std::int64_t>(s.width) * s.height;
+    return kept;
+}
+
+RectQuad fromKeptStretch(const RectQuad& quad) {
+    RectQuad copy = quad;
+    const PixelRect& visible = quad.visible;
+    copy.source = {visible.x - quad.destination.x, visible.y - quad.destination.y, visible.w,
+                   visible.h};
+    copy.destination = visible;
+    return copy;
+}
+
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
                    SDL_Surface* frame, std::vector<std::uint32_t>& scratch, PixelRows rows) {
     // Rows cut off move the source's top with the destination's: every pixel left takes the
     // texel it takes whole.
     PixelRect target = quad.destination, from = quad.source;
-    const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
-    if (bottom <= top) return;
     if (from.w != target.w || from.h != target.h) {
+        const PixelRect& visible = quad.visible;
+        const int top = std::max(visible.y, rows.from);
+        const int bottom = std::min(visible.y + visible.h, rows.to);
+        if (bottom <= top || visible.w <= 0) return;
         if (image.premultiplied() == nullptr) return;
         pixman_image_t* destination =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, frame->w, frame->h,
@@ -157,6 +239,8 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
         pixman_image_unref(destination);
         return;
     }
+    const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
+    if (bottom <= top) return;
     from.y += top - target.y;
     target.y = top;
     target.h = from.h = bottom - top;

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "engine/backends/sdl/GeometryClip.h"
+#include "engine/backends/sdl/RectQuad.h"
 
 struct SDL_Surface;
 
 namespace engine {
-
-struct RectQuad;
 
 /// A texture's pixels, premultiplied, for pixman: converted from the surface it keeps when first
 /// composited, so a texture that is never copied texel for pixel (a label changing every frame)
@@ -42,9 +41,32 @@ class PixmanImage {
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// The kept stretch of the texels from at width × height pixels: a copy of this image's
+    /// premultiplied pixels stretched as compositeRect stretches them, so that a frame drawing
+    /// the same stretch again copies it texel for pixel (several times faster than stretching).
+    /// nullptr in the first frame that asks for it (a size asked for once, as a zoom's, is not
+    /// worth keeping): it is noted, and a later frame gets the stretch, its pixels still to make
+    /// (stretchPending) the first time. The image must be converted.
+    PixmanImage* keptStretch(const PixelRect& from, int width, int height,
+                             std::uint64_t frame) const;
+    /// A kept stretch whose pixels are still to be made by makeStretch (once, on any one thread).
+    bool stretchPending() const { return stretchOf_ != nullptr && pixels_ == nullptr; }
+    void makeStretch();
+    /// Drops the stretches no frame drew since frame; returns the pixels of those kept.
+    std::int64_t dropStretchesBefore(std::uint64_t frame);
+
   private:
+    struct Stretch {
+        PixelRect from;
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+        std::unique_ptr<PixmanImage> image;  // made in the second frame that draws it
+    };
     PixmanImage() = default;
     void convert() const;
+    mutable std::vector<Stretch> stretches_;
+    const PixmanImage* stretchOf_ = nullptr;  // a kept stretch: its source image and texels
+    PixelRect stretchFrom_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::unique_ptr<std::uint32_t[]> pixels_;  // premultiplied, for pixman
     mutable SDL_Surface* straightSurface_ = nullptr;   // the straight pixels where packed
@@ -55,12 +77,16 @@ class PixmanImage {
 enum class PixmanBlend { Normal, Additive };
 
 /// Composites quad.source of image over quad.destination of frame (an ARGB8888 surface), the
-/// source multiplied by the quad's colour; only the pixels in rows. A quad.source of another size
-/// than quad.destination is stretched over it. A tinted quad is tinted into scratch first (the
-/// caller keeps it between calls, so it is allocated once). Calls on different threads, each with
-/// its own scratch and rows, may draw into one frame at once once image.premultiplied() has been
-/// called.
+/// source multiplied by the quad's colour; only the pixels in rows and in quad.visible. A
+/// quad.source of another size than quad.destination is stretched over it. A tinted quad is tinted
+/// into scratch first (the caller keeps it between calls, so it is allocated once). Calls on
+/// different threads, each with its own scratch and rows, may draw into one frame at once once
+/// image.premultiplied() has been called.
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
                    SDL_Surface* frame, std::vector<std::uint32_t>& scratch, PixelRows rows = {});
+
+/// The quad that copies a stretched quad's visible part from its kept stretch (see keptStretch),
+/// texel for pixel.
+RectQuad fromKeptStretch(const RectQuad& quad);
 
 }  // namespace engine

@@ -464,6 +464,10 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
     }
     frame_ = setup;
     inFrame_ = true;
+    if (!framesSuspended_) {
+        ++frameSerial_;
+        dropUnusedStretches();
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     const Size output = outputSize();
     const Rect viewport = setup.viewportIn(output);
@@ -602,10 +606,11 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     const SDL_BlendMode mode = blendModeFor(blend);
     const bool transparentIsNothing = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
     const Rect clip = currentClip();
+    const bool cutStretches = record != nullptr && composites(*record, mode);
     int runStart = 0;
     for (int i = 0; i + 6 <= usable; i += 6) {
         const RectQuad quad = classifyQuad(scratch.pixels.data() + i, textureWidth, textureHeight,
-                                           clip, transparentIsNothing);
+                                           clip, transparentIsNothing, cutStretches);
         if (quad.kind == RectQuad::Kind::Triangles) continue;
         drawGeometry(record, sdlTexture, runStart, i - runStart, mode);
         if (quad.kind == RectQuad::Kind::Rect) drawRect(record, sdlTexture, quad, mode);
@@ -680,7 +685,7 @@ bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTextu
 void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,
                                 int blendMode) {
     const auto mode = static_cast<SDL_BlendMode>(blendMode);
-    pixelsCovered_ += static_cast<double>(quad.destination.w) * quad.destination.h;
+    pixelsCovered_ += static_cast<double>(quad.visible.w) * quad.visible.h;
     if (record != nullptr && compositeWithPixman(*record, quad, mode)) {
         ++rectsDrawn_;
         return;
@@ -715,17 +720,45 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
     if (drawn == 0) ++rectsDrawn_;
 }
 
+bool SdlRenderBackend::composites(const Record& record, int blendMode) const {
+    return record.pixels != nullptr && surface_ != nullptr && targets_.empty() &&
+           (blendMode == SDL_BLENDMODE_BLEND || blendMode == SDL_BLENDMODE_ADD);
+}
+
 bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
                                            int blendMode) {
-    if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
-    if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
+    if (!composites(record, blendMode)) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    // A stretch the frames draw again and again (a frame of another size than the design's
+    // stretches nearly every copy) is kept stretched, within a budget of pixels.
+    PixmanImage* stretch = nullptr;
+    const PixelRect& to = quad.destination;
+    const std::int64_t pixels = static_cast<std::int64_t>(to.w) * to.h;
+    if ((quad.source.w != to.w || quad.source.h != to.h) && !record.pixels->convertsAlone() &&
+        pixels <= stretchBudget() / kStretchBudgetFrames && keptStretchPixels_ < stretchBudget()) {
+        stretch = record.pixels->keptStretch(quad.source, to.w, to.h, frameSerial_);
+        if (stretch != nullptr && stretch->stretchPending()) keptStretchPixels_ += pixels;
+    }
     SDL_LockSurface(surface_);
     bands_->composite(*record.pixels, quad,
                       blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
-                      surface_);
+                      surface_, stretch);
     SDL_UnlockSurface(surface_);
     return true;
+}
+
+std::int64_t SdlRenderBackend::stretchBudget() const {
+    return static_cast<std::int64_t>(surface_->w) * surface_->h * kStretchBudgetFrames;
+}
+
+void SdlRenderBackend::dropUnusedStretches() {
+    if (bands_ == nullptr) return;
+    keptStretchPixels_ = 0;
+    const std::uint64_t since =
+        frameSerial_ > kStretchKeptFrames ? frameSerial_ - kStretchKeptFrames : 0;
+    for (auto& [handle, record] : textures_)
+        if (record.pixels != nullptr)
+            keptStretchPixels_ += record.pixels->dropStretchesBefore(since);
 }
 
 void SdlRenderBackend::pushClip(const Rect& rect) {

@@ -1,11 +1,12 @@
 #pragma once
 // The rendering backend on SDL_Renderer. Upright, unmirrored quads of one colour (backgrounds,
 // symbols, glyph runs, buttons: nearly everything) are drawn as rectangle copies or fills with
-// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
-// multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
-// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
-// copies in the normal and additive blends, texel for pixel or scaled, go through pixman
-// (PixmanCompositor), the rest through SDL_RenderCopy; one-coloured triangles and blended fills
+// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored or
+// multicoloured (or, where SDL copies it, cut by a clip while scaled) is drawn as textured,
+// vertex-coloured triangles (SDL_RenderGeometry, which ignores texture colour and alpha mods).
+// Into an offscreen frame, copies in the normal and additive blends, texel for pixel or scaled
+// (cut by a clip or not), go through pixman (PixmanCompositor), a stretch drawn frame after frame
+// kept stretched, the rest through SDL_RenderCopy; one-coloured triangles and blended fills
 // through our own blitter (TriangleBlitter); what pixman and the blitter draw is drawn in
 // horizontal bands on several threads (BandedFrame), with the pixels of one. Blend functions map to
 // SDL's built-in modes, since the software renderer has no custom ones. A window draws the same way
@@ -174,8 +175,17 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
     // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
     void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
-    // Normal and additive copies into a frame on the fast paths; false: SDL draws it.
+    // Whether pixman draws the record's rectangles in that blend now (normal and additive copies
+    // into a frame on the fast paths).
+    bool composites(const Record& record, int blendMode) const;
+    // Draws the copy with pixman where composites(); false: SDL draws it.
     bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
+    // Kept stretches (PixmanImage::keptStretch) hold at most this many frames' pixels, one at
+    // most one frame's, and go when kStretchKeptFrames frames have not drawn them.
+    static constexpr int kStretchBudgetFrames = 4;
+    static constexpr std::uint64_t kStretchKeptFrames = 30;
+    std::int64_t stretchBudget() const;
+    void dropUnusedStretches();
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 
@@ -203,6 +213,8 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     std::uint64_t rectsDrawn_ = 0;
     double pixelsCovered_ = 0;
     std::uint64_t contentGeneration_ = 0;
+    std::uint64_t frameSerial_ = 0;       // frames drawn, for the kept stretches
+    std::int64_t keptStretchPixels_ = 0;  // their pixels
 };
 
 }  // namespace engine
