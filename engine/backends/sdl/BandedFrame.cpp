@@ -65,6 +65,8 @@ void BandedFrame::composite(const PixmanImage& image, const RectQuad& quad, Pixm
                             SDL_Surface* frame, PixmanImage* stretch) {
     const bool recorded = recording(frame);
     if (stretch != nullptr) {
+        // The stretch is made from the converted image, which threads only read.
+        if (stretch->stretchPending() && image.premultiplied() == nullptr) return;
         const RectQuad copy = fromKeptStretch(quad);
         if (!recorded) {
             stretch->makeStretch();

@@ -21,6 +21,64 @@ std::uint32_t premultiply(std::uint32_t argb) {
     return a << 24 | mul(argb >> 16 & 255) << 16 | mul(argb >> 8 & 255) << 8 | mul(argb & 255);
 }
 
+// ARGB8888 rows packed, no colour key, readable without a lock: pixels to use as they are.
+bool packedArgb(SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(surface) &&
+           !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4;
+}
+
+// Writes the surface's pixels into out as packed ARGB8888, straight; false where SDL cannot
+// convert them. Packed ARGB8888 is copied without SDL (which keeps its format lists unlocked), so
+// any thread may convert it.
+bool packStraight(SDL_Surface* surface, std::uint32_t* out) {
+    const int w = surface->w, h = surface->h;
+    if (packedArgb(surface)) {
+        std::memcpy(out, surface->pixels, static_cast<std::size_t>(w) * h * 4);
+        return true;
+    }
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const bool converted =
+            SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out, w * 4) == 0;
+        SDL_UnlockSurface(surface);
+        return converted;
+    }
+    // A colour key becomes alpha, a palette colours: through a converted copy.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out + static_cast<std::size_t>(y) * w,
+                    static_cast<const std::uint8_t*>(argb->pixels) +
+                        static_cast<std::size_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+// Turns a decoded surface that only this image holds, of 32-bit pixels with 8-bit channels in
+// packed rows, into premultiplied ARGB8888 where it lies; false (nothing changed) for any other.
+bool premultiplyInPlace(SDL_Surface* surface) {
+    if (surface == nullptr || surface->refcount != 1 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface) || surface->pitch != surface->w * 4)
+        return false;
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0))
+        return false;
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const std::size_t count = static_cast<std::size_t>(surface->w) * surface->h;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t a = f.Amask != 0 ? (p & f.Amask) >> f.Ashift : 255;
+        pixels[i] = premultiply(a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 |
+                                ((p & f.Gmask) >> f.Gshift) << 8 | (p & f.Bmask) >> f.Bshift);
+    }
+    return true;
+}
+
 std::uint16_t colour16(float c) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(c), 0L, 255L) * 257);
 }
@@ -94,67 +152,99 @@ void compositeScaled(const PixmanImage& image, const RectQuad& quad, pixman_op_t
 
 }  // namespace
 
-std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
+std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface, bool keepsStraight) {
     if (surface == nullptr) return nullptr;
     std::unique_ptr<PixmanImage> result(new PixmanImage);
     ++surface->refcount;  // released by SDL_FreeSurface once converted
     result->surface_ = surface;
+    result->width_ = surface->w;
+    result->height_ = surface->h;
+    result->keepsStraight_ = keepsStraight;
     return result;
 }
 
 const std::uint32_t* PixmanImage::premultiplied() const {
-    if (surface_ != nullptr) convert();
-    return pixels_.get();
-}
-
-void PixmanImage::convert() const {
-    // A conversion to the same format without a colour key is a plain copy: not made (SDL_ttf's
-    // glyph runs are ARGB8888, and a label that changes every frame converts every frame).
-    SDL_Surface* argb = surface_;
-    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(surface_)) {
-        argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface_);
-    }
-    surface_ = nullptr;
-    if (argb == nullptr) return;
-    const int w = argb->w, h = argb->h;
-    pixels_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(w) * h);
-    width_ = w;
-    height_ = h;
-    // Packed rows readable without a lock are kept as the straight pixels; others are copied.
-    const bool keep = !SDL_MUSTLOCK(argb) && argb->pitch == w * 4;
-    if (!keep) straight_.resize(static_cast<std::size_t>(w) * h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                   static_cast<std::size_t>(y) * argb->pitch);
-        std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(y) * w;
-        if (!keep) std::copy(row, row + w, straight_.data() + static_cast<std::size_t>(y) * w);
-        for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
-    }
-    SDL_UnlockSurface(argb);
-    if (keep)
-        straightSurface_ = argb;
-    else
-        SDL_FreeSurface(argb);
-}
-
-bool PixmanImage::convertsAlone() const {
-    return surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-           !SDL_HasColorKey(surface_) && !SDL_MUSTLOCK(surface_) &&
-           surface_->pitch == surface_->w * 4;
+    if (pixels_ == nullptr && surface_ != nullptr) makePremultiplied();
+    return pixels_;
 }
 
 const std::uint32_t* PixmanImage::straight() const {
-    if (surface_ != nullptr) convert();
+    if (straightPixels() == nullptr && surface_ != nullptr) makeStraight();
+    return straightPixels();
+}
+
+const std::uint32_t* PixmanImage::straightPixels() const {
     if (straightSurface_ != nullptr)
         return static_cast<const std::uint32_t*>(straightSurface_->pixels);
-    return straight_.empty() ? nullptr : straight_.data();
+    return straight_.get();
+}
+
+bool PixmanImage::convertsAlone() const {
+    return surface_ != nullptr && pixels_ == nullptr && packedArgb(surface_);
+}
+
+void PixmanImage::makePremultiplied() const {
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (keepsStraight_) makeStraight();
+    if (straightPixels() == nullptr && premultiplyInPlace(surface_)) {
+        // The decoded pixels become the premultiplied ones: an image is held once.
+        pixelsSurface_ = surface_;
+        surface_ = nullptr;
+        pixels_ = static_cast<const std::uint32_t*>(pixelsSurface_->pixels);
+        return;
+    }
+    auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    if (const std::uint32_t* from = straightPixels()) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = premultiply(from[i]);
+        ownPixels_ = std::move(pixels);
+    } else if (surface_ != nullptr && packStraight(surface_, pixels.get())) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = premultiply(pixels[i]);
+        ownPixels_ = std::move(pixels);
+    }
+    pixels_ = ownPixels_.get();
+    if (pixels_ == nullptr && surface_ != nullptr) {  // cannot be converted: nothing to keep
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    releaseSurface();
+}
+
+void PixmanImage::makeStraight() const {
+    if (surface_ == nullptr || straightPixels() != nullptr) return;
+    if (packedArgb(surface_)) {
+        ++surface_->refcount;  // the surface's own pixels are the straight form
+        straightSurface_ = surface_;
+    } else {
+        auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
+            static_cast<std::size_t>(width_) * height_);
+        if (packStraight(surface_, pixels.get())) straight_ = std::move(pixels);
+    }
+    releaseSurface();
+}
+
+void PixmanImage::releaseSurface() const {
+    if (surface_ == nullptr || pixels_ == nullptr) return;
+    if (keepsStraight_ && straightPixels() == nullptr) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void PixmanImage::restoreStraight(SDL_Surface* surface) {
+    if (surface == nullptr || straightPixels() != nullptr || surface_ != nullptr ||
+        surface->w != width_ || surface->h != height_)
+        return;
+    ++surface->refcount;
+    surface_ = surface;
+    makeStraight();
+    if (surface_ != nullptr) {  // kept while the premultiplied form is still to be made
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
 }
 
 PixmanImage::~PixmanImage() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (pixelsSurface_ != nullptr) SDL_FreeSurface(pixelsSurface_);
     if (straightSurface_ != nullptr) SDL_FreeSurface(straightSurface_);
 }
 
@@ -196,7 +286,8 @@ void PixmanImage::makeStretch() {
         pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, into, 0, 0, 0, 0, 0, 0, width_,
                                  height_);
         pixman_image_unref(into);
-        pixels_ = std::move(pixels);
+        ownPixels_ = std::move(pixels);
+        pixels_ = ownPixels_.get();
     }
     pixman_image_unref(source);
 }

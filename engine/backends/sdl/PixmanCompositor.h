@@ -18,13 +18,16 @@ struct SDL_Surface;
 
 namespace engine {
 
-/// A texture's pixels, premultiplied, for pixman: converted from the surface it keeps when first
-/// composited, so a texture that is never copied texel for pixel (a label changing every frame)
-/// costs no conversion.
+/// A texture's pixels, premultiplied, for pixman, and straight where the triangle blitter needs
+/// them: each form made from the surface it keeps when first asked for, so a texture that is never
+/// copied texel for pixel (a label changing every frame) costs no conversion, and the surface let
+/// go once the forms it keeps are made.
 class PixmanImage {
   public:
-    /// Keeps a reference to any SDL surface; nullptr for none.
-    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface);
+    /// Keeps a reference to any SDL surface; nullptr for none. keepsStraight: the straight form is
+    /// kept beside the premultiplied one (a glyph run's surface is it: no copy); else the surface
+    /// goes once premultiplied, and straight() gives nothing unless asked first or restored.
+    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface, bool keepsStraight);
     ~PixmanImage();
     PixmanImage(const PixmanImage&) = delete;
     PixmanImage& operator=(const PixmanImage&) = delete;
@@ -36,8 +39,11 @@ class PixmanImage {
     /// it. Once converted, premultiplied() and straight() only read.
     bool convertsAlone() const;
     /// The same pixels as ARGB8888 without premultiplying (width() × height(), rows packed), for
-    /// the triangle blitter; nullptr when the surface cannot be converted.
+    /// the triangle blitter; nullptr when the surface cannot be converted or is gone (see
+    /// restoreStraight).
     const std::uint32_t* straight() const;
+    /// Makes the straight form again from a surface of the same pixels (the image decoded anew).
+    void restoreStraight(SDL_Surface* surface);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -63,14 +69,21 @@ class PixmanImage {
         std::unique_ptr<PixmanImage> image;  // made in the second frame that draws it
     };
     PixmanImage() = default;
-    void convert() const;
+    void makePremultiplied() const;
+    void makeStraight() const;
+    // Lets the surface go once every form it is kept for is made.
+    void releaseSurface() const;
+    const std::uint32_t* straightPixels() const;
     mutable std::vector<Stretch> stretches_;
     const PixmanImage* stretchOf_ = nullptr;  // a kept stretch: its source image and texels
     PixelRect stretchFrom_;
+    bool keepsStraight_ = false;
     mutable SDL_Surface* surface_ = nullptr;
-    mutable std::unique_ptr<std::uint32_t[]> pixels_;  // premultiplied, for pixman
-    mutable SDL_Surface* straightSurface_ = nullptr;   // the straight pixels where packed
-    mutable std::vector<std::uint32_t> straight_;      // or a packed copy of them
+    mutable const std::uint32_t* pixels_ = nullptr;       // premultiplied, for pixman: in
+    mutable std::unique_ptr<std::uint32_t[]> ownPixels_;  // a buffer of its own
+    mutable SDL_Surface* pixelsSurface_ = nullptr;        // or the decoded surface, in place
+    mutable SDL_Surface* straightSurface_ = nullptr;      // the straight pixels: a packed surface
+    mutable std::unique_ptr<std::uint32_t[]> straight_;   // or a packed copy
     mutable int width_ = 0, height_ = 0;
 };
 

@@ -127,12 +127,12 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     enum class Kind { File, Text, Target };
     struct Record {
         Kind kind = Kind::File;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // with pixels: made only when SDL draws the record
         int width = 0, height = 0;
         std::string path;                     // File
         std::string text;                     // Text
         TextStyle style;                      // Text
-        std::unique_ptr<PixmanImage> pixels;  // File, Text: premultiplied, offscreen only
+        std::unique_ptr<PixmanImage> pixels;  // File, Text on the fast paths
         bool undecoded = false;               // File: a PNG read only as far as its size
     };
     struct TargetFrame {
@@ -147,13 +147,19 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     SDL_Surface* windowSurface() const;
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
-    // Decodes an image not drawn before; false when it has no texture.
+    // Decodes an image not drawn before; false when it has neither pixels nor a texture.
     bool decode(Record& record);
-    // Makes the record's texture (and its pixels for pixman).
-    SDL_Texture* makeTexture(Record& record);
-    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize,
-                             std::unique_ptr<PixmanImage>* pixels);
-    void keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels);
+    // On the fast paths: the record's pixels for pixman and the blitter (an image or a text);
+    // false elsewhere or when it cannot be made. textSize: a text's layout size.
+    bool makePixels(Record& record, Size* textSize = nullptr);
+    // The record's image decoded or its text rendered (the caller frees it).
+    SDL_Surface* makeSurface(const Record& record, Size* textSize = nullptr);
+    // The record's SDL texture made from what made it.
+    SDL_Texture* makeTexture(Record& record, Size* textSize = nullptr);
+    // What SDL draws the record with (made when first needed); white for nullptr.
+    SDL_Texture* sdlTexture(Record* record);
+    // The record's straight pixels for the blitter, decoded again where they were let go.
+    const std::uint32_t* straightPixels(Record& record);
     // Design points (or target pixels) to surface pixels for the current destination.
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
@@ -165,16 +171,16 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     // Draws the offscreen frame's recorded bands: before anything SDL draws or reads, and before
     // texture pixels they read may go.
     void flushBands();
-    // Triangles first .. first + count of the converted vertices, clipped on the CPU.
-    void drawGeometry(const Record* record, SDL_Texture* texture, int first, int count,
-                      int blendMode);
+    // Triangles first .. first + count of the converted vertices, clipped on the CPU. record
+    // nullptr: a solid colour (so in the three below).
+    void drawGeometry(Record* record, int first, int count, int blendMode);
     // Clipped triangles first .. first + count through SDL's filler; false: SDL refused them.
-    bool fillTriangles(SDL_Texture* texture, int first, int count, int blendMode);
+    bool fillTriangles(Record* record, int first, int count, int blendMode);
     // Draws the clipped triangles straight into the offscreen frame, those that need SDL's filler
     // through it in their turn; false (nothing drawn) where the frame is not ours to draw into.
-    bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
-    // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
-    void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
+    bool blitTriangles(Record* record, int blendMode);
+    // blendMode is an SDL_BlendMode.
+    void drawRect(Record* record, const RectQuad& quad, int blendMode);
     // Whether pixman draws the record's rectangles in that blend now (normal and additive copies
     // into a frame on the fast paths).
     bool composites(const Record& record, int blendMode) const;
