@@ -87,30 +87,57 @@ std::optional<Image> readPixels(SDL_Renderer* renderer, int width, int height) {
 
 std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return std::nullopt;
+    const int w = surface->w, h = surface->h;
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    // Converted straight into the image's buffer; a colour key or a palette through a converted
+    // copy, which applies them.
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const int converted =
+            SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4);
+        SDL_UnlockSurface(surface);
+        if (converted != 0) return std::nullopt;
+        return image;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) return std::nullopt;
-    Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) +
                         static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+                    static_cast<std::size_t>(w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
 }
 
+std::optional<Image> imageTakingSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return std::nullopt;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(surface) &&
+        !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4) {
+        Image image;
+        image.width = surface->w;
+        image.height = surface->h;
+        image.rgba = PixelBuffer::takeOver(
+            static_cast<std::uint8_t*>(surface->pixels),
+            static_cast<std::size_t>(surface->w) * surface->h * 4,
+            [](void* owner) { SDL_FreeSurface(static_cast<SDL_Surface*>(owner)); }, surface);
+        return image;
+    }
+    std::optional<Image> image = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
 std::optional<Image> loadImageFile(const std::string& path) {
     startSdl(SdlPart::Core);
-    SDL_Surface* surface = loadPngSurface(path);
-    std::optional<Image> image = imageFromSurface(surface);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return image;
+    return imageTakingSurface(loadPngSurface(path));
 }
 
 bool saveImagePng(const Image& image, const std::string& path) {
@@ -832,10 +859,7 @@ std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
             return loadImageFile(record->path);
         case Kind::Text: {
             Size size;
-            SDL_Surface* surface = fonts_->render(record->text, record->style, &size);
-            std::optional<Image> image = imageFromSurface(surface);
-            if (surface != nullptr) SDL_FreeSurface(surface);
-            return image;
+            return imageTakingSurface(fonts_->render(record->text, record->style, &size));
         }
         case Kind::Target:
             break;

@@ -41,6 +41,9 @@ struct RectQuad;
 
 /// A surface's pixels as RGBA; nothing for a null surface or one SDL cannot convert.
 std::optional<Image> imageFromSurface(SDL_Surface* surface);
+/// The same from a surface handed over (freed here): one of RGBA rows, packed, as a decoder makes
+/// them, becomes the image's buffer as it is.
+std::optional<Image> imageTakingSurface(SDL_Surface* surface);
 /// Reads a PNG checked by loadPngSurface; nothing when it cannot.
 std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.
