@@ -152,14 +152,13 @@ void compositeScaled(const PixmanImage& image, const RectQuad& quad, pixman_op_t
 
 }  // namespace
 
-std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface, bool keepsStraight) {
+std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
     std::unique_ptr<PixmanImage> result(new PixmanImage);
     ++surface->refcount;  // released by SDL_FreeSurface once converted
     result->surface_ = surface;
     result->width_ = surface->w;
     result->height_ = surface->h;
-    result->keepsStraight_ = keepsStraight;
     return result;
 }
 
@@ -185,7 +184,6 @@ bool PixmanImage::convertsAlone() const {
 
 void PixmanImage::makePremultiplied() const {
     const std::size_t count = static_cast<std::size_t>(width_) * height_;
-    if (keepsStraight_) makeStraight();
     if (straightPixels() == nullptr && premultiplyInPlace(surface_)) {
         // The decoded pixels become the premultiplied ones: an image is held once.
         pixelsSurface_ = surface_;
@@ -224,7 +222,6 @@ void PixmanImage::makeStraight() const {
 
 void PixmanImage::releaseSurface() const {
     if (surface_ == nullptr || pixels_ == nullptr) return;
-    if (keepsStraight_ && straightPixels() == nullptr) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
 }

@@ -20,14 +20,13 @@ namespace engine {
 
 /// A texture's pixels, premultiplied, for pixman, and straight where the triangle blitter needs
 /// them: each form made from the surface it keeps when first asked for, so a texture that is never
-/// copied texel for pixel (a label changing every frame) costs no conversion, and the surface let
-/// go once the forms it keeps are made.
+/// copied texel for pixel (a label changing every frame) costs no conversion. The premultiplied
+/// form is made in the surface itself where it can be, and the surface goes once it is made: the
+/// straight form is there only if asked for first, or restored.
 class PixmanImage {
   public:
-    /// Keeps a reference to any SDL surface; nullptr for none. keepsStraight: the straight form is
-    /// kept beside the premultiplied one (a glyph run's surface is it: no copy); else the surface
-    /// goes once premultiplied, and straight() gives nothing unless asked first or restored.
-    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface, bool keepsStraight);
+    /// Keeps a reference to any SDL surface; nullptr for none.
+    static std::unique_ptr<PixmanImage> fromSurface(SDL_Surface* surface);
     ~PixmanImage();
     PixmanImage(const PixmanImage&) = delete;
     PixmanImage& operator=(const PixmanImage&) = delete;
@@ -71,13 +70,12 @@ class PixmanImage {
     PixmanImage() = default;
     void makePremultiplied() const;
     void makeStraight() const;
-    // Lets the surface go once every form it is kept for is made.
+    // Lets the surface go once the premultiplied form is made.
     void releaseSurface() const;
     const std::uint32_t* straightPixels() const;
     mutable std::vector<Stretch> stretches_;
     const PixmanImage* stretchOf_ = nullptr;  // a kept stretch: its source image and texels
     PixelRect stretchFrom_;
-    bool keepsStraight_ = false;
     mutable SDL_Surface* surface_ = nullptr;
     mutable const std::uint32_t* pixels_ = nullptr;       // premultiplied, for pixman: in
     mutable std::unique_ptr<std::uint32_t[]> ownPixels_;  // a buffer of its own

@@ -317,13 +317,11 @@ SdlRenderBackend::Record* SdlRenderBackend::find(TextureHandle texture) {
 }
 
 bool SdlRenderBackend::makePixels(Record& record, Size* textSize) {
-    // Only a frame on the fast paths is a surface pixman can draw into.
-    if (bands_ == nullptr || record.kind == Kind::Target) return false;
     SDL_Surface* surface = makeSurface(record, textSize);
     if (surface == nullptr) return false;
-    // A glyph run's surface is its straight form; an image keeps its premultiplied one alone
-    // (decoded again should the blitter need the straight one).
-    record.pixels = PixmanImage::fromSurface(surface, record.kind == Kind::Text);
+    // Premultiplied in the surface when first drawn: decoded or rendered again should the
+    // blitter need the straight pixels.
+    record.pixels = PixmanImage::fromSurface(surface);
     record.width = surface->w;
     record.height = surface->h;
     SDL_FreeSurface(surface);
@@ -408,7 +406,10 @@ bool SdlRenderBackend::decode(Record& record) {
     record.undecoded = false;
     // On the fast paths pixman and the blitter draw from the image's own pixels; SDL gets a
     // texture only when it draws the image itself.
-    if (!makePixels(record)) record.texture = makeTexture(record);
+    if (drawsOnFastPaths())
+        makePixels(record);
+    else
+        record.texture = makeTexture(record);
     if (record.texture == nullptr && record.pixels == nullptr) {
         log("sdl: cannot read the image \"%s\"; it is not drawn", record.path.c_str());
         return false;
@@ -432,7 +433,10 @@ TextureHandle SdlRenderBackend::renderText(const std::string& text, const TextSt
     record.text = text;
     record.style = style;
     Size size;
-    if (!makePixels(record, &size)) record.texture = makeTexture(record, &size);
+    if (drawsOnFastPaths())
+        makePixels(record, &size);
+    else
+        record.texture = makeTexture(record, &size);
     if (pixelSize != nullptr) *pixelSize = size;
     if (record.texture == nullptr && record.pixels == nullptr) return kNoTexture;
     return store(std::move(record));

@@ -152,8 +152,8 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     Record* find(TextureHandle texture);
     // Decodes an image not drawn before; false when it has neither pixels nor a texture.
     bool decode(Record& record);
-    // On the fast paths: the record's pixels for pixman and the blitter (an image or a text);
-    // false elsewhere or when it cannot be made. textSize: a text's layout size.
+    // The pixels pixman and the blitter draw an image or a text from, on the fast paths; false
+    // when they cannot be made. textSize: a text's layout size.
     bool makePixels(Record& record, Size* textSize = nullptr);
     // The record's image decoded or its text rendered (the caller frees it).
     SDL_Surface* makeSurface(const Record& record, Size* textSize = nullptr);

@@ -216,8 +216,9 @@ TEST_F(RenderBackendTest, ReCreatedTexturesDrawTheSamePixels) {
     EXPECT_EQ(backend->textureCount(), 3u);
 }
 
-// An image keeps one form of its pixels until a way of drawing needs another (the blitter's
-// straight pixels, decoded again; SDL's texture): every way draws the same whichever comes first.
+// An image or a text keeps one form of its pixels until a way of drawing needs another (the
+// blitter's straight pixels, decoded or rendered again; SDL's texture): every way draws the same
+// whichever comes first.
 TEST_F(RenderBackendTest, AnImageDrawsTheSameWhicheverWayItIsFirstDrawn) {
     const std::string path =
         sdltest::writeTestImage("ways.png", 32, 32, [](int x, int y, int, int) {
@@ -259,9 +260,12 @@ TEST_F(RenderBackendTest, AnImageDrawsTheSameWhicheverWayItIsFirstDrawn) {
             draw(b, target, Rect(600, 10, 32, 32), {255, 255, 255, 255});
         },
     };
-    const auto drawn = [&](bool backwards) {
+    const auto drawn = [&](bool backwards, bool text) {
         auto b = SdlRenderBackend::createOffscreen(960, 640, 2);
-        const TextureHandle image = b->loadTexture(path, nullptr);
+        TextStyle style;
+        style.fontSize = 30;
+        const TextureHandle image =
+            text ? b->renderText("Ways", style, nullptr) : b->loadTexture(path, nullptr);
         const TextureHandle target = b->createRenderTarget(32, 32);
         Image frame;
         for (int i = 0; i < 2; ++i) {  // the second frame draws from what the first made
@@ -272,8 +276,10 @@ TEST_F(RenderBackendTest, AnImageDrawsTheSameWhicheverWayItIsFirstDrawn) {
         }
         return frame;
     };
-    const Image forwards = drawn(false);
-    EXPECT_EQ(sdltest::compare(forwards, drawn(true), 0).pixelsOver, 0);
+    for (const bool text : {false, true})
+        EXPECT_EQ(sdltest::compare(drawn(false, text), drawn(true, text), 0).pixelsOver, 0)
+            << (text ? "a text" : "an image");
+    const Image forwards = drawn(false, false);
     expectNear(at(forwards, 450 + 16, 10 + 16), {20 * 8 * 16 / 255, 40 * 8 * 16 / 255, 21, 255});
 }
 
