@@ -26,7 +26,7 @@ void decodeEach(benchmark::State& state, Decode decode) {
         }
         benchmark::DoNotOptimize(image->rgba.data());
     }
-    state.counters["pixels"] = static_cast<double>(decode()->rgba.size() / 4);
+    state.counters["pixels"] = static_cast<double>(decode()->rgba.size()) / 4;
 }
 
 void BM_DecodeSheetSdl(benchmark::State& state) {
