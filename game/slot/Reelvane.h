@@ -11,6 +11,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
+#include "game/slot/ReelAnticipation.h"
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
@@ -159,6 +160,8 @@ class Reelvane : public engine::Ref {
     const spin::Stops& getSpinStops() const { return spinStops_; }
     /// Whether any reel is still spinning.
     bool anyReelSpinning() const;
+    /// The reels' anticipation of a feature in the spin under way (its first reel, its glow).
+    const ReelAnticipation& getAnticipation() const { return anticipation_; }
     /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
     bool isTurbo() const { return turbo_; }
     void setTurbo(bool turbo) { turbo_ = turbo; }
@@ -294,6 +297,7 @@ class Reelvane : public engine::Ref {
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
     bool turbo_ = false;
+    ReelAnticipation anticipation_;
 
     PayTable evaluationTable_;
     spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one

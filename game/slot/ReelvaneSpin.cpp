@@ -17,6 +17,7 @@
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SpinLedger.h"
+#include "game/spin/Anticipation.h"
 
 namespace {
 
@@ -165,10 +166,12 @@ spin::StripLengths Reelvane::stripLengths() const {
 
 void Reelvane::startReels(const spin::Stops& stops) {
     spinStops_ = stops;
+    const int from = spin::anticipationStart(rules_, stops, curBetLinesCount_);
+    anticipation_.prepare(from);
     for (int i = 0; i < kReels && reels_; ++i) {
         auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
         if (!reel) continue;
-        reel->setOutcome(stops[static_cast<size_t>(i)]);
+        reel->setOutcome(stops[static_cast<size_t>(i)], ReelAnticipation::extraSymbols(i, from));
         reel->spin();
     }
 }
@@ -180,9 +183,11 @@ void Reelvane::reelSpinEndCallback() {
         stoppedReelCount_ += 1;
         cycle_.send(spin::SpinEvent::ReelStopped, stoppedReelCount_ - 1);
         playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
+        anticipation_.reelStopped(stoppedReelCount_ - 1, layer_);
     }
     if (stoppedReelCount_ < reelCount) return;
     stoppedReelCount_ = 0;
+    anticipation_.end();
     engine::audioEngine().stopEffect(spinSoundId_);
 
     // The call-backs below may drop the last other reference to this model.
@@ -322,6 +327,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
         if (controlsMayBeEnabled()) controller()->changeBoosterBtnState(true);
     } else if (state == ReelvaneStateLeft) {
         ResourcesManager::sharedResourcesManager()->unloadSoundResourcesWithSlotID(slotId_);
+        anticipation_.end();
         if (reels_) {
             for (const engine::RefPtr<engine::Ref>& object : *reels_) {
                 if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->unscheduleUpdate();
