@@ -234,7 +234,6 @@ class Reelvane : public engine::Ref {
     void buildReels();
     void readSpinResultMatrix();
     void moveTo(ReelvaneState state) { cycle_.moveTo(static_cast<spin::SpinState>(state)); }
-    BoosterType boosterForSpin() const;
     /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
     void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
     /// Books the spin's win with what it still owes (normal play).

@@ -18,6 +18,7 @@
 #include "game/slot/Reelvane.h"
 #include "game/slot/SpinLedger.h"
 #include "game/spin/Anticipation.h"
+#include "game/spin/Booster.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr char kSmallWinSound[] = "SmallWin.wav";
 
 User* user() { return Game::sharedGame()->getUser(); }
 
-bool isKnownBooster(BoosterType type) { return boosterKindOf(type) != nullptr; }
-
 int boosterBalance(BoosterType type) {
     const BoosterKind* kind = boosterKindOf(type);
     return kind ? (user()->*kind->balance)() : 0;
@@ -36,11 +35,6 @@ int boosterBalance(BoosterType type) {
 
 void consumeBooster(BoosterType type) {
     if (const BoosterKind* kind = boosterKindOf(type)) (user()->*kind->consume)(1);
-}
-
-float boosterMultiplier(BoosterType type) {
-    const BoosterKind* kind = boosterKindOf(type);
-    return kind ? kind->multiplier : 1;
 }
 
 }  // namespace
@@ -118,23 +112,17 @@ void Reelvane::spinWithType(SpinType type) {
     cycle_.send(spin::SpinEvent::SpinStarted, type == SpinTypeFree ? 1 : 0);
 }
 
-BoosterType Reelvane::boosterForSpin() const {
-    if (!boosterEnable_ || !isKnownBooster(boosterType_)) return BoosterTypeNone;
-    // A booster whose balance is already gone (spent or refunded elsewhere) multiplies nothing.
-    return boosterBalance(boosterType_) >= 1 ? boosterType_ : BoosterTypeNone;
-}
-
 void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) {
     if (isMatchMode()) {
         if (type == SpinTypePaid) user()->payCoins(totalBet);
         return;
     }
-    const BoosterType booster = boosterForSpin();
+    const int booster =
+        spin::boosterForSpin(boosterEnable_, boosterType_, boosterBalance(boosterType_));
     spin::SpinRecord owed = record_;
     owed.freeSpinsOwed = freeSpinCount_;
-    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_,
-                                        booster == BoosterTypeNone ? 0 : booster,
-                                        boosterMultiplier(booster), owed);
+    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_, booster,
+                                        spin::boosterMultiplier(booster), owed);
     SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
 }
 
@@ -254,29 +242,23 @@ void Reelvane::processingSpinResult() {
 }
 
 float Reelvane::useBooster() {
-    if (!boosterEnable_) return 1;
+    const int balance = boosterBalance(boosterType_);
+    // Normal play: the wager chose the booster, and the booking's commit uses it up. Tournament
+    // play: the booster is chosen and used up now.
+    const int used = isMatchMode() ? spin::boosterForSpin(boosterEnable_, boosterType_, balance)
+                                   : record_.booster;
+    const spin::BoosterUse use =
+        spin::boosterAtBooking(boosterEnable_, boosterType_, used, balance);
+    if (!use.applies) return use.multiplier;
+    if (isMatchMode() && used != spin::kNoBooster) consumeBooster(boosterType_);
     SlotController* ui = controller();
-    float multiplier = 1;
-    int remaining = 0;
-    if (isKnownBooster(boosterType_)) {
-        // A booster whose balance is already gone (spent or refunded elsewhere) multiplies
-        // nothing; it is switched off below. In normal play the wager chose it, and the booking
-        // uses it up.
-        if (isMatchMode() && boosterBalance(boosterType_) >= 1) {
-            consumeBooster(boosterType_);
-            multiplier = boosterMultiplier(boosterType_);
-        } else if (!isMatchMode() && record_.booster == boosterType_) {
-            multiplier = boosterMultiplier(boosterType_);
-        }
-        remaining = boosterBalance(boosterType_) - (!isMatchMode() && record_.booster ? 1 : 0);
-        ui->showDialogWith(boosterKindOf(boosterType_)->banner, remaining);
-    }
-    if (remaining <= 0) {
+    if (use.shown) ui->showDialogWith(boosterKindOf(boosterType_)->banner, use.remaining);
+    if (use.switchesOff) {
         setBoosterEnable(false);
         ui->showDialogMoveOut();
     }
     Game::sharedGame()->save();
-    return multiplier;
+    return use.multiplier;
 }
 
 void Reelvane::startWinAnimation(float ratio) {
@@ -346,7 +328,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
 }
 
 void Reelvane::showBoosterDialog() {
-    if (!isKnownBooster(boosterType_)) return;
+    if (!spin::isBoosterType(boosterType_)) return;
     controller()->showDialogWith(boosterKindOf(boosterType_)->banner, boosterBalance(boosterType_));
 }
 
