@@ -126,7 +126,7 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     betIndex_ = 0;
     setCurBetLinesCount(1);
     setBoosterEnable(false);
-    freeSpinCount_ = 0;
+    flow_.setFreeSpinsLeft(0);
     spinsSinceSave_ = 0;
 
     if (tournament) {

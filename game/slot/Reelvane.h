@@ -15,6 +15,7 @@
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
+#include "game/spin/FeatureFlow.h"
 #include "game/spin/LineEvaluation.h"
 #include "game/spin/MachineRules.h"
 #include "game/spin/PayTable.h"
@@ -179,9 +180,11 @@ class Reelvane : public engine::Ref {
     /// (its scatters' free spins) or the feature ends.
     void resumeAfterBonusGame();
 
-    int getFreeSpinCount() const { return freeSpinCount_; }
-    void setFreeSpinCount(int count) { freeSpinCount_ = count; }
-    SpinType getCurrentSpinType() const { return currentSpinType_; }
+    int getFreeSpinCount() const { return flow_.freeSpinsLeft(); }
+    void setFreeSpinCount(int count) { flow_.setFreeSpinsLeft(count); }
+    SpinType getCurrentSpinType() const { return flow_.isFreeSpin() ? SpinTypeFree : SpinTypePaid; }
+    /// What follows a spin, as the spin engine decides it (free spins, features).
+    const spin::FeatureFlow& getFeatureFlow() const { return flow_; }
     int getSpinsSinceSave() const { return spinsSinceSave_; }
     int getFreeSpin3() const { return freeSpin3_; }
     int getFreeSpin4() const { return freeSpin4_; }
@@ -249,7 +252,11 @@ class Reelvane : public engine::Ref {
     void bookMatchSpin();
     /// The scatters animate, then free spins start; blink (may be none) goes first.
     void presentScatters(engine::FiniteTimeAction* blink);
-    void featureEnded();
+    /// A paid spin's feature is over (wasRunning: one was running): the event, the match's end
+    /// after time-up, the controls.
+    void featureEnded(bool wasRunning);
+    /// The match is over after its time ran out (tournament play only).
+    bool matchOverNow() const { return isMatchMode() && isMatchOver(); }
 
     // Properties, in their slot order.
     int slotId_ = 0;
@@ -277,8 +284,6 @@ class Reelvane : public engine::Ref {
     unsigned spinSoundId_ = 0;  // the reels' whirr of the spin under way
     int spinResultMatrix_[kRowCount][kReelCount] = {};
     int betIndex_ = 0;
-    int freeSpinCount_ = 0;
-    SpinType currentSpinType_ = SpinTypePaid;
     int wildFrame_ = 0, bonusFrame_ = 0, scatterFrame_ = 0;
     float wildFrameTime_ = 0, bonusFrameTime_ = 0, scatterFrameTime_ = 0;
     int reelLength_ = 0;
@@ -289,9 +294,6 @@ class Reelvane : public engine::Ref {
     float matchWinTotal_ = 0;
     float matchBetTotal_ = 0;
     bool matchEnded_ = false;
-    bool featureRunning_ = false;     ///< the last spin won free spins or the bonus game
-    bool bonusGameOpen_ = false;      ///< the bonus game is pushed over the slot scene
-    bool resultEndDeferred_ = false;  ///< the bonus spin's scatters are presented after it
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
@@ -302,4 +304,5 @@ class Reelvane : public engine::Ref {
     spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one
     spin::MachineRules rules_;  ///< the rules in play (the tournament's in tournament play)
     spin::SpinRecord record_;   ///< what the spin under way (normal play) still owes
+    spin::FeatureFlow flow_;    ///< free spins left, the features won and their order
 };

@@ -84,7 +84,7 @@ void Reelvane::bonusGamePaid(float coins) {
 void Reelvane::matchModeExit() {
     isMatchTimeUp_ = false;
     matchEnded_ = true;
-    freeSpinCount_ = 0;
+    flow_.dropFreeSpins();
     engine::log("MATCHMODE EXIT");
     if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
     if (linesActionArray_) linesActionArray_->removeAllObjects();

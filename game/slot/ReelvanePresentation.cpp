@@ -216,40 +216,36 @@ void Reelvane::enterBonusGameFunc(engine::Ref*) {
     SpinResult* result = getSpinResultData();
     const int picks = (result ? result->getBonusCount() : 0) - 1;
     engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
-    bonusGameOpen_ = bonus != nullptr;
-    if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
     // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
     // for them. Otherwise the spin ends first (a next free spin waits for the return).
-    resultEndDeferred_ = bonusGameOpen_ && result &&
-                         result->getScatterCount() >= kFeatureSymbolCount &&
-                         !(isMatchMode() && isMatchOver());
-    if (!resultEndDeferred_) spinAndShowResultEnd();
+    const bool scatters = result && result->getScatterCount() >= kFeatureSymbolCount;
+    const bool endsNow = flow_.bonusGameOpened(bonus != nullptr, scatters, matchOverNow());
+    if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
+    if (endsNow) spinAndShowResultEnd();
     if (bonus) engine::Director::shared().pushScene(bonus);
 }
 
 void Reelvane::resumeAfterBonusGame() {
-    if (!bonusGameOpen_ || getState() == ReelvaneStateLeft) return;
     engine::RefPtr<Reelvane> self(this);
-    bonusGameOpen_ = false;
-    const bool deferred = resultEndDeferred_;
-    resultEndDeferred_ = false;
-    if (deferred && !(isMatchMode() && isMatchOver())) {
-        presentScatters(nullptr);
-        return;
+    switch (flow_.bonusGameClosed(getState() == ReelvaneStateLeft, matchOverNow())) {
+        case spin::AfterBonusGame::Nothing:
+        case spin::AfterBonusGame::NextFreeSpinWaits:
+            return;
+        case spin::AfterBonusGame::PresentScatters:
+            presentScatters(nullptr);
+            return;
+        case spin::AfterBonusGame::DropFreeSpinsAndEnd:
+            // The free spin scheduled before the bonus game is not played.
+            if (layer_) layer_->stopAllActions();
+            spinAndShowResultEnd();
+            return;
+        case spin::AfterBonusGame::EndSpin:
+            spinAndShowResultEnd();
+            return;
+        case spin::AfterBonusGame::FeatureOver:
+            featureEnded(flow_.featureOver());
+            return;
     }
-    if (deferred) {
-        spinAndShowResultEnd();
-        return;
-    }
-    if (isMatchMode() && isMatchOver() && freeSpinCount_ > 0) {
-        // The free spin scheduled before the bonus game is not played once the match is over.
-        if (layer_) layer_->stopAllActions();
-        freeSpinCount_ = 0;
-        spinAndShowResultEnd();
-        return;
-    }
-    if (freeSpinCount_ > 0) return;  // the next free spin is already on its way
-    featureEnded();
 }
 
 void Reelvane::enterScatterGameFunc(engine::Ref*) {

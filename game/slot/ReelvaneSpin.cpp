@@ -1,6 +1,7 @@
 // Reelvane: the spin cycle, from the spin request to the return to idle, and free spins.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -53,20 +54,20 @@ unsigned Reelvane::playSlotSound(engine::String* name) {
 }
 
 void Reelvane::spinWithType(SpinType type) {
-    // A machine that has been left spins no more (a delayed free spin may still be on its way).
-    if (getState() == ReelvaneStateLeft) return;
     SlotController* ui = controller();
     User* player = user();
-
-    // Owed free spins and a running feature are played out first, at the bet that won them.
-    if (type == SpinTypePaid && isFeatureRunning()) {
-        engine::log("slot: a paid spin was refused while free spins or a feature run");
-        return;
-    }
-    // One spin at a time: a second wager would start before the first one is paid.
-    if (type == SpinTypePaid && getState() == ReelvaneStateSpinning) {
-        engine::log("slot: a paid spin was refused while the reels turn");
-        return;
+    switch (flow_.refusal(cycle_.state(), type == SpinTypeFree)) {
+        case spin::SpinRefusal::None:
+            break;
+        case spin::SpinRefusal::Left:
+            // A machine that has been left spins no more (a delayed free spin may be on its way).
+            return;
+        case spin::SpinRefusal::FeatureRunning:
+            engine::log("slot: a paid spin was refused while free spins or a feature run");
+            return;
+        case spin::SpinRefusal::Spinning:
+            engine::log("slot: a paid spin was refused while the reels turn");
+            return;
     }
 
     int totalBet = getTotalBet();
@@ -86,11 +87,9 @@ void Reelvane::spinWithType(SpinType type) {
     spinsSinceSave_ += 1;
     if (layer_) layer_->stopAllActions();
     ui->setAllLineHidden();
-    if (type == SpinTypeFree) {
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
-        freeSpinCount_ -= 1;
-    }
-    currentSpinType_ = type;
+    // The banner counts the free spin now starting.
+    if (type == SpinTypeFree) ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
+    flow_.spinStarted(type == SpinTypeFree);
     moveTo(ReelvaneStateSpinning);
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
@@ -120,14 +119,14 @@ void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) 
     const int booster =
         spin::boosterForSpin(boosterEnable_, boosterType_, boosterBalance(boosterType_));
     spin::SpinRecord owed = record_;
-    owed.freeSpinsOwed = freeSpinCount_;
+    owed.freeSpinsOwed = flow_.freeSpinsLeft();
     record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_, booster,
                                         spin::boosterMultiplier(booster), owed);
     SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
 }
 
 void Reelvane::bookSpin() {
-    const spin::SpinRecord owed = record_.afterBooking(freeSpinCount_);
+    const spin::SpinRecord owed = record_.afterBooking(flow_.freeSpinsLeft());
     SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
     record_ = owed;
 }
@@ -182,7 +181,7 @@ void Reelvane::reelSpinEndCallback() {
     engine::RefPtr<Reelvane> self(this);
     readSpinResultMatrix();
     processingSpinResult();
-    if (currentSpinType_ == SpinTypePaid) {
+    if (!flow_.isFreeSpin()) {
         // Evaluated: no reel turns any more, whatever its presentation still shows.
         moveTo(ReelvaneStateIdle);
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
@@ -228,10 +227,7 @@ void Reelvane::processingSpinResult() {
     }
     setSpinResultData(SpinResult::makeWithLineResults(lines, spinResultMatrix_, this, columns));
     SpinResult* spun = getSpinResultData();
-    if (spun->getScatterCount() >= kFeatureSymbolCount ||
-        spun->getBonusCount() >= kFeatureSymbolCount) {
-        featureRunning_ = true;
-    }
+    flow_.evaluated(spun->getScatterCount(), spun->getBonusCount());
 
     spinEndUpdateData();
     if (lines->empty() && getSpinResultData()->getScatterCount() < kFeatureSymbolCount) {
@@ -318,9 +314,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
         }
         if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
         if (linesActionArray_) linesActionArray_->removeAllObjects();
-        featureRunning_ = false;
-        bonusGameOpen_ = false;
-        resultEndDeferred_ = false;
+        flow_.left();
         // A presentation or a delayed free spin must not run on in the moment before the
         // lobby replaces the scene.
         if (layer_) layer_->stopAllActions();
@@ -332,21 +326,13 @@ void Reelvane::showBoosterDialog() {
     controller()->showDialogWith(boosterKindOf(boosterType_)->banner, boosterBalance(boosterType_));
 }
 
-bool Reelvane::isFeatureRunning() const {
-    return featureRunning_ || bonusGameOpen_ || freeSpinCount_ > 0 ||
-           (currentSpinType_ == SpinTypeFree && getState() != ReelvaneStateIdle &&
-            getState() != ReelvaneStateLeft);
-}
+bool Reelvane::isFeatureRunning() const { return flow_.isFeatureRunning(cycle_.state()); }
 
 bool Reelvane::controlsMayBeEnabled() const {
-    // Whatever uncovers the slot scene mid-spin finds the controls off until the reels stop.
-    return getState() != ReelvaneStateLeft && getState() != ReelvaneStateSpinning &&
-           !isFeatureRunning() && !(isMatchMode() && isMatchOver());
+    return flow_.controlsMayBeEnabled(cycle_.state(), matchOverNow());
 }
 
-void Reelvane::featureEnded() {
-    const bool wasRunning = featureRunning_;
-    featureRunning_ = false;
+void Reelvane::featureEnded(bool wasRunning) {
     if (wasRunning) cycle_.send(spin::SpinEvent::FeatureEnded);
     if (isMatchMode() && isMatchTimeUp_) {
         matchModeExit();
@@ -356,28 +342,26 @@ void Reelvane::featureEnded() {
 }
 
 void Reelvane::spinAndShowResultEnd() {
-    // Free spins still owed are not played once the match is over: its score has been booked.
-    if (isMatchMode() && isMatchOver()) freeSpinCount_ = 0;
-    if (currentSpinType_ == SpinTypePaid) {
-        // A bonus game that is opening ends the feature when it returns.
-        if (!bonusGameOpen_) featureEnded();
-        return;
-    }
     SlotController* ui = controller();
-    if (freeSpinCount_ >= 1) {
-        if (layer_) {
-            layer_->runAction(engine::Sequence::create(
-                engine::DelayTime::create(kFreeSpinDelay),
-                engine::CallFunc::create(this, &Reelvane::delayFreeSpinCallback)));
-        }
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
-        return;
+    switch (flow_.spinEnded(matchOverNow())) {
+        case spin::SpinEnd::Nothing:
+            return;
+        case spin::SpinEnd::PaidSpinOver:
+            featureEnded(flow_.featureOver());
+            return;
+        case spin::SpinEnd::NextFreeSpin:
+            if (layer_) {
+                layer_->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(kFreeSpinDelay),
+                    engine::CallFunc::create(this, &Reelvane::delayFreeSpinCallback)));
+            }
+            ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
+            return;
+        case spin::SpinEnd::LastFreeSpinOver:
+            break;
     }
-    const bool endsNow = !bonusGameOpen_;
-    if (endsNow) {
-        featureRunning_ = false;
-        cycle_.send(spin::SpinEvent::FeatureEnded);
-    }
+    const bool endsNow = flow_.featureOver();
+    if (endsNow) cycle_.send(spin::SpinEvent::FeatureEnded);
     moveTo(ReelvaneStateIdle);
     if (controlsMayBeEnabled()) ui->spinOnSetBottomButtons(true);
     changeStateTo(ReelvaneStateIdle);
@@ -390,29 +374,26 @@ void Reelvane::spinAndShowResultEnd() {
 }
 
 void Reelvane::enterFreeSpinMode(int scatterCount) {
-    // Free spins are not played once a match is over: its score has been booked.
-    if (isMatchMode() && isMatchOver()) {
-        freeSpinCount_ = 0;
+    const std::optional<int> won = flow_.winFreeSpins(scatterCount, rules_, matchOverNow());
+    if (!won) {
+        // Free spins are not played once a match is over: its score has been booked.
         spinAndShowResultEnd();
         return;
     }
     SlotController* ui = controller();
-    const int won = freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
-    freeSpinCount_ += won;
-    cycle_.send(spin::SpinEvent::FreeSpinsWon, won);
+    cycle_.send(spin::SpinEvent::FreeSpinsWon, *won);
     if (ui->isDialogAlreadyShow()) {
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
+        ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
     } else {
-        ui->showDialogMoveInWith(DialogFreeSpin, freeSpinCount_);
+        ui->showDialogMoveInWith(DialogFreeSpin, flow_.freeSpinsLeft());
     }
     spinWithType(SpinTypeFree);
     ui->spinOnSetBottomButtons(false);
 }
 
 void Reelvane::delayFreeSpinCallback() {
-    if (isMatchMode() && isMatchOver()) {
+    if (!flow_.nextFreeSpinStarts(matchOverNow())) {
         // Time ran out while the next free spin waited: it is not played.
-        freeSpinCount_ = 0;
         spinAndShowResultEnd();
         return;
     }
