@@ -14,6 +14,7 @@
 #include "game/slot/LineResult.h"
 #include "game/slot/Reel.h"
 #include "game/slot/SlotData.h"
+#include "game/spin/BetChoice.h"
 #include "game/spin/Paylines.h"
 #include "game/ui/DesignSize.h"
 
@@ -130,7 +131,7 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     spinsSinceSave_ = 0;
 
     if (tournament) {
-        betIndex_ = static_cast<int>(betArray_->count() / 2 + 1);
+        betIndex_ = spin::matchBetIndex(static_cast<int>(betArray_->count()));
     } else {
         setBetArray(normalBetArray());
         betIndex_ = layer->getBetIndex();
@@ -200,18 +201,14 @@ void Reelvane::setPayTable(engine::Dictionary* table) {
 int Reelvane::nextLineId() {
     // Owed free spins pay at the lines and bet that won them.
     if (isFeatureRunning()) return curBetLinesCount_;
-    int n = curBetLinesCount_;
-    curBetLinesCount_ = n + 1;
-    if (n < lines_) return n + 1;
-    curBetLinesCount_ = 1;
-    return 1;
+    curBetLinesCount_ = spin::nextLineCount(curBetLinesCount_, lines_);
+    return curBetLinesCount_;
 }
 
 int Reelvane::nextBet() {
     if (isFeatureRunning()) return bet_;
     int count = betArray_ ? static_cast<int>(betArray_->count()) : 0;
-    betIndex_ += 1;
-    if (betIndex_ >= count) betIndex_ = 0;
+    betIndex_ = spin::nextBetIndex(betIndex_, count);
     bet_ = betValue(betArray_.get(), betIndex_);
     return bet_;
 }
@@ -219,7 +216,7 @@ int Reelvane::nextBet() {
 void Reelvane::setMaxBet() {
     if (isFeatureRunning()) return;
     curBetLinesCount_ = lines_;
-    betIndex_ = betArray_ ? static_cast<int>(betArray_->count()) - 1 : 0;
+    betIndex_ = spin::maxBetIndex(betArray_ ? static_cast<int>(betArray_->count()) : 0);
     bet_ = betValue(betArray_.get(), betIndex_);
 }
 

@@ -207,15 +207,16 @@ void Reelvane::readSpinResultMatrix() {
 }
 
 void Reelvane::processingSpinResult() {
+    // The spin engine decides what the window pays and which lines are kept; the model shows them
+    // (each kept line's result with its sprites).
+    const SpinOutcome outcome =
+        evaluateSpin(spinResultMatrix_, evaluationTable_, lines_, curBetLinesCount_);
     engine::Array* lines = engine::Array::create();
-    for (int lineId = 1; lineId <= lines_; ++lineId) {
+    for (int k = 0; k < outcome.keptCount; ++k) {
+        const int lineId = outcome.kept[k].lineId;
         int symbols[kReelCount] = {kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol};
         getLineArrayFromSpinResultWithLineId(lineId, symbols);
         LineResult* result = processingLine(symbols, lineId);
-        bool counts =
-            result->getWinCoins() != 0 || (result->getResultType() == LineResultBonus &&
-                                           result->getSymbolCount() >= kFeatureSymbolCount);
-        if (!counts || lineId > curBetLinesCount_) continue;
         lines->addObject(result);
         winCoins_ += static_cast<float>(result->getWinCoins());
     }
@@ -226,11 +227,10 @@ void Reelvane::processingSpinResult() {
         columns[static_cast<size_t>(i)] = reel ? reel->getSymbolArray() : nullptr;
     }
     setSpinResultData(SpinResult::makeWithLineResults(lines, spinResultMatrix_, this, columns));
-    SpinResult* spun = getSpinResultData();
-    flow_.evaluated(spun->getScatterCount(), spun->getBonusCount());
+    flow_.evaluated(outcome.scatterCount, outcome.bonusCount);
 
     spinEndUpdateData();
-    if (lines->empty() && getSpinResultData()->getScatterCount() < kFeatureSymbolCount) {
+    if (outcome.keptCount == 0 && !outcome.startsFreeSpins()) {
         spinAndShowResultEnd();
     } else {
         showSpinResult(lines);
