@@ -22,6 +22,7 @@
 #include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
+#include "game/spin/WinTier.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -247,7 +248,7 @@ class Reelvane : public engine::Ref {
     // Plays one of the machine's sounds (from its folder) as an effect; returns its sound id.
     unsigned playSlotSound(engine::String* name);
     float useBooster();
-    void startWinAnimation(float ratio);
+    void startWinAnimation(const spin::WinTier& tier);
     void showBoosterDialog();
     void bookMatchSpin();
     /// The scatters animate, then free spins start; blink (may be none) goes first.

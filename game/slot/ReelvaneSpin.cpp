@@ -20,6 +20,7 @@
 #include "game/slot/SpinLedger.h"
 #include "game/spin/Anticipation.h"
 #include "game/spin/Booster.h"
+#include "game/spin/WinTier.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ unsigned Reelvane::playSlotSound(engine::String* name) {
 void Reelvane::spinWithType(SpinType type) {
     SlotController* ui = controller();
     User* player = user();
-    switch (flow_.refusal(cycle_.state(), type == SpinTypeFree)) {
+    const int totalBet = getTotalBet();
+    switch (flow_.refusal(cycle_.state(), type == SpinTypeFree, player->getUserCoins(), totalBet)) {
         case spin::SpinRefusal::None:
             break;
         case spin::SpinRefusal::Left:
@@ -68,14 +70,11 @@ void Reelvane::spinWithType(SpinType type) {
         case spin::SpinRefusal::Spinning:
             engine::log("slot: a paid spin was refused while the reels turn");
             return;
-    }
-
-    int totalBet = getTotalBet();
-    if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
-        // A refused spin leaves a running presentation as it is, to end on its own; nor does it
-        // start the match's clock, which would run while the player is in the shop.
-        ui->buyButton(nullptr);
-        return;
+        case spin::SpinRefusal::NotEnoughCoins:
+            // A refused spin leaves a running presentation as it is, to end on its own; nor does
+            // it start the match's clock, which would run while the player is in the shop.
+            ui->buyButton(nullptr);
+            return;
     }
 
     if (isMatchMode() && !enableMatchModeCountDown_) {
@@ -257,13 +256,12 @@ float Reelvane::useBooster() {
     return use.multiplier;
 }
 
-void Reelvane::startWinAnimation(float ratio) {
-    if (ratio > 3) {
+void Reelvane::startWinAnimation(const spin::WinTier& tier) {
+    if (tier.bigWin) {
         if (bigWinAnimation_) bigWinAnimation_->animationStart();
         return;
     }
-    int coins = ratio <= 0.5f ? 3 : ratio <= 1 ? 6 : 10;
-    if (winCoinsAnimation_) winCoinsAnimation_->startAnimation(coins);
+    if (winCoinsAnimation_) winCoinsAnimation_->startAnimation(tier.coins);
 }
 
 void Reelvane::spinEndUpdateData() {
@@ -283,11 +281,10 @@ void Reelvane::spinEndUpdateData() {
     player->addToTotalWinCoins(User::wholeCoins(winCoins_));
 
     if (winCoins_ > 0) {
-        int totalBet = curBetLinesCount_ * bet_;
-        float ratio = totalBet > 0 ? winCoins_ / static_cast<float>(totalBet) : winCoins_;
-        startWinAnimation(ratio);
-        ResourcesManager::sharedResourcesManager()->playEffect(ratio >= 2 ? kBigWinSound
-                                                                          : kSmallWinSound);
+        const spin::WinTier tier = spin::winTier(winCoins_, curBetLinesCount_ * bet_);
+        startWinAnimation(tier);
+        ResourcesManager::sharedResourcesManager()->playEffect(tier.bigSound ? kBigWinSound
+                                                                             : kSmallWinSound);
         if (isMatchMode()) player->winCoins(winCoins_);
         ui->updateUserCoinLabel();
     }

@@ -2,13 +2,14 @@
 
 namespace spin {
 
-SpinRefusal FeatureFlow::refusal(SpinState state, bool free) const {
+SpinRefusal FeatureFlow::refusal(SpinState state, bool free, double coins, int totalBet) const {
     if (state == SpinState::Left) return SpinRefusal::Left;
     if (free) return SpinRefusal::None;
     // Owed free spins and a running feature are played out first, at the bet that won them.
     if (isFeatureRunning(state)) return SpinRefusal::FeatureRunning;
     // One spin at a time: a second wager would start before the first one is paid.
     if (state == SpinState::Spinning) return SpinRefusal::Spinning;
+    if (coins < static_cast<double>(totalBet)) return SpinRefusal::NotEnoughCoins;
     return SpinRefusal::None;
 }
 

@@ -22,6 +22,7 @@ enum class SpinRefusal {
     Left,            ///< the player has left the machine
     FeatureRunning,  ///< a paid spin while free spins or a feature are played out
     Spinning,        ///< a paid spin while the reels turn
+    NotEnoughCoins,  ///< a paid spin the player's coins do not cover (the shop opens)
 };
 
 /// The features a spin won, in the order they are played.
@@ -52,8 +53,9 @@ enum class AfterBonusGame {
 
 class FeatureFlow {
   public:
-    /// Why a spin of that kind may not start in state; SpinRefusal::None when it may.
-    SpinRefusal refusal(SpinState state, bool free) const;
+    /// Why a spin of that kind may not start in state with the player's coins and the total bet;
+    /// SpinRefusal::None when it may. Free spins cost nothing.
+    SpinRefusal refusal(SpinState state, bool free, double coins, int totalBet) const;
     /// A spin has started: a free one is taken from those left.
     void spinStarted(bool free);
     /// The spin's evaluation: the features it won, and whether it has anything to present (a kept

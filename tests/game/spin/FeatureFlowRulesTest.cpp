@@ -43,7 +43,7 @@ int playOutFreeSpins(FeatureFlow& flow) {
     }
 }
 
-TEST(FeatureFlowRules, PaidSpinsWaitForTheReelsAndForAFeatureFreeSpinsDoNot) {
+TEST(FeatureFlowRules, PaidSpinsWaitForTheReelsForAFeatureAndForTheirCoinsFreeSpinsDoNot) {
     FeatureFlow idle;
     FeatureFlow owed;
     owed.setFreeSpinsLeft(1);
@@ -51,21 +51,23 @@ TEST(FeatureFlowRules, PaidSpinsWaitForTheReelsAndForAFeatureFreeSpinsDoNot) {
         const FeatureFlow* flow;
         SpinState state;
         bool free;
+        double coins;  ///< on a total bet of 20
         SpinRefusal refusal;
     };
     const Case cases[] = {
-        {&idle, kIdle, false, SpinRefusal::None},
-        {&idle, kShowing, false, SpinRefusal::None},  // a paid spin's presentation is cut short
-        {&idle, kSpinning, false, SpinRefusal::Spinning},
-        {&idle, kLeft, false, SpinRefusal::Left},
-        {&idle, kLeft, true, SpinRefusal::Left},
-        {&owed, kIdle, false, SpinRefusal::FeatureRunning},
-        {&owed, kShowing, true, SpinRefusal::None},
-        {&owed, kSpinning, true, SpinRefusal::None},
+        {&idle, kIdle, false, 20, SpinRefusal::None},
+        {&idle, kIdle, false, 19, SpinRefusal::NotEnoughCoins},
+        {&idle, kShowing, false, 20, SpinRefusal::None},  // a presentation is cut short
+        {&idle, kSpinning, false, 20, SpinRefusal::Spinning},
+        {&idle, kLeft, false, 20, SpinRefusal::Left},
+        {&idle, kLeft, true, 20, SpinRefusal::Left},
+        {&owed, kIdle, false, 20, SpinRefusal::FeatureRunning},
+        {&owed, kShowing, true, 0, SpinRefusal::None},  // free spins cost nothing
+        {&owed, kSpinning, true, 20, SpinRefusal::None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.flow->refusal(c.state, c.free), c.refusal)
-            << static_cast<int>(c.state) << (c.free ? " free" : " paid");
+        EXPECT_EQ(c.flow->refusal(c.state, c.free, c.coins, 20), c.refusal)
+            << static_cast<int>(c.state) << (c.free ? " free " : " paid ") << c.coins;
     }
 }
 
