@@ -66,6 +66,15 @@ Reelvane* Reelvane::makeWithLayer(GameLayer* layer, int slotId) {
     return engine::autoreleased(engine::create<Reelvane>(&Reelvane::initWithLayer, layer, slotId));
 }
 
+Reelvane::Reelvane() {
+    // The reels' anticipation follows the spin's events: the reel before it starts the glow and
+    // the rising sound, each later stop takes its reel's glow away, the last ends it.
+    cycle_.addListener([this](spin::SpinEvent event, int64_t value) {
+        if (event == spin::SpinEvent::ReelStopped)
+            anticipation_.reelStopped(static_cast<int>(value), layer_);
+    });
+}
+
 Reelvane::~Reelvane() = default;
 
 bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {

@@ -1,13 +1,18 @@
 #pragma once
 // Reelvane: the model of one slot machine while the player sits at it. It reads the machine's data,
 // builds the backdrop, the five reels and the two win animations on the slot layer, and holds what
-// a spin needs: strips, pay table, lines and bets, the booster setting, the free spins left and the
-// last spin's result. The code is split by concern:
+// a spin needs: strips, pay table, lines and bets, the booster setting and the last spin's result.
+// The rules of play are the spin engine's (game/spin): the cycle's states and events, what the
+// stops pay, the booster, the free spins and features that follow a spin (spin::FeatureFlow), the
+// win's tier, anticipation. The model asks them and carries out the answer on the screen and in
+// the stores. The code is split by concern:
 //   Reelvane.cpp              configuration, lines and bets, line evaluation
-//   ReelvaneSpin.cpp          the spin cycle and its states
-//   ReelvanePresentation.cpp  the presentation of a spin's wins
+//   ReelvaneSpin.cpp          the spin cycle: wager, stops, booking, free spins
+//   ReelvaneStop.cpp          stopping the reels at once
+//   ReelvanePresentation.cpp  the presentation of a spin's wins, opening the bonus game
 //   ReelvaneMatch.cpp         tournament play
-// Depends on engine/base, engine/actions and the slot screen interface (SlotController.h).
+// Depends on engine/base, engine/actions, the spin engine and the slot screen interface
+// (SlotController.h).
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
@@ -69,7 +74,7 @@ class Reelvane : public engine::Ref {
     /// (one log line names the file and the key).
     static Reelvane* makeWithLayer(GameLayer* layer, int slotId);
 
-    Reelvane() = default;
+    Reelvane();
     ~Reelvane() override;
     /// Configuration; the layer's game mode and bet index must be set. False (and nothing built)
     /// when the machine's data, or the tournament's in tournament play, fails its checks.

@@ -169,11 +169,9 @@ void Reelvane::reelSpinEndCallback() {
         stoppedReelCount_ += 1;
         cycle_.send(spin::SpinEvent::ReelStopped, stoppedReelCount_ - 1);
         playSlotSound(ResourcesManager::sharedResourcesManager()->getSpinEndSound());
-        anticipation_.reelStopped(stoppedReelCount_ - 1, layer_);
     }
     if (stoppedReelCount_ < reelCount) return;
     stoppedReelCount_ = 0;
-    anticipation_.end();
     engine::audioEngine().stopEffect(spinSoundId_);
 
     // The call-backs below may drop the last other reference to this model.
