@@ -23,6 +23,7 @@
 #include "game/spin/FeatureFlow.h"
 #include "game/spin/LineEvaluation.h"
 #include "game/spin/MachineRules.h"
+#include "game/spin/MatchPlay.h"
 #include "game/spin/PayTable.h"
 #include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
@@ -226,12 +227,12 @@ class Reelvane : public engine::Ref {
     void matchModeTimeup(engine::Ref* sender);
     void matchModeExit();
     void matchModeReplay();
-    float getMatchModeTime() const { return matchModeTime_; }
-    bool getIsMatchTimeUp() const { return isMatchTimeUp_; }
-    float getMatchWinTotal() const { return matchWinTotal_; }
-    float getMatchBetTotal() const { return matchBetTotal_; }
+    float getMatchModeTime() const { return match_.seconds(); }
+    bool getIsMatchTimeUp() const { return match_.isTimeUp(); }
+    float getMatchWinTotal() const { return match_.winTotal(); }
+    float getMatchBetTotal() const { return match_.betTotal(); }
     /// The clock has run out, or the match has ended and waits for a replay.
-    bool isMatchOver() const { return isMatchTimeUp_ || matchEnded_; }
+    bool isMatchOver() const { return match_.isOver(); }
     /// The bonus game opened by this machine has paid coins: in tournament play they are part of
     /// the match's score.
     void bonusGamePaid(float coins);
@@ -295,11 +296,7 @@ class Reelvane : public engine::Ref {
     int reelLength_ = 0;
     int spinsSinceSave_ = 0;
     int freeSpin3_ = 0, freeSpin4_ = 0, freeSpin5_ = 0;
-    float matchModeTime_ = 0;
-    bool isMatchTimeUp_ = false;
-    float matchWinTotal_ = 0;
-    float matchBetTotal_ = 0;
-    bool matchEnded_ = false;
+    spin::MatchPlay match_;  ///< tournament play: the clock's length, the totals, the end
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;

@@ -291,7 +291,7 @@ void Reelvane::spinEndUpdateData() {
         spinsSinceSave_ = 0;
     }
     // After time-up the match ends with this spin, or once the feature it belongs to is over.
-    if (isMatchTimeUp_ && !isFeatureRunning()) matchModeExit();
+    if (isMatchMode() && match_.endsNow(isFeatureRunning())) matchModeExit();
 }
 
 void Reelvane::changeStateTo(ReelvaneState state) {
@@ -329,7 +329,7 @@ bool Reelvane::controlsMayBeEnabled() const {
 
 void Reelvane::featureEnded(bool wasRunning) {
     if (wasRunning) cycle_.send(spin::SpinEvent::FeatureEnded);
-    if (isMatchMode() && isMatchTimeUp_) {
+    if (isMatchMode() && match_.endsNow(false)) {
         matchModeExit();
         return;
     }
@@ -365,7 +365,7 @@ void Reelvane::spinAndShowResultEnd() {
     } else {
         showBoosterDialog();
     }
-    if (endsNow && isMatchMode() && isMatchTimeUp_) matchModeExit();
+    if (endsNow && isMatchMode() && match_.endsNow(false)) matchModeExit();
 }
 
 void Reelvane::enterFreeSpinMode(int scatterCount) {
