@@ -64,7 +64,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         return engine::Sequence::createWithActions(steps);
     };
 
-    if (result && result->getBonusCount() >= kFeatureSymbolCount) {
+    if (spin::playsBonusGame(flow_.feature())) {
         SlotController* ui = controller();
         ui->setLineHidden(false, result->getMaxBonusCountLineId());
         ui->spinOnSetBottomButtons(false);
@@ -79,7 +79,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
                 engine::CallFuncO::create(this, &Reelvane::enterBonusGameFunc, nullptr))));
         return;
     }
-    if (result && result->getScatterCount() >= kFeatureSymbolCount) {
+    if (flow_.feature() == spin::SpinFeature::FreeSpins) {
         presentScatters(lines->empty() ? nullptr : blink());
         return;
     }
@@ -213,12 +213,11 @@ void Reelvane::playEffectBlockFunc(engine::Ref*) {
 
 void Reelvane::enterBonusGameFunc(engine::Ref*) {
     engine::RefPtr<Reelvane> self(this);
-    SpinResult* result = getSpinResultData();
-    const int picks = (result ? result->getBonusCount() : 0) - 1;
+    const int picks = flow_.bonusGamePicks();
     engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
     // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
     // for them. Otherwise the spin ends first (a next free spin waits for the return).
-    const bool scatters = result && result->getScatterCount() >= kFeatureSymbolCount;
+    const bool scatters = flow_.feature() == spin::SpinFeature::BonusGameThenFreeSpins;
     const bool endsNow = flow_.bonusGameOpened(bonus != nullptr, scatters, matchOverNow());
     if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
     if (endsNow) spinAndShowResultEnd();
@@ -248,7 +247,4 @@ void Reelvane::resumeAfterBonusGame() {
     }
 }
 
-void Reelvane::enterScatterGameFunc(engine::Ref*) {
-    SpinResult* result = getSpinResultData();
-    enterFreeSpinMode(result ? result->getScatterCount() : 0);
-}
+void Reelvane::enterScatterGameFunc(engine::Ref*) { enterFreeSpinMode(flow_.scatterCount()); }

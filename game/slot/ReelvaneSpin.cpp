@@ -184,11 +184,8 @@ void Reelvane::reelSpinEndCallback() {
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
-    SpinResult* result = getSpinResultData();
-    if (result && (result->getScatterCount() >= kFeatureSymbolCount ||
-                   result->getBonusCount() >= kFeatureSymbolCount)) {
-        controller()->spinOnSetBottomButtons(false);
-    }
+    // The controls stay off until the feature is over.
+    if (flow_.feature() != spin::SpinFeature::None) controller()->spinOnSetBottomButtons(false);
 }
 
 void Reelvane::readSpinResultMatrix() {

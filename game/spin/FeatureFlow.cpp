@@ -19,11 +19,17 @@ void FeatureFlow::spinStarted(bool free) {
 }
 
 SpinFeature FeatureFlow::evaluated(int scatterCount, int bonusCount) {
+    scatterCount_ = scatterCount;
+    bonusCount_ = bonusCount;
     const bool freeSpins = scatterCount >= kFeatureSymbolCount;
     const bool bonus = bonusCount >= kFeatureSymbolCount;
     if (freeSpins || bonus) featureWon_ = true;
-    if (bonus) return freeSpins ? SpinFeature::BonusGameThenFreeSpins : SpinFeature::BonusGame;
-    return freeSpins ? SpinFeature::FreeSpins : SpinFeature::None;
+    if (bonus) {
+        feature_ = freeSpins ? SpinFeature::BonusGameThenFreeSpins : SpinFeature::BonusGame;
+    } else {
+        feature_ = freeSpins ? SpinFeature::FreeSpins : SpinFeature::None;
+    }
+    return feature_;
 }
 
 bool FeatureFlow::endFeature() {

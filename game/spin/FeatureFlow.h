@@ -33,6 +33,11 @@ enum class SpinFeature {
     BonusGameThenFreeSpins,  ///< both: the scatters' free spins after the bonus game
 };
 
+/// Whether the features include the bonus game.
+constexpr bool playsBonusGame(SpinFeature feature) {
+    return feature == SpinFeature::BonusGame || feature == SpinFeature::BonusGameThenFreeSpins;
+}
+
 /// What the end of a spin (nothing to present, or its presentation over) leads to.
 enum class SpinEnd {
     Nothing,          ///< a paid spin whose bonus game is opening: its return decides
@@ -58,9 +63,13 @@ class FeatureFlow {
     SpinRefusal refusal(SpinState state, bool free, double coins, int totalBet) const;
     /// A spin has started: a free one is taken from those left.
     void spinStarted(bool free);
-    /// The spin's evaluation: the features it won, and whether it has anything to present (a kept
-    /// line, or free spins won).
+    /// The spin's evaluation: the features it won (kept until the next evaluation).
     SpinFeature evaluated(int scatterCount, int bonusCount);
+    /// The features the last evaluated spin won, its scatters (the free spins they win are
+    /// counted when they are presented) and the picks of its bonus game.
+    SpinFeature feature() const { return feature_; }
+    int scatterCount() const { return scatterCount_; }
+    int bonusGamePicks() const { return spin::bonusGamePicks(bonusCount_); }
     /// The spin (or its presentation) has ended: what follows.
     SpinEnd spinEnded(bool matchOver);
     /// Whether the last spinEnded or bonusGameClosed also ended the feature running.
@@ -102,6 +111,9 @@ class FeatureFlow {
 
     int freeSpinsLeft_ = 0;
     bool free_ = false;
+    SpinFeature feature_ = SpinFeature::None;
+    int scatterCount_ = 0;
+    int bonusCount_ = 0;
     bool featureWon_ = false;          ///< the last spin won free spins or the bonus game
     bool bonusGameOpen_ = false;       ///< the bonus game is open over the machine
     bool scattersAfterBonus_ = false;  ///< the bonus spin's scatters are played after it

@@ -144,13 +144,17 @@ TEST(FeatureFlowRules, BothFeaturesOnOneSpinPlayTheBonusGameFirst) {
     const spin::MachineRules rules = freeSpinRules();
     FeatureFlow flow;
     flow.spinStarted(false);
-    EXPECT_EQ(flow.evaluated(3, 3), SpinFeature::BonusGameThenFreeSpins);
+    EXPECT_EQ(flow.evaluated(4, 5), SpinFeature::BonusGameThenFreeSpins);
+    EXPECT_TRUE(spin::playsBonusGame(flow.feature()));
+    EXPECT_EQ(flow.bonusGamePicks(), 4) << "one fewer than its bonus symbols";
     EXPECT_FALSE(flow.bonusGameOpened(true, true, false)) << "the spin's end waits for it";
     EXPECT_EQ(flow.bonusGameClosed(false, false), AfterBonusGame::PresentScatters);
-    EXPECT_EQ(flow.winFreeSpins(3, rules, false), 2);
-    EXPECT_EQ(playOutFreeSpins(flow), 2);
+    EXPECT_EQ(flow.feature(), SpinFeature::BonusGameThenFreeSpins) << "until the next spin";
+    EXPECT_EQ(flow.winFreeSpins(flow.scatterCount(), rules, false), 3);
+    EXPECT_EQ(playOutFreeSpins(flow), 3);
     EXPECT_TRUE(flow.featureOver());
     EXPECT_FALSE(flow.isFeatureRunning(kIdle));
+    EXPECT_EQ(flow.feature(), SpinFeature::None);
 }
 
 TEST(FeatureFlowRules, ABonusGameWonDuringFreeSpinsLetsTheNextFreeSpinWait) {
