@@ -137,7 +137,7 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     setCurBetLinesCount(1);
     setBoosterEnable(false);
     flow_.setFreeSpinsLeft(0);
-    spinsSinceSave_ = 0;
+    saves_.reset();
 
     if (tournament) {
         betIndex_ = spin::matchBetIndex(static_cast<int>(betArray_->count()));

@@ -25,6 +25,7 @@
 #include "game/spin/MachineRules.h"
 #include "game/spin/MatchPlay.h"
 #include "game/spin/PayTable.h"
+#include "game/spin/SaveCadence.h"
 #include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
@@ -192,7 +193,7 @@ class Reelvane : public engine::Ref {
     SpinType getCurrentSpinType() const { return flow_.isFreeSpin() ? SpinTypeFree : SpinTypePaid; }
     /// What follows a spin, as the spin engine decides it (free spins, features).
     const spin::FeatureFlow& getFeatureFlow() const { return flow_; }
-    int getSpinsSinceSave() const { return spinsSinceSave_; }
+    int getSpinsSinceSave() const { return saves_.spinsSinceSave(); }
     int getFreeSpin3() const { return freeSpin3_; }
     int getFreeSpin4() const { return freeSpin4_; }
     int getFreeSpin5() const { return freeSpin5_; }
@@ -294,7 +295,7 @@ class Reelvane : public engine::Ref {
     int wildFrame_ = 0, bonusFrame_ = 0, scatterFrame_ = 0;
     float wildFrameTime_ = 0, bonusFrameTime_ = 0, scatterFrameTime_ = 0;
     int reelLength_ = 0;
-    int spinsSinceSave_ = 0;
+    spin::SaveCadence saves_;  ///< spins started since the profile was last saved
     int freeSpin3_ = 0, freeSpin4_ = 0, freeSpin5_ = 0;
     spin::MatchPlay match_;  ///< tournament play: the clock's length, the totals, the end
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kSpinsBetweenSaves = 5;
 constexpr char kBigWinSound[] = "BigWin.wav";
 constexpr char kSmallWinSound[] = "SmallWin.wav";
 
@@ -83,7 +82,7 @@ void Reelvane::spinWithType(SpinType type) {
     }
     // Pending line presentations are dropped.
     if (linesActionArray_) linesActionArray_->removeAllObjects();
-    spinsSinceSave_ += 1;
+    saves_.spinStarted();
     if (layer_) layer_->stopAllActions();
     ui->setAllLineHidden();
     // The banner counts the free spin now starting.
@@ -283,10 +282,7 @@ void Reelvane::spinEndUpdateData() {
         if (isMatchMode()) player->winCoins(winCoins_);
         ui->updateUserCoinLabel();
     }
-    if (spinsSinceSave_ >= kSpinsBetweenSaves) {
-        Game::sharedGame()->save();
-        spinsSinceSave_ = 0;
-    }
+    if (saves_.saveDue()) Game::sharedGame()->save();
     // After time-up the match ends with this spin, or once the feature it belongs to is over.
     if (isMatchMode() && match_.endsNow(isFeatureRunning())) matchModeExit();
 }

@@ -1,8 +1,9 @@
-// The lines and bet buttons' steps, and the tournament's bet.
+// The lines and bet buttons' steps, the tournament's bet, and how often spins save the profile.
 
 #include <gtest/gtest.h>
 
 #include "game/spin/BetChoice.h"
+#include "game/spin/SaveCadence.h"
 
 namespace {
 
@@ -27,6 +28,20 @@ TEST(BetChoice, TournamentPlayStartsPastTheMiddleOfItsBets) {
     };
     for (const Case& c : {Case{7, 4}, Case{4, 3}, Case{3, 2}, Case{5, 3}})
         EXPECT_EQ(spin::matchBetIndex(c.count), c.index) << c.count << " bets";
+}
+
+TEST(SaveCadence, EveryFifthSpinStartedSaves) {
+    spin::SaveCadence cadence;
+    int saves = 0;
+    for (int spin = 1; spin <= 12; ++spin) {
+        cadence.spinStarted();
+        if (cadence.saveDue()) {
+            ++saves;
+            EXPECT_TRUE(spin == 5 || spin == 10) << spin;
+        }
+    }
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(cadence.spinsSinceSave(), 2);
 }
 
 }  // namespace
