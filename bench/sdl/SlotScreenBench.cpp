@@ -37,7 +37,7 @@ class SlotScreen {
         backend_ = startOffscreenDirector(0, width, height);
         Director& director = Director::shared();
         if (gles2) director.setRenderBackend(gles2);
-        composition::wireGame();  // what a launch wires: the machine opens the real slot screen
+        composition::buildProcessObjects();  // what a launch builds: the real slot screen opens
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
         Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
         for (const RefPtr<Node>& child : scene->getChildren())
@@ -48,7 +48,7 @@ class SlotScreen {
     ~SlotScreen() {
         Director::shared().purge();
         Director::shared().setRenderBackend(nullptr);
-        ResourcesManager::resetForTests();
+        ResourcesManager::install(nullptr);  // its caches go with the screen
     }
     bool ready() const {
         return layer_ && layer_->getReelvane() && layer_->getReelvane()->getBigWinAnimation();
