@@ -225,10 +225,10 @@ void Reelvane::processingSpinResult() {
     flow_.evaluated(outcome.scatterCount, outcome.bonusCount);
 
     spinEndUpdateData();
-    if (outcome.keptCount == 0 && !outcome.startsFreeSpins()) {
-        spinAndShowResultEnd();
-    } else {
+    if (outcome.hasResultToShow()) {
         showSpinResult(lines);
+    } else {
+        spinAndShowResultEnd();
     }
 }
 
