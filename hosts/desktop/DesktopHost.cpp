@@ -38,6 +38,11 @@
 namespace {
 
 constexpr char kTitle[] = "Luck Burrow";
+// A software window draws on one thread for each 960 x 640 pixels of its surface, rounded up:
+// one thread draws such a frame in about 2 ms, far within a 60th of a second, on a fifth less
+// CPU than four threads cutting it into bands and handing them round; a full-screen frame of
+// 1920 x 1080 pixels takes four to keep 60 frames a second.
+constexpr float kPixelsPerDrawThread = 960.0f * 640.0f;
 /// The window's icon, in the asset folder.
 constexpr char kWindowIcon[] = "icons/luckburrow-64.png";
 /// The game's saved values, in the data folder.
@@ -172,6 +177,7 @@ int DesktopHost::openGraphics() {
             *this, [this](float x, float y) { return windowToDesign(x, y); });
         const engine::Size size = window_->windowSize();
         translator_->setWindowSize(size.width, size.height);
+        fitDrawThreads();
     }
     engine::Director& director = engine::Director::shared();
     director.setRenderBackend(backend_);
@@ -232,6 +238,7 @@ void DesktopHost::shutdown() {
     engine::setAudioEngine(nullptr);
     audio_.reset();
     translator_.reset();
+    software_.reset();
     backend_.reset();
     gles2_.reset();
     window_.reset();
@@ -464,13 +471,22 @@ bool DesktopHost::openWindowAndRenderer() {
     engine::log("window: drawing with SDL's %s renderer%s%s", software->rendererName(),
                 software->drawsOnFastPaths() ? " into the window's surface" : "", why.c_str());
     backend_ = software;
+    software_ = software;
     return true;
+}
+
+void DesktopHost::fitDrawThreads() {
+    if (!software_ || !software_->drawsOnFastPaths()) return;
+    const engine::Size output = software_->outputSize();
+    const float threads = std::ceil(output.width * output.height / kPixelsPerDrawThread);
+    software_->limitDrawThreads(static_cast<int>(std::min(threads, 64.0f)));
 }
 
 void DesktopHost::surfaceResized() {
     if (gles2_) gles2_->updateSize();
     const engine::Size output = backend_->outputSize();
     engine::Director::shared().setFrameSize(output.width, output.height);
+    fitDrawThreads();
     if (window_ && translator_) {
         const engine::Size size = window_->windowSize();
         translator_->setWindowSize(size.width, size.height);
