@@ -38,11 +38,6 @@
 namespace {
 
 constexpr char kTitle[] = "Luck Burrow";
-// A software window draws on one thread for each 960 x 640 pixels of its surface, rounded up:
-// one thread draws such a frame in about 2 ms, far within a 60th of a second, on a fifth less
-// CPU than four threads cutting it into bands and handing them round; a full-screen frame of
-// 1920 x 1080 pixels takes four to keep 60 frames a second.
-constexpr float kPixelsPerDrawThread = 960.0f * 640.0f;
 /// The window's icon, in the asset folder.
 constexpr char kWindowIcon[] = "icons/luckburrow-64.png";
 /// The game's saved values, in the data folder.
@@ -476,10 +471,8 @@ bool DesktopHost::openWindowAndRenderer() {
 }
 
 void DesktopHost::fitDrawThreads() {
-    if (!software_ || !software_->drawsOnFastPaths()) return;
-    const engine::Size output = software_->outputSize();
-    const float threads = std::ceil(output.width * output.height / kPixelsPerDrawThread);
-    software_->limitDrawThreads(static_cast<int>(std::min(threads, 64.0f)));
+    if (software_ && software_->drawsOnFastPaths())
+        software_->limitDrawThreads(engine::windowDrawThreads(software_->outputSize()));
 }
 
 void DesktopHost::surfaceResized() {

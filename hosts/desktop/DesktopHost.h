@@ -95,7 +95,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     // its renderer is not a software one; else SDL's software renderer. false: no window, or
     // no backend for it (then window_ is set).
     bool openWindowAndRenderer();
-    // A software window's draw threads for its surface's size (see kPixelsPerDrawThread).
+    // A software window's draw threads for its surface's size (engine::windowDrawThreads).
     void fitDrawThreads();
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
