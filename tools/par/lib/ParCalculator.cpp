@@ -493,7 +493,9 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
     // round is found, or else finds the next chunk while its round has a slot, so a thread held up
     // on a busy machine holds up only the jobs that wait for its own.
     struct Round {
-        size_t first = 0, count = 0;  // its chunks
+        // Its chunks: atomic, as a thread may look at a slot while the thread that merged its
+        // round last sets it up for the next (the claims that follow see the new values).
+        std::atomic<size_t> first{0}, count{0};
         std::vector<std::array<std::vector<Move>, kPartitions>> moves;
         std::atomic<size_t> round{0};   // the round the slot holds
         std::atomic<size_t> found{0};   // its chunks found
@@ -504,7 +506,7 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
         std::array<std::vector<Move>, kPartitions>& out = round.moves[index];
         for (std::vector<Move>& list : out) list.clear();
         Landing landing;
-        const Chunk& chunk = chunks[round.first + index];
+        const Chunk& chunk = chunks[round.first.load() + index];
         for (const MergedState* state = chunk.begin; state != chunk.end; ++state) {
             const uint32_t moving = movingLines(state->key, reel);
             groupColumns(state->key, reel, scratch[worker]);
@@ -520,7 +522,8 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
         // The table's memory is far and each move goes somewhere else in it: its slots and
         // states are asked for some moves ahead.
         StateTable& table = tables[partition];
-        for (size_t index = 0; index < round.count; ++index) {
+        const size_t count = round.count.load();
+        for (size_t index = 0; index < count; ++index) {
             const std::vector<Move>& list = round.moves[index][partition];
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i + 2 * kPrefetchMoves < list.size())
@@ -538,8 +541,8 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
         std::max<size_t>(pool.workers(), kMovesPerRound / columns.size() / kStatesPerChunk));
     const auto setUp = [&](size_t round, size_t first, size_t count) {
         Round& slot = slots[round % kRoundsInFlight];
-        slot.first = first;
-        slot.count = count;
+        slot.first.store(first);
+        slot.count.store(count);
         if (slot.moves.size() < count) slot.moves.resize(count);
         slot.found.store(0);
         slot.merged.store(0);
@@ -601,7 +604,7 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
             Round& slot = slots[round % kRoundsInFlight];
             if (slot.round.load() != round) return false;  // the slot's round is still merging
             if (nextChunk.compare_exchange_weak(chunk, chunk + 1)) {
-                find(slot, chunk - slot.first, worker);
+                find(slot, chunk - slot.first.load(), worker);
                 slot.found.fetch_add(1);
                 return true;
             }
