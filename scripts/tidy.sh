@@ -13,14 +13,23 @@ tidy=$(command -v clang-tidy || true)
 [[ -n $tidy ]] || { echo "tidy: clang-tidy is not installed" >&2; exit 2; }
 jobs=${LB_TIDY_JOBS:-$(nproc)}
 
-# Every translation unit of ours in the compile database.
-mapfile -t all < <(python3 - "$db/compile_commands.json" "$PWD" <<'PY'
-import json, os, sys
+# Every translation unit of ours in the compile database. clang-tidy reads a copy of the database
+# without the test programs' precompiled headers (GCC's, which clang cannot read): each unit then
+# parses its own includes.
+tidy_db=$db/tidy
+mkdir -p "$tidy_db"
+mapfile -t all < <(python3 - "$db/compile_commands.json" "$PWD" "$tidy_db/compile_commands.json" <<'PY'
+import json, os, re, sys
 root = sys.argv[2] + "/"
-for entry in json.load(open(sys.argv[1])):
+entries = json.load(open(sys.argv[1]))
+for entry in entries:
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
     if path.startswith(root) and not path.startswith(root + "build/"):
         print(path[len(root):])
+    if "command" in entry:
+        entry["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", entry["command"])
+with open(sys.argv[3], "w") as out:
+    json.dump(entries, out)
 PY
 )
 
@@ -54,7 +63,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 printf '%s\n' "${files[@]}" |
-  xargs -P "$jobs" -n 4 "$tidy" -p "$db" --quiet --extra-arg=-Wno-unknown-warning-option \
+  xargs -P "$jobs" -n 4 "$tidy" -p "$tidy_db" --quiet --extra-arg=-Wno-unknown-warning-option \
     --extra-arg=-Wno-overloaded-virtual >"$log" 2>&1 || status=1
 # clang-tidy prints "N warnings generated." for warnings it suppressed; the findings are the rest.
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" || true

@@ -35,7 +35,7 @@ class SlotScreen {
     ~SlotScreen() {
         engine::Director::shared().purge();
         engine::Director::shared().setRenderBackend(nullptr);
-        ResourcesManager::resetForTests();
+        ResourcesManager::install(nullptr);  // its caches go with the screen
     }
     SlotScreen(const SlotScreen&) = delete;
     SlotScreen& operator=(const SlotScreen&) = delete;
@@ -53,7 +53,7 @@ class SlotScreen {
   private:
     void open() {
         engine::Director& director = engine::Director::shared();
-        composition::wireGame();  // what a launch wires: the machine opens the real slot screen
+        composition::buildProcessObjects();  // what a launch builds: the real slot screen opens
         ResourcesManager::sharedResourcesManager()->loadGlobalResources();
         engine::Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
         for (const engine::RefPtr<engine::Node>& child : scene->getChildren())

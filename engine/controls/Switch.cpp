@@ -99,6 +99,10 @@ void ControlSwitch::onTouchEnded(Touch* touch) {
     bool next = !on_;
     if (moved_) next = convertTouchToNodeSpace(touch).x > getContentSize().width / 2;
     moved_ = false;
+    flipTo(next);
+}
+
+void ControlSwitch::flipTo(bool next) {
     if (next == on_ || !enabled_) return;
     RefPtr<ControlSwitch> keep(this);
     setOn(next, true);
@@ -106,6 +110,12 @@ void ControlSwitch::onTouchEnded(Touch* touch) {
         auto handler = handler_;
         handler(this);
     }
+}
+
+bool ControlSwitch::pressByKey() {
+    if (!enabled_) return false;
+    flipTo(!on_);
+    return true;
 }
 
 void ControlSwitch::onTouchCancelled(Touch* touch) { moved_ = false; }

@@ -1,17 +1,19 @@
 #pragma once
 // ControlSwitch: an on/off switch of four images (mask, on, off, thumb) and two captions. A tap
-// flips it (a drag across it too), then the value-changed handler runs.
+// flips it (a drag across it too), then the value-changed handler runs. By keyboard, Confirm on
+// the focused switch flips it as a tap does.
 
 #include <functional>
 
 #include "engine/base/WeakCallback.h"
+#include "engine/scene/KeyNavigation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 
-class ControlSwitch : public Layer {
+class ControlSwitch : public Layer, public KeyControl {
   public:
     /// Images as sprites (the mask's size is the switch's size); captions may be nullptr.
     static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
@@ -43,8 +45,12 @@ class ControlSwitch : public Layer {
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
+    bool takesKeys() const override { return enabled_; }
+    bool pressByKey() override;
+
   private:
     void layout(bool animated);
+    void flipTo(bool next);
     bool on_ = true;
     bool enabled_ = true;
     bool moved_ = false;

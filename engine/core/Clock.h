@@ -9,6 +9,8 @@ namespace engine {
 double wallClockSeconds();
 /// Replaces the clock; an empty function restores the system clock.
 void setWallClock(std::function<double()> clock);
+/// Moves the clock in use by seconds (forward when positive): a scripted run's hours passing.
+void moveWallClock(double seconds);
 /// The installed clock itself (empty: the system clock); the engine context resets it.
 std::function<double()>& installedWallClock();
 

@@ -45,18 +45,31 @@ bool isUnknownFontName(const std::string& fontName) {
            fontFileFor(fontName) == kRegularFontFile;
 }
 
-FaceChoice chooseFace(const std::u32string& characters, const std::function<bool(char32_t)>& has,
-                      const std::function<bool(char32_t)>& fallbackHas) {
-    auto drawn = [](char32_t c, const std::function<bool(char32_t)>& in) {
-        return c < 0x20 || c == 0x7F || (in && in(c));
+FaceChoice chooseFace(const std::u32string& characters,
+                      const std::function<bool(std::size_t face, char32_t c)>& has) {
+    auto drawn = [&](std::size_t face, char32_t c) {
+        return c < 0x20 || c == 0x7F || has(face, c);
+    };
+    auto count = [&](std::size_t face) {
+        return static_cast<std::size_t>(std::count_if(characters.begin(), characters.end(),
+                                                      [&](char32_t c) { return drawn(face, c); }));
     };
     FaceChoice choice;
-    const bool ownFaceHasAll = std::all_of(characters.begin(), characters.end(),
-                                           [&](char32_t c) { return drawn(c, has); });
-    choice.fallback = !ownFaceHasAll && fallbackHas;
-    const std::function<bool(char32_t)>& face = choice.fallback ? fallbackHas : has;
+    std::size_t best = 0;
+    for (std::size_t face = 0; face <= kFallbackFontCount; ++face) {
+        const std::size_t n = count(face);
+        if (n == characters.size()) {
+            choice.face = face;
+            choice.characters = characters;
+            return choice;
+        }
+        if (n > best) {
+            best = n;
+            choice.face = face;
+        }
+    }
     for (char32_t c : characters) {
-        if (drawn(c, face)) choice.characters.push_back(c);
+        if (drawn(choice.face, c)) choice.characters.push_back(c);
     }
     return choice;
 }

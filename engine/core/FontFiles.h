@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace engine {
@@ -12,8 +13,11 @@ namespace engine {
 /// The bundled fonts, relative to the asset root.
 inline constexpr char kRegularFontFile[] = "fonts/LiberationSans-Regular.ttf";
 inline constexpr char kBoldFontFile[] = "fonts/LiberationSans-Bold.ttf";
-/// The face a text is drawn in when its font lacks one of its characters (other scripts, emoji).
-inline constexpr char kFallbackFontFile[] = "fonts/FallbackSans-Regular.ttf";
+/// The faces a text is drawn in when its font lacks one of its characters (other scripts, emoji),
+/// in the order they are tried: nearly every name, then the ideographs the first cannot hold.
+inline constexpr const char* kFallbackFontFiles[] = {"fonts/FallbackSans-Regular.ttf",
+                                                     "fonts/FallbackIdeographs-Regular.ttf"};
+inline constexpr std::size_t kFallbackFontCount = std::size(kFallbackFontFiles);
 /// Longer texts are cut to this many bytes (logged): nothing on a screen needs more.
 inline constexpr std::size_t kMaxTextBytes = 16 * 1024;
 /// Rendered text never exceeds this many pixels on a side.
@@ -33,15 +37,19 @@ std::string fontFileFor(const std::string& fontName);
 /// A name that falls back to the regular face without being one of its names (worth a log line).
 bool isUnknownFontName(const std::string& fontName);
 
-/// The characters of a text as one face draws them: in its own font when that has every one,
-/// else in the fallback face (when there is one); characters the face drawing them lacks are
-/// left out, so none is drawn as a missing-glyph box. Line breaks and other controls are kept.
+/// The face a text is drawn in and its characters as that face draws them. Face 0 is the text's
+/// own font, face i the fallback kFallbackFontFiles[i - 1]. It is the first face that has every
+/// character, else the one that has the most (the earlier on a tie); characters the chosen face
+/// lacks are left out, so none is drawn as a missing-glyph box. Line breaks and other controls
+/// are kept. has(face, c) is asked of a face only when every face before it lacks a character,
+/// so a backend may open the fallback faces as they are first needed (a face that cannot be
+/// opened has nothing).
 struct FaceChoice {
-    bool fallback = false;
+    std::size_t face = 0;
     std::u32string characters;
 };
-FaceChoice chooseFace(const std::u32string& characters, const std::function<bool(char32_t)>& has,
-                      const std::function<bool(char32_t)>& fallbackHas);
+FaceChoice chooseFace(const std::u32string& characters,
+                      const std::function<bool(std::size_t face, char32_t c)>& has);
 
 /// The whole pixels a font size draws at, within kMinFontPixels..kMaxFontPixels (NaN counts as
 /// the smallest).

@@ -45,8 +45,11 @@ bool isDialogBackdrop(Node* node) {
     return box.size.width >= win.width && box.size.height >= win.height;
 }
 
-bool isReachable(MenuItem* item) {
-    if (!item->isEnabled() || !item->isVisibleInTree()) return false;
+bool isReachable(Node* node) {
+    if (auto* control = dynamic_cast<KeyControl*>(node))
+        return control->takesKeys() && node->isVisibleInTree();
+    auto* item = dynamic_cast<MenuItem*>(node);
+    if (!item || !item->isEnabled() || !item->isVisibleInTree()) return false;
     auto* menu = dynamic_cast<Menu*>(item->getParent());
     return !menu || menu->isEnabled();
 }
@@ -64,7 +67,9 @@ bool saysCancel(std::string word) {
 }
 
 // A button that closes: its name, its menu's name or its picture's file says so.
-bool isCancelButton(MenuItem* item) {
+bool isCancelButton(Node* node) {
+    auto* item = dynamic_cast<MenuItem*>(node);
+    if (!item) return false;
     if (saysCancel(item->getName())) return true;
     if (Node* menu = item->getParent(); menu && saysCancel(menu->getName())) return true;
     auto* pictured = dynamic_cast<MenuItemSprite*>(item);
@@ -74,8 +79,8 @@ bool isCancelButton(MenuItem* item) {
 
 }  // namespace
 
-std::vector<MenuItem*> KeyNavigation::reachableItems(Node** dialog) {
-    std::vector<MenuItem*> items;
+std::vector<Node*> KeyNavigation::reachableItems(Node** dialog) {
+    std::vector<Node*> items;
     if (dialog) *dialog = nullptr;
     Scene* scene = sceneHost().getRunningScene();
     if (!scene) return items;
@@ -88,11 +93,10 @@ std::vector<MenuItem*> KeyNavigation::reachableItems(Node** dialog) {
             if (dialog) *dialog = node;
             continue;
         }
-        if (auto* item = dynamic_cast<MenuItem*>(node); item && isReachable(item))
-            items.push_back(item);
+        if (isReachable(node)) items.push_back(node);
     }
     // Reading order: rows from the top, each left to right.
-    std::stable_sort(items.begin(), items.end(), [](MenuItem* a, MenuItem* b) {
+    std::stable_sort(items.begin(), items.end(), [](Node* a, Node* b) {
         const Point pa = centreOf(a), pb = centreOf(b);
         if (std::abs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;
         return pa.x < pb.x;
@@ -100,65 +104,65 @@ std::vector<MenuItem*> KeyNavigation::reachableItems(Node** dialog) {
     return items;
 }
 
-MenuItem* KeyNavigation::focused() const {
-    MenuItem* item = focus_.get();
+Node* KeyNavigation::focused() const {
+    Node* item = focus_.get();
     if (!item) return nullptr;
-    const std::vector<MenuItem*> items = reachableItems();
+    const std::vector<Node*> items = reachableItems();
     return std::find(items.begin(), items.end(), item) != items.end() ? item : nullptr;
 }
 
 bool KeyNavigation::press(NavKey key) {
     Node* dialog = nullptr;
-    const std::vector<MenuItem*> items = reachableItems(&dialog);
-    MenuItem* current = focused();
+    const std::vector<Node*> items = reachableItems(&dialog);
+    Node* current = focused();
     // A focus that can no longer be pressed (a dialog came over it, it went away) shows no more.
     if (!current && ring_.get()) focus(nullptr);
     switch (key) {
-        case NavKey::Next:
-        case NavKey::Previous: {
-            if (items.empty()) return false;
-            auto at = std::find(items.begin(), items.end(), current);
-            std::size_t index = 0;
-            if (at != items.end()) {
-                const std::size_t here = static_cast<std::size_t>(at - items.begin());
-                index = key == NavKey::Next ? (here + 1) % items.size()
-                                            : (here + items.size() - 1) % items.size();
-            } else if (key == NavKey::Previous) {
-                index = items.size() - 1;
-            }
-            focus(items[index]);
-            return true;
-        }
-        case NavKey::Confirm:
-            if (current) {
-                pressItem(current);
+        case NavKey::Left:
+        case NavKey::Right:
+            if (auto* control = dynamic_cast<KeyControl*>(current);
+                control && control->stepByKey(key == NavKey::Left ? -1 : 1))
                 return true;
-            }
+            return move(key == NavKey::Left ? NavKey::Previous : NavKey::Next, items, current);
+        case NavKey::Next:
+        case NavKey::Previous:
+            return move(key, items, current);
+        case NavKey::Confirm:
+            if (current) return pressItem(current);
             if (auto* answering = dynamic_cast<KeyAnswering*>(dialog);
                 answering && answering->answerKey(true))
                 return true;
-            if (dialog && items.size() == 1) {
-                pressItem(items.front());
-                return true;
-            }
+            if (dialog && items.size() == 1) return pressItem(items.front());
             return false;
         case NavKey::Cancel:
             if (auto* answering = dynamic_cast<KeyAnswering*>(dialog);
                 answering && answering->answerKey(false))
                 return true;
             // A dialog's, or a screen's own (a pushed screen's back button).
-            for (MenuItem* item : items) {
-                if (isCancelButton(item)) {
-                    pressItem(item);
-                    return true;
-                }
+            for (Node* item : items) {
+                if (isCancelButton(item)) return pressItem(item);
             }
             return false;
     }
     return false;
 }
 
-void KeyNavigation::focus(MenuItem* item) {
+bool KeyNavigation::move(NavKey key, const std::vector<Node*>& items, Node* current) {
+    if (items.empty()) return false;
+    auto at = std::find(items.begin(), items.end(), current);
+    std::size_t index = 0;
+    if (at != items.end()) {
+        const std::size_t here = static_cast<std::size_t>(at - items.begin());
+        index = key == NavKey::Next ? (here + 1) % items.size()
+                                    : (here + items.size() - 1) % items.size();
+    } else if (key == NavKey::Previous) {
+        index = items.size() - 1;
+    }
+    focus(items[index]);
+    return true;
+}
+
+void KeyNavigation::focus(Node* item) {
     if (Node* ring = ring_.get()) ring->removeFromParentAndCleanup(true);
     ring_ = nullptr;
     focus_ = item;
@@ -180,11 +184,15 @@ void KeyNavigation::focus(MenuItem* item) {
     ring_ = ring;
 }
 
-void KeyNavigation::pressItem(MenuItem* item) {
+bool KeyNavigation::pressItem(Node* node) {
+    if (auto* control = dynamic_cast<KeyControl*>(node)) return control->pressByKey();
+    auto* item = dynamic_cast<MenuItem*>(node);
+    if (!item) return false;
     const RefPtr<MenuItem> held(item);
     item->selected();
     item->unselected();
     item->activate();
+    return true;
 }
 
 }  // namespace engine

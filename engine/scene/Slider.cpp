@@ -1,6 +1,7 @@
 #include "engine/scene/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Touch.h"
 
@@ -62,8 +63,10 @@ float ControlSlider::valueAt(Touch* touch) const {
     return std::clamp((convertTouchToNodeSpace(touch).x - inset_) / span, 0.0f, 1.0f);
 }
 
-void ControlSlider::follow(Touch* touch) {
-    const float next = valueAt(touch);
+void ControlSlider::follow(Touch* touch) { changeTo(valueAt(touch)); }
+
+void ControlSlider::changeTo(float value) {
+    const float next = std::clamp(value, 0.0f, 1.0f);
     if (next == value_) return;
     RefPtr<ControlSlider> keep(this);
     setValue(next);
@@ -71,6 +74,25 @@ void ControlSlider::follow(Touch* touch) {
         auto handler = changed_;
         handler(this);
     }
+}
+
+void ControlSlider::letGo() {
+    RefPtr<ControlSlider> keep(this);
+    if (released_) {
+        auto handler = released_;
+        handler(this);
+    }
+}
+
+bool ControlSlider::stepByKey(int direction) {
+    if (!enabled_) return false;
+    // To the next whole step, so that a value a finger left between steps lands on one.
+    const float steps = value_ / kKeyStep;
+    const float next = direction > 0 ? std::floor(steps + 1e-3f) + 1 : std::ceil(steps - 1e-3f) - 1;
+    const float before = value_;
+    changeTo(next * kKeyStep);
+    if (value_ != before) letGo();
+    return true;
 }
 
 bool ControlSlider::onTouchBegan(Touch* touch) {
@@ -90,11 +112,7 @@ void ControlSlider::onTouchMoved(Touch* touch) {
 void ControlSlider::onTouchEnded(Touch* touch) {
     if (!enabled_) return;
     follow(touch);
-    RefPtr<ControlSlider> keep(this);
-    if (released_) {
-        auto handler = released_;
-        handler(this);
-    }
+    letGo();
 }
 
 void ControlSlider::onTouchCancelled(Touch*) {}

@@ -11,6 +11,7 @@
 #include "game/host/HostStoreEvents.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/player/Game.h"
+#include "game/player/User.h"
 #include "game/player/VantorConfig.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/slot/SlotController.h"
@@ -41,7 +42,9 @@ GameApp::Hooks defaultHooks() {
         GameNetworking::sharedNetworking()->getMatchWinData();
     };
     hooks.catchUpLobbyClock = [] {
-        if (auto* lobby = dynamic_cast<HomeLayer*>(Game::sharedGame()->getCurHomeLayer()))
+        // A lobby on screen has loaded the profile.
+        Game* game = Game::existingGame();
+        if (auto* lobby = game ? dynamic_cast<HomeLayer*>(game->getCurHomeLayer()) : nullptr)
             lobby->updateHourBonusState(nullptr);
     };
     return hooks;
@@ -54,8 +57,8 @@ void wireScoreService(const std::shared_ptr<engine::HttpClient>& client,
 
 namespace {
 
-void wireHostScoreService() {
-    // The score client sends through the host's HTTP client to the installation's service.
+// The score client sends through the host's HTTP client to the installation's service.
+void buildScoreService() {
     engine::HttpClient* client = engine::httpClient();
     wireScoreService(client ? client->shared_from_this() : nullptr, GameSettings::current());
 }
@@ -76,21 +79,29 @@ void wireNavigation() {
 }  // namespace
 
 void buildProcess() {
-    // The host store first: the first scene and the player's profile read the balances.
+    // The host store first: everything after it may read a balance.
     HostStore::initialize(true);
-    // The game object with the profile is made by its first user, the first scene (the lobby),
-    // after the engine's set-up and the global sheets; the profile's load reads the configuration.
-    VantorConfig::install(VantorConfig::load());
-    ResourcesManager::install(engine::makeRef<ResourcesManager>());
-    GameNetworking::install(engine::makeRef<GameNetworking>());
-    wireHostScoreService();
-    PendingScores::install(engine::makeRef<PendingScores>());
-    wireHandlers();
-    wireNavigation();
+    buildProcessObjects();
 }
 
-void wireGame() {
-    wireHostScoreService();
+void buildProcessObjects() {
+    // The profile: the game object holding the player's User, read from nothing yet. It is loaded
+    // when the first scene asks for it (Game::sharedGame), so no host call comes before that
+    // scene; its load reads the configuration's launch mark.
+    engine::RefPtr<Game> game = engine::makeRef<Game>(engine::makeRef<User>());
+    Game::install(game);
+    // The configuration: its first load marks the installation launched (for the next process).
+    engine::RefPtr<VantorConfig> config = VantorConfig::load();
+    VantorConfig::install(config);
+    game->setConfiguration(config);
+    // The resources play their sounds by the configuration's switches and volumes.
+    ResourcesManager::install(engine::makeRef<ResourcesManager>(config));
+    // The score client, then the two that send through it: the prize check (which pays into the
+    // profile) and the kept match results.
+    buildScoreService();
+    const ScoreService& scores = ScoreService::current();
+    GameNetworking::install(engine::makeRef<GameNetworking>(game, scores));
+    PendingScores::install(engine::makeRef<PendingScores>(scores));
     wireHandlers();
     wireNavigation();
 }

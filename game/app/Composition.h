@@ -1,8 +1,9 @@
 #pragma once
 // The composition root: the one place that builds the process's objects and wires the game's
 // hooks, handlers and services, read top to bottom. GameApp's launch calls buildProcess once; a new
-// process (or a test's next "process") starts from resetProcess. No accessor wires anything
-// itself; the named accessors (`sharedGame`, `sharedConfig`, ...) hand out what buildProcess made.
+// process (or a test's next "process") starts from resetProcess. No accessor builds or wires
+// anything itself: the named accessors (`sharedGame`, `sharedConfig`, ...) hand out what
+// buildProcess made, and each object is given the ones it uses when it is made.
 
 #include <memory>
 
@@ -19,21 +20,21 @@ namespace composition {
 /// on background, the tournament prize asked for and the lobby's clock caught up on foreground.
 GameApp::Hooks defaultHooks();
 
-/// Builds the process's objects in their start-up order and hands them to their slots: the host
-/// store, the configuration, the resources, the networking, the score client, the pending
-/// results; then wires the handlers and the navigation (as wireGame). The game object with the
-/// player's profile is made by the first scene that uses it.
+/// Starts the host store, then builds the process's objects (buildProcessObjects). Nothing in
+/// it calls the host after the store's start: the profile's load, the first host read, comes
+/// with the first scene.
 void buildProcess();
 
-/// Wires what the game's parts need from each other: the store's purchase and refund events
-/// redraw the balances, the tournament's result dialog and upload overlay go into the slot model
-/// (whatever screen comes first), the screens reach each other through the game's navigation,
-/// and a machine opens the product's slot screen; the score client gets the installed HTTP client
-/// and the game's settings.
-void wireGame();
+/// Builds the process's objects in their start-up order, each given what it uses, and installs
+/// them behind the named accessors: the game object holding the player's profile (not yet
+/// loaded), the configuration (loaded), the resources, the score client (over the installed HTTP
+/// client), the prize check, the kept match results; then wires the handlers and the navigation.
+/// Reads the saved values (the configuration) and calls no host. A test's "process" starts here.
+void buildProcessObjects();
 
 /// The score client the game uses: client (held weakly) and the settings' address and key.
-/// wireGame calls it with the host's client; a test that installs its own client calls it again.
+/// buildProcessObjects calls it with the host's client; a test that installs its own client calls
+/// it again (the prize check and the kept results send through the new one).
 void wireScoreService(const std::shared_ptr<engine::HttpClient>& client,
                       const GameSettings& settings);
 

@@ -22,6 +22,8 @@ inline constexpr char kShowBannerAds[] = "showbannerads";
 inline constexpr char kHideBannerAds[] = "hidebannerads";
 inline constexpr char kSingleSlotEnter[] = "on_single_slot_enter";
 inline constexpr char kSingleSlotBackHome[] = "on_single_slot_backhome";
+/// The player chose to leave the game (the lobby's question): the host ends the app.
+inline constexpr char kQuitGame[] = "quitgame";
 
 /// The only named string value the game asks the host for (HostStore::easyJavaStringCall).
 inline constexpr char kDeviceId[] = "deviceid";

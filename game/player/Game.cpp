@@ -8,11 +8,12 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameContext.h"
+#include "game/player/VantorConfig.h"
 #include "game/ui/DesignSize.h"
 
 namespace {
 
-// Made on first use; dropped when the game context is reset.
+// Installed by the composition root; dropped when the game context is reset.
 struct GameSlot {
     engine::RefPtr<Game> game;
     bool notSavedNoticeShown = false;
@@ -53,19 +54,35 @@ void showNotSavedNotice() {
 
 Game* Game::sharedGame() {
     engine::RefPtr<Game>& game = instance();
-    if (game) return game.get();
-    game = engine::makeRef<Game>();
-    engine::RefPtr<User> user = engine::makeRef<User>();
-    user->loadUserInfo();
-    game->setUser(user.get());
+    if (!game) {
+        engine::programmingError(
+            "game: the game object was asked for before the composition root built it "
+            "(composition::buildProcess, or a test's process fixture); one is made now");
+        install(engine::makeRef<Game>(engine::makeRef<User>()));
+    }
+    game->loadProfile();
     return game.get();
 }
 
-Game* Game::existingGame() { return instance().get(); }
+Game* Game::existingGame() {
+    Game* game = instance().get();
+    return game && game->isProfileLoaded() ? game : nullptr;
+}
 
-void Game::resetForTests() {
-    instance() = nullptr;
-    slot().notSavedNoticeShown = false;
+void Game::install(engine::RefPtr<Game> game) { instance() = std::move(game); }
+
+Game::Game(engine::RefPtr<User> profile) : user_(std::move(profile)) {}
+
+Game::~Game() = default;
+
+void Game::setConfiguration(engine::RefPtr<VantorConfig> config) { config_ = std::move(config); }
+
+void Game::loadProfile() {
+    if (profileLoaded_ || !user_) return;
+    profileLoaded_ = true;
+    // A game object made without the root reads the installed configuration.
+    if (!config_) config_ = VantorConfig::sharedConfig();
+    user_->loadUserInfo(*config_);
 }
 
 void Game::storeNotWritten(const char* store) {

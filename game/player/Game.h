@@ -11,6 +11,7 @@
 #include "game/player/User.h"
 
 class Reelvane;
+class VantorConfig;
 
 /// A screen that shows the player's coins or boosters and redraws them on request. The lobby
 /// (HomeLayer::refreshStatusLabels) and the booster dialog (BoosterUseLayer::refreshLabels)
@@ -25,13 +26,13 @@ class PlayerStatusView {
 
 class Game : public engine::Ref {
   public:
-    /// The instance; created, with the profile loaded, on the first call.
+    /// The game object the composition root built. Its profile is loaded on the first call, the
+    /// first scene's (or a settlement's just before it), so after the host store has started.
     static Game* sharedGame();
-    /// The instance when one has been made, else nullptr; never makes one.
+    /// The game object once its profile has been loaded, else nullptr; loads nothing.
     static Game* existingGame();
-    /// Forgets the instance so the next sharedGame() loads the profile afresh, as a new process
-    /// would. Tests only.
-    static void resetForTests();
+    /// Makes game the instance (the composition root).
+    static void install(engine::RefPtr<Game> game);
     /// A store (the saved values, the host's store) could not be written: logged each time, and
     /// the player is told once in the process, on screen, that progress is not being saved. The
     /// stores keep what was not written and try again with their next write.
@@ -65,7 +66,20 @@ class Game : public engine::Ref {
     /// open slot machine; and the booster dialog when it is open.
     void refreshUserLabel();
 
-    Game() = default;
+    /// A game object holding profile, not loaded yet: nothing is read until the profile's load,
+    /// which reads the configuration's launch mark and the host's balances.
+    explicit Game(engine::RefPtr<User> profile);
+    ~Game() override;
+    /// The configuration the profile's load reads (built after the game object).
+    void setConfiguration(engine::RefPtr<VantorConfig> config);
+    /// Loads the profile (User::loadUserInfo) unless it has been loaded.
+    void loadProfile();
+    /// The profile, loaded first if it has not been.
+    User* profile() {
+        loadProfile();
+        return user_.get();
+    }
+    bool isProfileLoaded() const { return profileLoaded_; }
 
   private:
     void setCurSlotObject(Reelvane* slot, engine::Ref* alive, std::function<void()> refreshLabels);
@@ -84,4 +98,6 @@ class Game : public engine::Ref {
     ScreenRef curBoosterUseLayer_;
     bool isNeedUploadMatchScore_ = false;
     engine::RefPtr<User> user_;
+    engine::RefPtr<VantorConfig> config_;
+    bool profileLoaded_ = false;
 };

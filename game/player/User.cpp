@@ -210,8 +210,8 @@ void User::saveUserInfo() {
     if (!store.flush()) Game::storeNotWritten("the saved values");
 }
 
-void User::loadUserInfo() {
-    const bool firstLaunch = !VantorConfig::sharedConfig()->getLaunchedBefore();
+void User::loadUserInfo(const VantorConfig& config) {
+    const bool firstLaunch = !config.getLaunchedBefore();
     engine::KeyValueStore& store = engine::userDefaults();
     const std::string grant = store.getString(VantorConfig::kStartGrantKey);
     // A first launch decides on the starting grant here; a launch stopped before it was whole

@@ -7,6 +7,8 @@
 
 #include "engine/base/RefPtr.h"
 
+class VantorConfig;
+
 class User : public engine::Ref {
   public:
     static constexpr double kStartCoins = 3000;
@@ -62,7 +64,8 @@ class User : public engine::Ref {
 
     // --- persistence -----------------------------------------------------------------------
     void saveUserInfo();
-    void loadUserInfo();
+    /// Loads the saved profile; config tells whether this is the installation's first launch.
+    void loadUserInfo(const VantorConfig& config);
     /// Brings the host's balances into their sound range (coins 0 to kMaxCoins, boosters not
     /// negative), one log line for each changed.
     void clampBalances();

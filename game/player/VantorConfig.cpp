@@ -69,11 +69,14 @@ engine::RefPtr<VantorConfig> VantorConfig::load() {
 void VantorConfig::install(engine::RefPtr<VantorConfig> config) { instance() = std::move(config); }
 
 VantorConfig* VantorConfig::sharedConfig() {
-    if (!instance()) install(load());
+    if (!instance()) {
+        engine::programmingError(
+            "settings: the configuration was asked for before the composition root built it "
+            "(composition::buildProcess, or a test's process fixture); it is loaded now");
+        install(load());
+    }
     return instance().get();
 }
-
-void VantorConfig::resetForTests() { instance() = nullptr; }
 
 void VantorConfig::loadState() {
     engine::KeyValueStore& store = engine::userDefaults();

@@ -22,17 +22,13 @@ class VantorConfig : public engine::Ref {
     static constexpr int kDefaultMusicVolume = 70;
     static constexpr int kDefaultEffectVolume = 100;
 
-    /// The instance the composition root built; one is made (its state loaded) when a part is
-    /// used without the root (a test's).
+    /// The instance the composition root built.
     static VantorConfig* sharedConfig();
     /// A new configuration with its state loaded (the first load of an installation marks it as
     /// launched).
     static engine::RefPtr<VantorConfig> load();
     /// Makes config the instance (the composition root, at launch).
     static void install(engine::RefPtr<VantorConfig> config);
-    /// Drops the instance so the next sharedConfig() loads afresh, as a new process would. Tests
-    /// only.
-    static void resetForTests();
 
     virtual bool getLaunchedBefore() const { return launchedBefore_; }
     virtual void setLaunchedBefore(bool value) { launchedBefore_ = value; }
@@ -89,7 +85,7 @@ class VantorConfig : public engine::Ref {
     static bool isEnglishLocale();
     static bool isChineseLocale();
 
-    /// A configuration with every field at its absent value (the game uses sharedConfig()).
+    /// A configuration with every field at its absent value (the game's is load()'s).
     VantorConfig() = default;
 
   private:

@@ -39,20 +39,27 @@ engine::String* soundName(const std::string& prefix, const char* suffix) {
 
 }  // namespace
 
-ResourcesManager::ResourcesManager()
-    : slotData_(engine::makeRef<engine::Dictionary>()),
+ResourcesManager::ResourcesManager(engine::RefPtr<VantorConfig> config)
+    : config_(std::move(config)),
+      slotData_(engine::makeRef<engine::Dictionary>()),
       globalData_(engine::makeRef<engine::Dictionary>()) {}
+
+ResourcesManager::~ResourcesManager() = default;
 
 void ResourcesManager::install(engine::RefPtr<ResourcesManager> manager) {
     instance() = std::move(manager);
 }
 
 ResourcesManager* ResourcesManager::sharedResourcesManager() {
-    if (!instance()) install(engine::makeRef<ResourcesManager>());
+    if (!instance()) {
+        engine::programmingError(
+            "resources: the resources manager was asked for before the composition root built "
+            "it (composition::buildProcess, or a test's process fixture); one is made now");
+        install(engine::makeRef<ResourcesManager>(
+            engine::RefPtr<VantorConfig>(VantorConfig::sharedConfig())));
+    }
     return instance().get();
 }
-
-void ResourcesManager::resetForTests() { instance() = nullptr; }
 
 void ResourcesManager::loadGlobalResources() {
     for (const char* sheet : kGlobalSheets)
@@ -120,7 +127,7 @@ engine::Dictionary* ResourcesManager::readGlobalPlist(const char* path) {
 }
 
 unsigned ResourcesManager::playEffect(const char* name) {
-    if (VantorConfig::sharedConfig()->getEffectOff()) return kNoSound;
+    if (config_->getEffectOff()) return kNoSound;
     if (!name) {
         engine::log("resources: an effect without a name was not played");
         return kNoSound;
@@ -135,14 +142,13 @@ void ResourcesManager::continueBackgroundMusic(const char* name) {
 
 void ResourcesManager::applySoundVolumes() {
     constexpr float kPercent = 100;
-    const VantorConfig* config = VantorConfig::sharedConfig();
-    engine::audioEngine().setMusicVolume(static_cast<float>(config->getMusicVolume()) / kPercent);
-    engine::audioEngine().setEffectsVolume(static_cast<float>(config->getEffectVolume()) /
+    engine::audioEngine().setMusicVolume(static_cast<float>(config_->getMusicVolume()) / kPercent);
+    engine::audioEngine().setEffectsVolume(static_cast<float>(config_->getEffectVolume()) /
                                            kPercent);
 }
 
 void ResourcesManager::playBackgroundMusic(const char* name, bool loop) {
-    if (VantorConfig::sharedConfig()->getMusicOff()) return;
+    if (config_->getMusicOff()) return;
     if (!name) {
         engine::log("resources: music without a name was not played");
         return;

@@ -9,19 +9,17 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 
+class VantorConfig;
+
 class ResourcesManager : public engine::Ref {
   public:
     /// What playEffect returns when effects are switched off and nothing plays.
     static constexpr unsigned kNoSound = 0xFFFFFFFF;
 
-    /// The instance the composition root built; one is made when a part is used without the root
-    /// (a test's).
+    /// The instance the composition root built.
     static ResourcesManager* sharedResourcesManager();
     /// Makes manager the instance (the composition root, at launch).
     static void install(engine::RefPtr<ResourcesManager> manager);
-    /// Drops the instance (and its caches) so the next call starts afresh, as a new process
-    /// would. Tests only.
-    static void resetForTests();
 
     /// The frames of "BonusGame_0-hd.plist", then "BonusGame_1-hd.plist", into the sprite-frame
     /// cache. Called once at launch.
@@ -48,8 +46,8 @@ class ResourcesManager : public engine::Ref {
     /// Plays that music looped unless it is the music playing now (a screen uncovered again
     /// keeps its music where it was); nothing happens with music off.
     void continueBackgroundMusic(const char* name);
-    /// Gives the audio engine the player's music and effect volumes (VantorConfig), which scale
-    /// everything it plays from now on.
+    /// Gives the audio engine the player's music and effect volumes (the configuration's), which
+    /// scale everything it plays from now on.
     void applySoundVolumes();
 
     virtual engine::String* getSpinSound() const { return spinSound_.get(); }
@@ -63,13 +61,16 @@ class ResourcesManager : public engine::Ref {
     virtual engine::String* getWildSound() const { return wildSound_.get(); }
     virtual void setWildSound(engine::String* name) { wildSound_ = name; }
 
-    /// A manager with empty caches (the game uses sharedResourcesManager()).
-    ResourcesManager();
+    /// A manager with empty caches whose sounds follow config's music and effect switches and
+    /// volumes.
+    explicit ResourcesManager(engine::RefPtr<VantorConfig> config);
+    ~ResourcesManager() override;
 
   private:
     void nameSoundsOfSlot(int slotId);
     engine::Dictionary* loadSlotMetaData(int slotId);
 
+    engine::RefPtr<VantorConfig> config_;
     engine::RefPtr<engine::Dictionary> slotData_;    // slot id → data dictionary
     engine::RefPtr<engine::Dictionary> globalData_;  // file path → root dictionary
     engine::RefPtr<engine::String> spinSound_;

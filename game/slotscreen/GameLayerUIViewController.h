@@ -128,6 +128,7 @@ class GameLayerUIViewController : public SlotController {
     /// The bottom menus, for the callers that change one alone.
     engine::Menu* getBoosterMenu() const { return boosterMenu_; }
     engine::Menu* getSpinMenu() const { return spinMenu_; }
+    engine::Menu* getHomeMenu() const { return homeMenu_; }
 
   private:
     Reelvane* reelvane() const;

@@ -40,9 +40,20 @@ void GameNetworking::install(engine::RefPtr<GameNetworking> networking) {
 GameNetworking* GameNetworking::sharedNetworking() {
     // Requests hold this object weakly: after a reset a reply still on its way is dropped.
     engine::RefPtr<GameNetworking>& networking = gameContext().get<NetworkingSlot>().networking;
-    if (!networking) install(engine::makeRef<GameNetworking>());
+    if (!networking) {
+        engine::programmingError(
+            "score service: the prize check was asked for before the composition root built it "
+            "(composition::buildProcess, or a test's process fixture); one is made now");
+        install(engine::makeRef<GameNetworking>(engine::RefPtr<Game>(Game::sharedGame()),
+                                                ScoreService::current()));
+    }
     return networking.get();
 }
+
+GameNetworking::GameNetworking(engine::RefPtr<Game> game, const ScoreService& service)
+    : game_(std::move(game)), service_(&service) {}
+
+GameNetworking::~GameNetworking() = default;
 
 std::string GameNetworking::keptClaimId() {
     std::string id = engine::userDefaults().getString(kClaimIdKey);
@@ -53,7 +64,7 @@ std::string GameNetworking::keptClaimId() {
 void GameNetworking::getMatchWinData() {
     // One prize request at a time: returns to the foreground while one is under way ask nothing.
     if (prizeRequestUnderWay_) return;
-    const ScoreService& service = ScoreService::current();
+    const ScoreService& service = *service_;
     const std::string claimId = claimIdToSend();
     const FormFields fields = ScoreService::prizeClaimFields(service.identity(), claimId);
     prizeRequestUnderWay_ = service.send(
@@ -72,7 +83,7 @@ void GameNetworking::onGetMatchWinHttpRequestCompleted(const engine::HttpRespons
     if (claimId != keptClaimId()) return;
     const double prize = ScoreService::readPrizeReply(response.body);
     if (prize > 0) {
-        Game::sharedGame()->getUser()->earnCoins(prize);
+        game_->profile()->earnCoins(prize);
         engine::log("score service: a tournament prize of %.0f coins was paid", prize);
     }
     // Settled: the next request asks with a new id for what is still unclaimed.

@@ -13,14 +13,15 @@
 namespace engine {
 struct HttpResponse;
 }
+class Game;
+class ScoreService;
 
 class GameNetworking : public engine::Ref {
   public:
     /// The saved-values key of the claim id waiting for its reply.
     static constexpr char kClaimIdKey[] = "PendingPrizeClaim";
 
-    /// The instance the composition root built, kept until the game context is reset; one is made
-    /// when a part is used without the root (a test's).
+    /// The instance the composition root built, kept until the game context is reset.
     static GameNetworking* sharedNetworking();
     /// Makes networking the instance (the composition root, at launch).
     static void install(engine::RefPtr<GameNetworking> networking);
@@ -36,8 +37,12 @@ class GameNetworking : public engine::Ref {
     /// The claim id kept for the next prize request, or empty.
     static std::string keptClaimId();
 
-    GameNetworking() = default;
+    /// A prize check that asks through service and pays prizes to game's profile.
+    GameNetworking(engine::RefPtr<Game> game, const ScoreService& service);
+    ~GameNetworking() override;
 
   private:
+    engine::RefPtr<Game> game_;
+    const ScoreService* service_;
     bool prizeRequestUnderWay_ = false;
 };

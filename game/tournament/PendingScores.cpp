@@ -64,7 +64,12 @@ void PendingScores::install(engine::RefPtr<PendingScores> pending) {
 
 PendingScores* PendingScores::shared() {
     engine::RefPtr<PendingScores>& pending = gameContext().get<PendingSlot>().pending;
-    if (!pending) install(engine::makeRef<PendingScores>());
+    if (!pending) {
+        engine::programmingError(
+            "score service: the kept results were asked for before the composition root built "
+            "them (composition::buildProcess, or a test's process fixture); made now");
+        install(engine::makeRef<PendingScores>(ScoreService::current()));
+    }
     return pending.get();
 }
 
@@ -134,7 +139,7 @@ void PendingScores::sendFirst() {
         results.front().matchId = ScoreService::newRequestId();
         store(results);
     }
-    const ScoreService& service = ScoreService::current();
+    const ScoreService& service = *service_;
     const ScoreService::Identity who = service.identity();
     if (who.name.empty()) {
         // The leaderboard lists results by name: they wait until the player has given one.

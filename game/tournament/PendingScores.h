@@ -18,6 +18,7 @@
 namespace engine {
 struct HttpResponse;
 }
+class ScoreService;
 
 class PendingScores : public engine::Ref {
   public:
@@ -33,8 +34,7 @@ class PendingScores : public engine::Ref {
     /// The saved-values key.
     static constexpr char kSavedKey[] = "PendingMatchResults";
 
-    /// The instance the composition root built, kept by the game context; one is made when a part
-    /// is used without the root (a test's).
+    /// The instance the composition root built, kept by the game context.
     static PendingScores* shared();
     /// Makes pending the instance (the composition root, at launch).
     static void install(engine::RefPtr<PendingScores> pending);
@@ -55,13 +55,15 @@ class PendingScores : public engine::Ref {
     /// How many results the service has refused for good since the last call, which clears it.
     size_t takeRefusedCount();
 
-    PendingScores() = default;
+    /// Results sent through service.
+    explicit PendingScores(const ScoreService& service) : service_(&service) {}
 
   private:
     void sendFirst();
     void onSent(const Result& sent, const engine::HttpResponse& response);
     void finish(bool allSent);
 
+    const ScoreService* service_;
     bool sending_ = false;
     size_t refused_ = 0;
     std::vector<std::function<void(bool)>> waiting_;

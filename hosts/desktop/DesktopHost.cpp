@@ -24,6 +24,7 @@
 #include "engine/scene/Menu.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
+#include "game/app/WayBack.h"
 #include "game/slot/Outcomes.h"
 #include "hosts/desktop/DataFolderLock.h"
 #include "hosts/desktop/FixedStepper.h"
@@ -145,6 +146,7 @@ int DesktopHost::prepareData() {
     auto hostStore = std::make_shared<DesktopHostStore>(
         settings.dataDir, HostCatalogue::load(DesktopHostStore::kCatalogueFileName));
     hostStore->setTraceCalls(options_.verbose);
+    hostStore->setQuitHandler([this] { quit_ = true; });
     setHostBackend(hostStore);
     engine::HttpClientOptions http;
     http.caFile = settings.caFile;
@@ -386,24 +388,29 @@ void DesktopHost::keyPressed(engine::HostKey key) {
             input.deleteBackward();
             break;
         case engine::HostKey::Escape:
+            // Typing, Escape ends the text; else it is the way back, as Android's Back key.
             if (input.isEditing()) {
                 input.closeKeyboard();
             } else {
-                keys_.press(engine::NavKey::Cancel);
+                goBack(keys_);
             }
             break;
         case engine::HostKey::FullScreen:
             if (window_) window_->toggleFullScreen();
             break;
         case engine::HostKey::Tab:
-        case engine::HostKey::Right:
         case engine::HostKey::Down:
             keys_.press(engine::NavKey::Next);
             break;
         case engine::HostKey::BackTab:
-        case engine::HostKey::Left:
         case engine::HostKey::Up:
             keys_.press(engine::NavKey::Previous);
+            break;
+        case engine::HostKey::Left:
+            keys_.press(engine::NavKey::Left);
+            break;
+        case engine::HostKey::Right:
+            keys_.press(engine::NavKey::Right);
             break;
     }
 }

@@ -100,7 +100,9 @@ void describe(CLI::App& app, DesktopOptions& options, RawOptions& raw) {
     app.add_flag("--fps", options.showFps, "report frames per second");
     app.add_flag("--verbose", options.verbose,
                  "log every host call and advert count, not only notable events");
-    app.footer("keys: Space spins, F11 toggles full screen, Escape closes the keyboard");
+    app.footer(
+        "keys: Space spins, F11 toggles full screen, Escape closes the keyboard or a dialog,\n"
+        "goes back to the lobby, and in the lobby asks whether to leave the game");
 }
 
 }  // namespace

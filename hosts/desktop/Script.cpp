@@ -104,7 +104,9 @@ struct LineParser {
             if (!arguments(1)) return false;
             std::optional<engine::HostKey> key = engine::hostKeyFromName(words[1]);
             if (!key) {
-                error = "unknown key \"" + words[1] + "\" (space, return, backspace, escape, f11)";
+                error = "unknown key \"" + words[1] +
+                        "\" (space, return, backspace, escape, f11, tab, backtab, left, right, up, "
+                        "down)";
                 return false;
             }
             command.key = *key;
@@ -127,6 +129,15 @@ struct LineParser {
                 command.stops[reel] = static_cast<int>(stop);
             }
             return true;
+        }
+        if (name == "clock") {
+            command.kind = Kind::Clock;
+            if (!arguments(1) || !number(1, &command.seconds)) return false;
+            if (std::abs(command.seconds) <= kMaxScriptClockSeconds) return true;
+            error = "the clock moves at most " +
+                    std::to_string(static_cast<long long>(kMaxScriptClockSeconds)) +
+                    " seconds either way";
+            return false;
         }
         const std::pair<const char*, Kind> bare[] = {{"background", Kind::Background},
                                                      {"foreground", Kind::Foreground},

@@ -8,12 +8,16 @@
 //   tap X Y                       a touch down and up
 //   drag X1 Y1 X2 Y2 SECONDS      a touch moving from one point to another
 //   type TEXT                     text into the edit box being edited (the rest of the line)
-//   key NAME                      space, return, backspace, escape, f11
+//   key NAME                      space, return, backspace, escape, f11, tab, backtab, left,
+//                                 right, up, down
 //   shot FILE.png                 a screenshot of the frame
 //   dump FILE.json                the scene graph
 //   stops S1 S2 S3 S4 S5          the stops of the next paid spin not yet set, reel 1 first
 //                                 (strip positions resting in the middle row; honoured only
 //                                 offscreen; several lines set several spins, in order)
+//   clock SECONDS                 moves the game's wall clock (forward with +SECONDS, back with
+//                                 -SECONDS): the game sees the time pass where it reads the
+//                                 clock, the lobby's 3-hour bonus on `foreground`, say
 //   background, foreground        the application's life-cycle events
 //   quit                          the end (also the end of the file)
 
@@ -35,13 +39,14 @@ struct ScriptCommand {
         Shot,
         Dump,
         Stops,
+        Clock,
         Background,
         Foreground,
         Quit
     };
     Kind kind = Kind::Quit;
     int line = 0;        ///< where it stands in the file (from 1)
-    double seconds = 0;  ///< wait, settle, drag
+    double seconds = 0;  ///< wait, settle, drag, clock
     engine::Point from;  ///< tap, drag
     engine::Point to;    ///< drag
     std::string text;    ///< type, shot, dump
@@ -58,5 +63,7 @@ struct ParsedScript {
 inline constexpr int kMaxScriptStop = 1000000;
 /// The longest wait or drag a script may ask for.
 inline constexpr double kMaxScriptSeconds = 3600;
+/// The farthest a script may move the clock either way (a year).
+inline constexpr double kMaxScriptClockSeconds = 366.0 * 24 * 3600;
 
 ParsedScript parseScript(const std::string& text);

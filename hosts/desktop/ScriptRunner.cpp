@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ std::string perform(const ScriptCommand& command, ScriptHost& host) {
             // A window plays what the stream deals; the line is noted, the run goes on.
             if (!host.setNextStops(command.stops))
                 engine::log("script: line %d: \"stops\" is honoured only offscreen", command.line);
+            return {};
+        case Kind::Clock:
+            engine::moveWallClock(command.seconds);
             return {};
         case Kind::Background:
             host.enterBackground();

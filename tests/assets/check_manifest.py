@@ -33,6 +33,9 @@ import zlib
 
 MAX_SIDE = 2048
 MAX_FILE = 2 * 1024 * 1024
+# A font is opened only when a text needs one of its glyphs; the fallback faces hold the
+# scripts of the names a leaderboard shows.
+MAX_FONT_FILE = 8 * 1024 * 1024
 MAX_TOTAL = 25 * 1024 * 1024
 DESIGN_H = 640
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
@@ -259,8 +262,9 @@ def check_files_listed(c, doc):
             rel = os.path.relpath(full, c.root).replace(os.sep, "/")
             size = os.path.getsize(full)
             total += size
-            if size > MAX_FILE:
-                c.fail("%s: %d bytes, over the %d limit" % (rel, size, MAX_FILE))
+            limit = MAX_FONT_FILE if rel.endswith(".ttf") else MAX_FILE
+            if size > limit:
+                c.fail("%s: %d bytes, over the %d limit" % (rel, size, limit))
             if rel not in listed and not fn.startswith("LICENSE"):
                 c.fail("%s: shipped but not in the manifest" % rel)
     if total > MAX_TOTAL:

@@ -185,12 +185,15 @@ def edges(command, directory):
     if os.path.basename(argv[0]) == "ccache":
         argv = argv[1:]
     out, source, skip = [], None, False
-    for arg in argv:
+    for i, arg in enumerate(argv):
         if skip:
             skip = False
         elif arg in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
-        elif arg in ("-c", "-MD", "-MMD"):
+        elif arg == "-include" and argv[i + 1].endswith("cmake_pch.hxx"):
+            # A test program's precompiled header: its units include the same headers themselves.
+            skip = True
+        elif arg in ("-c", "-MD", "-MMD", "-Winvalid-pch"):
             pass
         else:
             out.append(arg)

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -170,13 +171,18 @@ TEST(ScriptTest, NamesTheFirstWrongLine) {
         {"drag 1 2 3 4\n", "line 1: \"drag\" takes 5 arguments"},
         {"settle\n", "line 1: \"settle\" takes 1 argument"},
         {"settle -2\n", "line 1: a time is 0 to 3600 seconds"},
-        {"key q\n", "line 1: unknown key \"q\" (space, return, backspace, escape, f11)"},
+        {"key q\n",
+         "line 1: unknown key \"q\" (space, return, backspace, escape, f11, tab, "
+         "backtab, left, right, up, down)"},
         {"type\n", "line 1: \"type\" needs text"},
         {"shot   \n", "line 1: \"shot\" needs a file name"},
         {"quit now\n", "line 1: \"quit\" takes 0 arguments"},
         {"stops 1 2 3 4\n", "line 1: \"stops\" takes 5 arguments"},
         {"stops 1 2 3 4 -5\n", "line 1: a stop is a whole number from 0 to 1000000"},
         {"stops 1 2 3.5 4 5\n", "line 1: a stop is a whole number from 0 to 1000000"},
+        {"clock\n", "line 1: \"clock\" takes 1 argument"},
+        {"clock soon\n", "line 1: \"soon\" is not a number"},
+        {"clock +1e9\n", "line 1: the clock moves at most 31622400 seconds either way"},
     };
     for (const Case& c : cases) {
         const ParsedScript script = parseScript(c.script);
@@ -279,6 +285,14 @@ TEST_F(ScriptRunnerTest, TimeAdvancesInWholeFramesAndTouchesSpanThem) {
                                         "moved 20,40", "step 1", "moved 30,60", "ended 30,60",
                                         "step 1", "key 0", "background", "foreground"}));
     EXPECT_EQ(host.frames, 120 + 2 + 4);
+}
+
+TEST_F(ScriptRunnerTest, ClockMovesTheWallClockTheGameReadsEitherWay) {
+    engine::setWallClock([] { return 1000.0; });
+    EXPECT_EQ(play("clock +10800\nclock -60\n").status, ScriptOutcome::kFinished);
+    EXPECT_DOUBLE_EQ(engine::wallClockSeconds(), 1000.0 + 10800 - 60);
+    EXPECT_TRUE(host.calls.empty()) << "the game runs no frame for it";
+    engine::setWallClock(nullptr);
 }
 
 TEST_F(ScriptRunnerTest, QuitAndTheGamesEndStopTheScript) {

@@ -204,6 +204,26 @@ TEST(LuckburrowRunTest, SpacePressesTheSpinButton) {
     EXPECT_EQ(spinButtonEnabled(readAll(workDir() + "/idle.json")), true);
 }
 
+TEST(LuckburrowRunTest, EscapeLeavesTheMachineAndTheLobbyAsksBeforeTheGameEnds) {
+    std::remove((workDir() + "/never.png").c_str());
+    // From the machine to the lobby, where the first launch's welcome is answered first; then
+    // the question, and Return leaves: the run ends before its last line.
+    const std::string script = writeScript("escape.txt",
+                                           "wait 1\nkey escape\nwait 2\nkey escape\nwait 0.5\n"
+                                           "key escape\nwait 0.5\ndump asked.json\n"
+                                           "key return\nwait 0.5\nshot never.png\n");
+    const RunResult run =
+        luckburrow("--offscreen --verbose --start machine:0 --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::size_t home = run.errors.find("host: on_single_slot_backhome");
+    const std::size_t quit = run.errors.find("host: quitgame");
+    ASSERT_NE(home, std::string::npos) << run.errors;
+    ASSERT_NE(quit, std::string::npos) << run.errors;
+    EXPECT_LT(home, quit);
+    EXPECT_NE(readAll(workDir() + "/asked.json").find("\"leaveGameDialog\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(workDir() + "/never.png")) << "the game ended first";
+}
+
 TEST(LuckburrowRunTest, AMissingAssetEndsAScriptedRun) {
     const std::string empty = workDir() + "/no-assets";
     engine::FileUtils::makeDirectories(empty);

@@ -177,10 +177,10 @@ def write_font(out, manifest):
         manifest.append({"name": name, "kind": "font", "where": "root", "path": "fonts/" + file})
     if os.path.exists(FONT_LICENSE_SRC):
         out.copy("fonts/LICENSE-LiberationSans.txt", FONT_LICENSE_SRC)
-    # The face for characters the label fonts lack (other scripts, emoji).
-    out.data(FONTS_FALLBACK.FALLBACK, FONTS_FALLBACK.fallback_bytes(os.path.join(HERE, "cache")))
-    manifest.append({"name": "Fallback Sans", "kind": "font", "where": "root",
-                     "path": FONTS_FALLBACK.FALLBACK})
+    # The faces for characters the label fonts lack (other scripts, emoji).
+    for face, (family, _) in FONTS_FALLBACK.FACES.items():
+        out.data(face, FONTS_FALLBACK.face_bytes(face, os.path.join(HERE, "cache")))
+        manifest.append({"name": family, "kind": "font", "where": "root", "path": face})
     for rel, src in FONTS_FALLBACK.LICENSES:
         out.copy(rel, src)
 

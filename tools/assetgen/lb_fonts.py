@@ -1,12 +1,21 @@
-"""The fallback face: what the game draws a text in when the label font lacks one of its
-characters (names in other scripts, emoji). It is Liberation Sans's Latin with Droid Sans
-Fallback (kana, CJK punctuation and full-width forms, and the ideographs of the common sets of
-simplified Chinese and Japanese) and Symbola (symbols and emoji, drawn as outlines) merged in, all
-from Debian packages, in one TrueType file so a line of mixed scripts is drawn in one face, and
-small enough to ship (the asset check's 2 MB).
+"""The fallback faces: what the game draws a text in when the label font lacks one of its
+characters (names in other scripts, emoji), each merged from Debian's fonts into one TrueType
+file so a line of mixed scripts is drawn in one face. A text goes to the first face that has all
+of its characters (the game's font files list them in this order):
 
-The merge runs in a process of its own with a fixed hash seed, so every run writes the same bytes;
-the result is kept next to its sources' digest and made again only when a source changes.
+- "Fallback Sans": Liberation Sans's Latin with Droid Sans Fallback (kana, CJK punctuation and
+  full-width forms, the ideographs of the common sets of simplified Chinese and Japanese), Symbola
+  (symbols and emoji, drawn as outlines: the text renderers tint white glyphs, so colour emoji
+  could not keep their colours), Nanum Gothic (Hangul syllables and jamo) and DejaVu Sans
+  (Armenian, Georgian) merged in: nearly every name.
+- "Fallback Ideographs": Liberation Sans's Latin, Droid Sans Fallback's kana and every ideograph
+  it has (the unified ideographs, extension A, the compatibility ideographs: traditional Chinese
+  and the rarer Japanese ones) and Hanazono Mincho A's extension B (the ideographs of that plane
+  its "A" face holds are the ones names use, such as U+20BB7). A font holds at most 65,535
+  glyphs, so these could not join the first face.
+
+A face is made in a process of its own with a fixed hash seed, so every run writes the same
+bytes; the result is kept next to its sources' digest and made again only when a source changes.
 """
 import hashlib
 import os
@@ -17,15 +26,21 @@ import tempfile
 LIBERATION = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
 DROID = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
-SOURCES = [LIBERATION, DROID, SYMBOLA]
+NANUM = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"
+HANAZONO = "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 LICENSES = [("fonts/LICENSE-DroidSansFallback.txt", "/usr/share/doc/fonts-droid-fallback/copyright"),
-            ("fonts/LICENSE-Symbola.txt", "/usr/share/doc/fonts-symbola/copyright")]
+            ("fonts/LICENSE-Symbola.txt", "/usr/share/doc/fonts-symbola/copyright"),
+            ("fonts/LICENSE-NanumGothic.txt", "/usr/share/doc/fonts-nanum/copyright"),
+            ("fonts/LICENSE-Hanazono.txt", "/usr/share/doc/fonts-hanazono/copyright"),
+            ("fonts/LICENSE-DejaVuSans.txt", "/usr/share/doc/fonts-dejavu-core/copyright")]
 FALLBACK = "fonts/FallbackSans-Regular.ttf"
+IDEOGRAPHS = "fonts/FallbackIdeographs-Regular.ttf"
 UNITS_PER_EM = 2048
 # Layout and hinting tables of one face mean nothing to the others' glyphs.
 DROPPED_TABLES = ("GSUB", "GPOS", "GDEF", "vhea", "vmtx", "fpgm", "prep", "cvt ", "gasp", "kern",
-                  "FFTM")
-VERSION = "4"
+                  "FFTM", "MATH")
+VERSION = "7"
 
 
 def common_ideographs():
@@ -52,35 +67,64 @@ def ranges(*spans):
     return out
 
 
-def keep_of(path):
-    """The characters taken from each source."""
-    if path == LIBERATION:   # Latin, its punctuation and currency signs
-        return ranges((0x20, 0x24F), (0x2000, 0x206F), (0x20A0, 0x20CF))
-    if path == SYMBOLA:      # symbols, emoji, and the replacement character of bad text
-        return ranges((0x2600, 0x27BF), (0x2B00, 0x2BFF), (0x1F300, 0x1F64F), (0x1F680, 0x1F6FF),
-                      (0x1F900, 0x1F9FF), (0xFFFD, 0xFFFD))
-    if path == DROID:        # kana, CJK punctuation, full-width forms, common ideographs
-        return ranges((0x3000, 0x303F), (0x3040, 0x30FF), (0x31F0, 0x31FF),
-                      (0xFF00, 0xFFEF)) | common_ideographs()
-    return set()
+LATIN = ranges((0x20, 0x24F), (0x2000, 0x206F), (0x20A0, 0x20CF))
+KANA = ranges((0x3000, 0x303F), (0x3040, 0x30FF), (0x31F0, 0x31FF), (0xFF00, 0xFFEF))
 
 
-def digest():
-    h = hashlib.sha256(VERSION.encode())
-    for path in SOURCES:
+def fallback_parts():
+    """The fallback face's sources, each with the characters taken from it and whether its
+    glyphs keep their hinting instructions (as they were first merged)."""
+    return [(LIBERATION, LATIN, True),
+            (DROID, KANA | common_ideographs(), True),
+            # symbols, emoji, and the replacement character of bad text; not the skin tones,
+            # whose swatches would stand beside an outline that cannot take their colour
+            (SYMBOLA, ranges((0x2600, 0x27BF), (0x2B00, 0x2BFF), (0x1F300, 0x1F3FA),
+                             (0x1F400, 0x1F64F), (0x1F680, 0x1F6FF), (0x1F900, 0x1F9FF),
+                             (0xFFFD, 0xFFFD)), True),
+            (NANUM, ranges((0x1100, 0x11FF), (0x3130, 0x318F), (0xA960, 0xA97F),
+                           (0xAC00, 0xD7FF)), False),
+            # Armenian and Georgian, which need no shaping
+            (DEJAVU, ranges((0x530, 0x58F), (0x10A0, 0x10FF), (0x2D00, 0x2D2F)), False)]
+
+
+def ideograph_parts():
+    """The second face's sources, as fallback_parts."""
+    return [(LIBERATION, LATIN, False),
+            (DROID, KANA | ranges((0x2E80, 0x2FDF), (0x3100, 0x312F), (0x31A0, 0x31EF),
+                                  (0x3200, 0x33FF), (0x3400, 0x4DBF), (0x4E00, 0x9FFF),
+                                  (0xF900, 0xFAFF), (0xFE30, 0xFE4F)), False),
+            (HANAZONO, ranges((0x20000, 0x2A6DF)), False)]
+
+
+FACES = {FALLBACK: ("Fallback Sans", fallback_parts),
+         IDEOGRAPHS: ("Fallback Ideographs", ideograph_parts)}
+
+
+def sources_of(face):
+    paths = []
+    for path, _, _ in FACES[face][1]():
+        if path not in paths:
+            paths.append(path)
+    return paths
+
+
+def digest(face):
+    h = hashlib.sha256((VERSION + face).encode())
+    for path in sources_of(face):
         with open(path, "rb") as f:
             h.update(f.read())
     return h.hexdigest()
 
 
-def build(dest):
+def build(face, dest):
     """Writes the merged face to dest."""
     from fontTools import merge, subset
     from fontTools.ttLib import TTFont
     from fontTools.ttLib.scaleUpem import scale_upem
+    family, parts_of = FACES[face]
     with tempfile.TemporaryDirectory() as tmp:
         parts = []
-        for i, path in enumerate(SOURCES):
+        for i, (path, keep, hinted) in enumerate(parts_of()):
             font = TTFont(path)
             for table in DROPPED_TABLES:
                 if table in font:
@@ -89,8 +133,9 @@ def build(dest):
             options.layout_features = []
             options.name_IDs = ["*"]
             options.notdef_outline = True
+            options.hinting = hinted
             subsetter = subset.Subsetter(options)
-            subsetter.populate(unicodes=sorted(keep_of(path) & set(font.getBestCmap())))
+            subsetter.populate(unicodes=sorted(keep & set(font.getBestCmap())))
             subsetter.subset(font)
             if font["head"].unitsPerEm != UNITS_PER_EM:
                 scale_upem(font, UNITS_PER_EM)
@@ -106,23 +151,24 @@ def build(dest):
         for record in list(name.names):
             if record.nameID in (1, 3, 4, 6, 16):
                 name.removeNames(nameID=record.nameID)
-        name.setName("Fallback Sans", 1, 3, 1, 0x409)
-        name.setName("Fallback Sans Regular", 4, 3, 1, 0x409)
-        name.setName("FallbackSans-Regular", 6, 3, 1, 0x409)
+        postscript = family.replace(" ", "")
+        name.setName(family, 1, 3, 1, 0x409)
+        name.setName(family + " Regular", 4, 3, 1, 0x409)
+        name.setName(postscript + "-Regular", 6, 3, 1, 0x409)
         merged.save(dest, reorderTables=True)
 
 
-def fallback_bytes(cache_dir):
+def face_bytes(face, cache_dir):
     """The merged face, from the cache when its sources have not changed."""
-    missing = [p for p in SOURCES if not os.path.exists(p)]
+    missing = [p for p in sources_of(face) if not os.path.exists(p)]
     if missing:
-        raise SystemExit("the fallback font needs %s (scripts/packages.txt)" % ", ".join(missing))
+        raise SystemExit("the fallback fonts need %s (scripts/packages.txt)" % ", ".join(missing))
     os.makedirs(cache_dir, exist_ok=True)
-    key = digest()
-    cached = os.path.join(cache_dir, "FallbackSans-%s.ttf" % key[:16])
+    key = digest(face)
+    cached = os.path.join(cache_dir, "%s-%s.ttf" % (FACES[face][0].replace(" ", ""), key[:16]))
     if not os.path.exists(cached):
         env = dict(os.environ, PYTHONHASHSEED="0")
-        subprocess.run([sys.executable, os.path.abspath(__file__), cached + ".tmp"], env=env,
+        subprocess.run([sys.executable, os.path.abspath(__file__), face, cached + ".tmp"], env=env,
                        check=True)
         os.replace(cached + ".tmp", cached)
     with open(cached, "rb") as f:
@@ -130,4 +176,4 @@ def fallback_bytes(cache_dir):
 
 
 if __name__ == "__main__":
-    build(sys.argv[1])
+    build(sys.argv[1], sys.argv[2])

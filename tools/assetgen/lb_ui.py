@@ -1648,6 +1648,12 @@ def images(prefix, scores):
     add("LeaveMatchPanel@2x.png", ROOT,
         dialog_panel(520, 280, 199, title="LEAVE THE MATCH?", title_size=34,
                      dark=(0.20, 0.11, 0.05)))
+    # the lobby's question before the game is left
+    add("LeaveGamePanel@2x.png", ROOT,
+        dialog_panel(520, 280, 203, title="LEAVE THE GAME?", title_size=34,
+                     dark=(0.20, 0.11, 0.05)))
+    add("LeaveGameLeave@2x.png", ROOT, labelled_button(180, 60, "LEAVE", "red", size=28))
+    add("LeaveGameStay@2x.png", ROOT, labelled_button(180, 60, "STAY", "green", size=28))
     # the shop's purchase confirmation
     add("PurchaseDonePanel@2x.png", ROOT,
         dialog_panel(520, 280, 197, title="THANK YOU!", title_size=36, dark=(0.20, 0.11, 0.05)))

@@ -4,8 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
@@ -94,19 +95,23 @@ SdlFonts::Font* SdlFonts::open(const std::string& fontName, float fontSize) {
 }
 
 SdlFonts::Font* SdlFonts::faceFor(std::string& text, Font* own, float fontSize) {
-    auto provides = [](Font* font) {
-        return [font](char32_t c) { return TTF_GlyphIsProvided32(font->ttf, c) != 0; };
-    };
     const std::u32string characters = decodeUtf8(text);
-    const auto ownHas = provides(own);
-    if (std::all_of(characters.begin(), characters.end(),
-                    [&](char32_t c) { return c < 0x20 || ownHas(c); }))
+    if (std::all_of(characters.begin(), characters.end(), [&](char32_t c) {
+            return c < 0x20 || TTF_GlyphIsProvided32(own->ttf, c) != 0;
+        }))
         return own;
-    Font* fallback = open(kFallbackFontFile, fontSize);
-    const FaceChoice choice = chooseFace(
-        characters, ownHas, fallback ? std::function<bool(char32_t)>(provides(fallback)) : nullptr);
+    // Each face is looked up once, when first asked for.
+    std::array<std::optional<Font*>, kFallbackFontCount + 1> faces{own};
+    auto faceAt = [&](std::size_t face) {
+        if (!faces[face]) faces[face] = open(kFallbackFontFiles[face - 1], fontSize);
+        return *faces[face];
+    };
+    const FaceChoice choice = chooseFace(characters, [&](std::size_t face, char32_t c) {
+        Font* font = faceAt(face);
+        return font != nullptr && TTF_GlyphIsProvided32(font->ttf, c) != 0;
+    });
     text = encodeUtf8(choice.characters);
-    return choice.fallback ? fallback : own;
+    return faceAt(choice.face);
 }
 
 Size SdlFonts::measure(const std::string& text, const TextStyle& style) {

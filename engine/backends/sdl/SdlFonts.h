@@ -25,7 +25,7 @@ class SdlFonts {
 
     /// White text on transparent pixels: with a box, a surface of the box's size with the text
     /// wrapped to its width and aligned in it; without, the text's own size (one line per '\n').
-    /// A text with a character its font lacks is drawn in the fallback face.
+    /// A text with a character its font lacks is drawn in a fallback face (chooseFace).
     /// The caller owns the surface. nullptr when there is nothing to draw (empty text, no font);
     /// pixelSize is always set.
     SDL_Surface* render(const std::string& text, const TextStyle& style, Size* pixelSize);
@@ -35,7 +35,7 @@ class SdlFonts {
   private:
     struct Font;
     Font* open(const std::string& fontName, float fontSize);
-    /// The face that draws text: own when it has every character, else the fallback face; the
+    /// The face that draws text: own when it has every character, else a fallback face; the
     /// characters the face lacks are taken out of text (chooseFace).
     Font* faceFor(std::string& text, Font* own, float fontSize);
     SDL_Surface* renderNew(const std::string& text, const TextStyle& style, Size* pixelSize);

@@ -1,7 +1,9 @@
 #include "engine/backends/stb/StbFonts.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/backends/stb/StbFont.h"
 #include "engine/backends/stb/TextLayout.h"
@@ -85,20 +87,23 @@ StbFonts::Placement StbFonts::place(const std::string& original, const TextStyle
     if (original.size() > kMaxTextBytes && reported_.insert("long").second)
         log("fonts: a text of %zu bytes is cut to %zu", original.size(), kMaxTextBytes);
 
-    // A character its font lacks sends the text to the fallback face, as on the desktop.
+    // A character its font lacks sends the text to a fallback face, as on the desktop.
     const StbFont* own = placement.font;
-    auto provides = [](const StbFont* font) {
-        return [font](char32_t c) { return font->glyphFor(c) != 0; };
-    };
     std::u32string characters = decodeUtf8(text);
     if (!std::all_of(characters.begin(), characters.end(),
                      [&](char32_t c) { return c < 0x20 || own->glyphFor(c) != 0; })) {
-        const StbFont* fallback = open(kFallbackFontFile);
-        FaceChoice choice =
-            chooseFace(characters, provides(own),
-                       fallback ? std::function<bool(char32_t)>(provides(fallback)) : nullptr);
+        // Each face is looked up once, when first asked for.
+        std::array<std::optional<const StbFont*>, kFallbackFontCount + 1> faces{own};
+        auto faceAt = [&](std::size_t face) {
+            if (!faces[face]) faces[face] = open(kFallbackFontFiles[face - 1]);
+            return *faces[face];
+        };
+        FaceChoice choice = chooseFace(characters, [&](std::size_t face, char32_t c) {
+            const StbFont* font = faceAt(face);
+            return font != nullptr && font->glyphFor(c) != 0;
+        });
         characters = std::move(choice.characters);
-        if (choice.fallback) placement.font = fallback;
+        placement.font = faceAt(choice.face);
         if (!boxed)
             placement.size.height =
                 static_cast<float>(placement.font->metrics(placement.pixels).height);

@@ -9,10 +9,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/WorkerHttpClient.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/Composition.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSettingsLoader.h"
+#include "game/app/WayBack.h"
 #include "game/context/GameSettings.h"
 #include "game/host/HostBackend.h"
 #include "game/host/HostStoreEvents.h"
@@ -199,6 +201,16 @@ void GameSession::key(Key key) {
             input.closeKeyboard();
             break;
     }
+}
+
+void GameSession::back() {
+    stirred_ = true;
+    engine::TextInput& input = engine::TextInput::shared();
+    if (input.isEditing()) {
+        input.closeKeyboard();
+        return;
+    }
+    goBack(keys_);
 }
 
 bool GameSession::wantsKeyboard() const { return app_ && engine::TextInput::shared().isEditing(); }

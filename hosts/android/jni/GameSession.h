@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/KeyNavigation.h"
 #include "hosts/android/jni/StoreEventQueue.h"
 
 class GameApp;
@@ -85,6 +86,10 @@ class GameSession {
     void key(Key key);
     /// Whether an edit box is being edited: the host shows its keyboard while it is.
     bool wantsKeyboard() const;
+    /// The platform's Back: ends the editing of a text, else closes the top dialog or takes a
+    /// pushed screen's way back, else leaves the machine for the lobby, else asks in the lobby
+    /// whether to leave the game (goBack).
+    void back();
     void enterBackground();
     void enterForeground();
     /// Ends the game and resets the whole process state in one call (the library is unloaded);
@@ -97,6 +102,7 @@ class GameSession {
     std::shared_ptr<engine::RenderBackend> renderer_;
     std::unique_ptr<GameApp> app_;
     HostServices services_;
+    engine::KeyNavigation keys_;
     bool settingsInstalled_ = false;
     bool inBackground_ = false;
     // Something reached the game since the last step, so the next step is not a quiet one.

@@ -104,3 +104,23 @@ void JniAudioEngine::preloadEffect(const std::string& path) {
 void JniAudioEngine::unloadEffect(const std::string& path) {
     callWithPath(AudioMethod::kUnloadEffect, path);
 }
+
+void JniAudioEngine::callWithVolume(int method, float volume) {
+    JNIEnv* env = methods_.envFor(method);
+    if (env == nullptr) return;
+    // As the method declares it, a float (a variadic call would promote it to a double).
+    jvalue argument;
+    argument.f = volume;
+    env->CallStaticVoidMethodA(methods_.owner(method), methods_.id(method), &argument);
+    clearPendingException(env, methods_.name(method));
+}
+
+void JniAudioEngine::setMusicVolume(float volume) {
+    AudioEngine::setMusicVolume(volume);
+    callWithVolume(AudioMethod::kSetMusicVolume, musicVolume());
+}
+
+void JniAudioEngine::setEffectsVolume(float volume) {
+    AudioEngine::setEffectsVolume(volume);
+    callWithVolume(AudioMethod::kSetEffectsVolume, effectsVolume());
+}

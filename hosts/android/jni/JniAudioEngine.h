@@ -38,6 +38,10 @@ class JniAudioEngine : public engine::AudioEngine {
     void stopAllEffects() override;
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
+    /// Kept (clamped to 0 ... 1) and handed to the platform's player, which scales what plays now
+    /// and what plays later.
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
 
   private:
     /// The sound's full path, or "" when the file is not there (logged once).
@@ -46,6 +50,7 @@ class JniAudioEngine : public engine::AudioEngine {
     jstring pathArgument(JNIEnv* env, const std::string& name);
     void call(int method);
     void callWithPath(int method, const std::string& name);
+    void callWithVolume(int method, float volume);
 
     JniStaticMethods methods_;
     std::set<std::string> reported_;

@@ -50,7 +50,7 @@ inline constexpr HostMethod kHostMethods[HostMethod::kCount] = {
 };
 
 /// The sound methods, in the order of AudioMethod::Id. Paths are full file paths; an effect's id
-/// is the host's own, 0 when nothing plays.
+/// is the host's own, 0 when nothing plays; a volume goes from 0 (silent) to 1 (as mastered).
 struct AudioMethod {
     enum Id {
         kPreloadMusic,
@@ -66,6 +66,8 @@ struct AudioMethod {
         kStopAllEffects,
         kPreloadEffect,
         kUnloadEffect,
+        kSetMusicVolume,
+        kSetEffectsVolume,
         kCount
     };
 };
@@ -84,6 +86,8 @@ inline constexpr HostMethod kHostAudioMethods[AudioMethod::kCount] = {
     {kHostAudio, "stopAllEffects", "()V"},
     {kHostAudio, "preloadEffect", "(Ljava/lang/String;)V"},
     {kHostAudio, "unloadEffect", "(Ljava/lang/String;)V"},
+    {kHostAudio, "setMusicVolume", "(F)V"},
+    {kHostAudio, "setEffectsVolume", "(F)V"},
 };
 
 /// One HTTP request: method, URL, headers (name, value, name, value...), body, connect and total

@@ -1,7 +1,7 @@
 // The library's entry points: JNI_OnLoad keeps the JVM, looks the host classes up and registers
-// the natives of GameNatives (renderer, touch and life cycle) and HostStoreEvents (the store's
-// events) from the one table below; the natives translate Java's arguments and hand over to the
-// GameSession.
+// the natives of GameNatives (renderer, touch, keys and life cycle) and HostStoreEvents (the
+// store's events) from the one table below; the natives translate Java's arguments and hand over
+// to the GameSession.
 
 #include <jni.h>
 
@@ -165,6 +165,10 @@ jboolean JNICALL wantsKeyboard(JNIEnv*, jclass) {
     return bridge().session.wantsKeyboard() ? JNI_TRUE : JNI_FALSE;
 }
 
+void JNICALL back(JNIEnv*, jclass) {
+    if (onGameThread("nativeBack")) bridge().session.back();
+}
+
 void JNICALL paused(JNIEnv*, jclass) {
     if (onGameThread("nativeOnPause")) bridge().session.enterBackground();
 }
@@ -225,6 +229,7 @@ const Registration kNatives[] = {
     native(kGameNatives, "nativeTextReturn", kNone, address(pressed<GameSession::Key::Return>)),
     native(kGameNatives, "nativeKeyboardClosed", kNone, address(pressed<GameSession::Key::Closed>)),
     native(kGameNatives, "nativeWantsKeyboard", "()Z", address(wantsKeyboard)),
+    native(kGameNatives, "nativeBack", kNone, address(back)),
     native(kGameNatives, "nativeOnPause", kNone, address(paused)),
     native(kGameNatives, "nativeOnResume", kNone, address(resumed)),
     native(kHostStoreEvents, "marketPurchase", kText, address(postWithText<StoreEvent::kPurchase>)),

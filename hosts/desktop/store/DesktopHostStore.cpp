@@ -175,6 +175,7 @@ void DesktopHostStore::getTapjoyFreeCash() {
 
 void DesktopHostStore::easyJavaCall(const std::string& action) {
     if (traceCalls_) engine::log("host: %s", action.c_str());
+    if (action == HostAction::kQuitGame && quit_) quit_();
 }
 
 std::string DesktopHostStore::easyJavaStringCall(const std::string& action) {

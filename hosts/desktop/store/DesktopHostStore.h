@@ -7,9 +7,11 @@
 // of its pays are kept in the store file). The device identifier is random, made once and kept.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/KeyValueStore.h"
@@ -47,6 +49,8 @@ class DesktopHostStore : public HostBackend {
     /// Traces every host call ("host: showbannerads", the adverts as they come) and the store's
     /// routine steps as log lines; off by default, so the console shows notable events only.
     void setTraceCalls(bool trace) { traceCalls_ = trace; }
+    /// What the action "quitgame" (the player chose to leave the game) runs: the program ends.
+    void setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
 
     void initialize(bool enable) override;
     void storeOpening() override;
@@ -73,6 +77,7 @@ class DesktopHostStore : public HostBackend {
 
   private:
     bool traceCalls_ = false;
+    std::function<void()> quit_;
     bool isKnownItem(const std::string& itemId) const;
     int64_t setBalance(const std::string& itemId, int64_t balance);
     /// Adds the items (catalogue amounts, all positive) and commits once.

@@ -1,8 +1,10 @@
 """Checks the Android project against the bridge's table (hosts/android/jni/JniNames.h) and the
 natives it registers (Natives.cpp): R8's keep rules keep every class the library finds by name,
 every host method it calls with its exact Java signature and every class's natives; the manifest
-asks for the network, launches GameActivity and names a launcher icon present at each density;
-the app module builds its native library from ndk/CMakeLists.txt.
+asks for the network, launches GameActivity, takes Back through the platform's dispatcher and
+names a launcher icon present at each density; the app module builds its native library from
+ndk/CMakeLists.txt, which fetches SQLite and pugixml at archives pinned by SHA-256
+(ndk/ThirdParty.cmake) whose names agree with the versions the sources are checked against.
 
     python3 check_android_project.py REPOSITORY_ROOT
 """
@@ -65,6 +67,44 @@ def kept(rules):
     return found
 
 
+# Each pinned library: its name in ThirdParty.cmake, and how its archive's name spells the version
+# number its sources' macro holds.
+PINS = {
+    "SQLITE": lambda number: "sqlite-amalgamation-%d%02d%02d00.zip" % (
+        number // 1000000, number // 1000 % 1000, number % 1000),
+    "PUGIXML": lambda number: "v%d.%d.tar.gz" % (number // 1000, number // 10 % 100),
+}
+VERSION_MACROS = {"SQLITE": "LB_SQLITE_VERSION_NUMBER", "PUGIXML": "LB_PUGIXML_VERSION"}
+
+
+def check_pins(ndk):
+    """Faults of the third-party pins: each archive's address, checksum and version, and the fetch
+    that uses them."""
+    faults = []
+    pinned = (ndk / "ThirdParty.cmake").read_text()
+    pins = dict(re.findall(r"^set\((LB_\w+) (\S+)\)", pinned, re.M))
+    build = (ndk / "CMakeLists.txt").read_text()
+    for library, archive_name in PINS.items():
+        url = pins.get("LB_%s_ARCHIVE_URL" % library, "")
+        sha256 = pins.get("LB_%s_ARCHIVE_SHA256" % library, "")
+        number = pins.get(VERSION_MACROS[library], "")
+        if not re.fullmatch(r"https://[\w.-]+/\S+", url):
+            faults.append("pins: %s has no https address (%r)" % (library, url))
+        if not re.fullmatch(r"[0-9a-f]{64}", sha256):
+            faults.append("pins: %s has no SHA-256 of 64 hex digits (%r)" % (library, sha256))
+        if not number.isdigit():
+            faults.append("pins: %s has no version number (%r)" % (library, number))
+        elif not url.endswith("/" + archive_name(int(number))):
+            faults.append("pins: %s's archive %s is not version %s" % (library, url, number))
+        fetch = r"lb_fetch\(\w+ \$\{LB_%s_ARCHIVE\} \$\{LB_%s_ARCHIVE_SHA256\}" % (
+            library, library)
+        if not re.search(fetch, build):
+            faults.append("ndk/CMakeLists.txt: %s is not fetched by its pinned checksum" % library)
+    if "URL_HASH SHA256=${sha256}" not in pinned:
+        faults.append("ThirdParty.cmake: lb_fetch does not check the archive's SHA-256")
+    return faults
+
+
 def png_size(path):
     data = path.read_bytes()[:24]
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -102,6 +142,9 @@ def main(root):
                         for c in a.iter("category"))]
     if launchers != [".GameActivity"]:
         faults.append("manifest: the launcher activity is %s, not .GameActivity" % launchers)
+    if application.get(ANDROID + "enableOnBackInvokedCallback") != "true":
+        faults.append("manifest: Back does not reach GameActivity's callback from API level 33 "
+                      "(enableOnBackInvokedCallback)")
     icon = application.get(ANDROID + "icon")
     if icon != "@mipmap/ic_launcher":
         faults.append("manifest: the icon is %s, not @mipmap/ic_launcher" % icon)
@@ -114,6 +157,8 @@ def main(root):
     native = re.search(r'externalNativeBuild\s*\{\s*cmake\s*\{\s*path\s*"([^"]+)"', gradle)
     if not native or (app / native.group(1)).resolve() != (root / "hosts/android/ndk/CMakeLists.txt").resolve():
         faults.append("app/build.gradle: externalNativeBuild does not name ndk/CMakeLists.txt")
+
+    faults += check_pins(root / "hosts/android/ndk")
 
     for fault in faults:
         print(fault)

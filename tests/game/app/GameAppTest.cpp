@@ -33,7 +33,7 @@ using engine::Director;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 
 class Launch : public ::testing::Test {
   protected:
@@ -71,6 +71,11 @@ TEST_F(Launch, StoreFirstThenTheDesignSpaceTheGlobalSheetsAndTheFirstScene) {
         // What the lobby finds while it is built: a ready host store and a set-up engine.
         EXPECT_EQ(host_->callNames(), std::vector<std::string>{"initialize"});
         EXPECT_EQ(host_->calls().front().argument, "true");
+        // The process's objects are built, the configuration loaded (its first load marks the
+        // installation), and the profile waits for the first scene that asks for it.
+        EXPECT_TRUE(engine::userDefaults().getBool("launchedBefore"));
+        EXPECT_FALSE(VantorConfig::sharedConfig()->getLaunchedBefore());
+        EXPECT_EQ(Game::existingGame(), nullptr) << "the profile is not loaded before it";
         Director& director = Director::shared();
         EXPECT_EQ(director.getWinSize(), (engine::Size{960, 640}));
         EXPECT_EQ(director.getViewport(), (engine::Rect{88, 0, 960, 640}))
@@ -153,7 +158,7 @@ TEST_F(Launch, BackgroundStopsAnimationAndAudioThenSavesEveryTime) {
 TEST(LaunchOfTheGame, TheLobbyRunsFirstAndBackgroundSavesItsProfile) {
     teststage::Stage stage(std::string(LB_SOURCE_DIR) + "/assets");
     testhost::TempDataDir data;
-    testhost::startProcess(data.path());
+    testhost::beforeLaunch(data.path());
     auto host = testhost::installRecordingHost();
     {
         GameApp app;
@@ -175,7 +180,7 @@ TEST(LaunchOfTheGame, TheLobbyRunsFirstAndBackgroundSavesItsProfile) {
 TEST(LaunchOfTheGame, TheLobbysBonusCountdownCountsTheTimeSpentInTheBackground) {
     teststage::Stage stage(std::string(LB_SOURCE_DIR) + "/assets");
     testhost::TempDataDir data;
-    testhost::startProcess(data.path());
+    testhost::beforeLaunch(data.path());
     auto host = testhost::installRecordingHost();
     {
         GameApp::hooks().askForMatchPrize = nullptr;
@@ -222,7 +227,7 @@ TEST(LaunchOfTheGame, ABonusLeftHalfPaidIsSettledBeforeTheFirstSceneAndNeverPays
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testhost::TempDataDir data;
-        testhost::startProcess(data.path());
+        testhost::beforeLaunch(data.path());
         auto host = testhost::installRecordingHost();
         host->setBalance(HostItem::kCoins, c.coins);
         engine::userDefaults().setBool("launchedBefore", true);

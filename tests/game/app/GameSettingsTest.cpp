@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "game/app/GameSettingsLoader.h"
-#include "game/context/GameContext.h"
 #include "game/context/GameSettings.h"
 #include "tests/engine/io/IoTestSupport.h"
 #include "tests/engine/io/PlistTestSupport.h"
@@ -190,22 +189,6 @@ TEST_F(GameSettingsTest, AHostsDataFolderTakesThePlaceOfTheEnvironmentsAndHoldsT
     EXPECT_EQ(s.dataDir, option.path());
     EXPECT_EQ(s.scoreUrl, "https://option");
     EXPECT_EQ(loadGameSettings().scoreUrl, "https://environment");
-}
-
-TEST_F(GameSettingsTest, InstalledSettingsAreTheCurrentOnesUntilTheGameIsReset) {
-    GameSettings installed = loadGameSettings();
-    installed.scoreUrl = "https://installed";
-    GameSettings::install(installed);
-    EXPECT_EQ(GameSettings::current().scoreUrl, "https://installed");
-    gameContext().reset();
-    EXPECT_EQ(GameSettings::current().scoreUrl, "https://127.0.0.1:8443");
-}
-
-TEST_F(GameSettingsTest, TheCurrentSettingsCanBeReplaced) {
-    GameSettings saved = GameSettings::current();
-    GameSettings::current().scoreUrl = "https://replaced";
-    EXPECT_EQ(GameSettings::current().scoreUrl, "https://replaced");
-    GameSettings::current() = saved;
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ class BonusKills : public lobbytest::LobbyTest {
   protected:
     /// One process of a returning player on dir, up to the lobby on screen.
     HomeLayer* launch(const std::string& dir, testhost::CommitCounter* counter) {
-        testhost::startProcess(dir);
         std::shared_ptr<HostBackend> store =
             std::make_shared<DesktopHostStore>(dir, HostCatalogue{});
-        if (counter) {
-            engine::setUserDefaults(testhost::countingStore(
+        if (!counter) {
+            testhost::startProcess(dir);
+        } else {
+            testhost::startProcess(testhost::countingStore(
                 engine::openSqliteStore(dir + "/" + testhost::kUserDefaultsFileName), *counter));
             store = testhost::countingHost(store, *counter);
         }
@@ -34,13 +35,12 @@ class BonusKills : public lobbytest::LobbyTest {
     }
     /// A returning player with 1000 coins whose last bonus was four hours ago.
     void prepare(const std::string& dir) {
-        testhost::startProcess(dir);
-        engine::userDefaults().setBool("launchedBefore", true);
-        engine::userDefaults().setInt64("lastBonusTime",
-                                        static_cast<int64_t>(stage.clock()) - 4 * 3600);
-        engine::userDefaults().flush();
+        std::unique_ptr<engine::KeyValueStore> saved =
+            engine::openSqliteStore(dir + "/" + testhost::kUserDefaultsFileName);
+        saved->setBool("launchedBefore", true);
+        saved->setInt64("lastBonusTime", static_cast<int64_t>(stage.clock()) - 4 * 3600);
+        saved->flush();
         DesktopHostStore(dir, HostCatalogue{}).addCurrencyAmount(HostItem::kCoins, 1000);
-        testhost::endProcess();
     }
 };
 

@@ -190,7 +190,7 @@ TEST_F(HomeLayerTest, LeavingTheLobbyWhileTheLabelFloatsDoesNotLeaveTheBonusRead
     stage.advance(2);
     EXPECT_EQ(engine::userDefaults().getInt64("lastBonusTime"), pressedAt);
     // A new process reads the stored time.
-    VantorConfig::resetForTests();
+    testhost::reloadGame();
     ASSERT_NE(showLobby(), nullptr);
     EXPECT_TRUE(countingDown());
     EXPECT_EQ(coins(), 1300);

@@ -119,7 +119,7 @@ TEST_F(NameDialogTest, AnEmptyNameIsRefusedWithOneLineAndTheNextOneIsTaken) {
 
 TEST_F(NameDialogTest, ASavedNameTheServiceWouldRefuseIsCleanedAtLoad) {
     engine::userDefaults().setString("username", "Ann\x01\t");
-    VantorConfig::resetForTests();  // the next use loads the saved settings
+    testhost::reloadGame();  // a launch that finds it
     ASSERT_NE(VantorConfig::sharedConfig()->getUserName(), nullptr);
     EXPECT_EQ(VantorConfig::sharedConfig()->getUserName()->text(), "Ann");
     EXPECT_EQ(stage.logs().count("the saved player name held characters"), 1u);

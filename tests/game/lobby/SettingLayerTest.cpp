@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/controls/Switch.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/KeyNavigation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Slider.h"
 #include "game/lobby/HomeLayer.h"
@@ -150,6 +154,62 @@ TEST_F(SettingLayerTest,
     stage.tap(effects->convertToWorldSpace({33, 8}));  // 13 of the thumb's 260
     EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), 5);
     EXPECT_TRUE(stage.audio().pathsOf("playEffect").empty());
+}
+
+TEST_F(SettingLayerTest, TheKeysReachEverySwitchAndSliderAndTheArrowsStepTheVolumes) {
+    VantorConfig::sharedConfig()->setMusicVolume(75);
+    ASSERT_NE(openSettings(), nullptr);
+    stage.advance(4);  // the first launch's welcome has gone
+    ASSERT_EQ(stage.findByName("welcome"), nullptr);
+    engine::KeyNavigation keys;
+    auto focusedTag = [&] { return keys.focused() ? keys.focused()->getTag() : -1; };
+    auto ringShown = [&] {
+        engine::Node* ring = keys.focused() ? keys.focused()->getChildByName("keyFocus") : nullptr;
+        return ring && ring->isVisibleInTree();
+    };
+    // Reading order: the close button, then each row's switch above its slider.
+    std::vector<int> order;
+    for (std::size_t i = 0; i < engine::KeyNavigation::reachableItems().size(); ++i) {
+        ASSERT_TRUE(keys.press(engine::NavKey::Next));
+        EXPECT_TRUE(ringShown()) << i;
+        order.push_back(focusedTag());
+    }
+    const std::vector<int> rows = {SettingLayer::kMusicSwitchTag, SettingLayer::kMusicVolumeTag,
+                                   SettingLayer::kEffectSwitchTag, SettingLayer::kEffectVolumeTag};
+    EXPECT_NE(std::search(order.begin(), order.end(), rows.begin(), rows.end()), order.end())
+        << "the four controls in that order";
+
+    for (std::size_t i = 0; i < order.size() && focusedTag() != SettingLayer::kMusicVolumeTag; ++i)
+        keys.press(engine::NavKey::Previous);
+    ASSERT_EQ(focusedTag(), SettingLayer::kMusicVolumeTag);
+    // From between two steps to the next one up, then whole steps; heard and saved at each.
+    EXPECT_TRUE(keys.press(engine::NavKey::Right));
+    EXPECT_EQ(percentShownBy("musicVolume"), "80 %");
+    EXPECT_FLOAT_EQ(stage.audio().musicVolume(), 0.8f);
+    EXPECT_EQ(engine::userDefaults().getInt("musicVolume", -1), 80);
+    for (int i = 0; i < 3; ++i) keys.press(engine::NavKey::Right);
+    EXPECT_EQ(percentShownBy("musicVolume"), "100 %");
+    EXPECT_EQ(focusedTag(), SettingLayer::kMusicVolumeTag) << "at its end the focus stays";
+    for (int i = 0; i < 12; ++i) keys.press(engine::NavKey::Left);
+    EXPECT_EQ(engine::userDefaults().getInt("musicVolume", -1), 0);
+    EXPECT_TRUE(ringShown());
+
+    // The effects' slider clicks at its new level; Return flips a focused switch.
+    keys.press(engine::NavKey::Next);
+    ASSERT_EQ(focusedTag(), SettingLayer::kEffectSwitchTag);
+    keys.press(engine::NavKey::Next);
+    ASSERT_EQ(focusedTag(), SettingLayer::kEffectVolumeTag);
+    stage.audio().clear();
+    keys.press(engine::NavKey::Left);
+    EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), 90);
+    EXPECT_EQ(stage.audio().pathsOf("playEffect"), std::vector<std::string>{"ButtonNormal.wav"});
+    keys.press(engine::NavKey::Previous);
+    EXPECT_TRUE(keys.press(engine::NavKey::Confirm));
+    EXPECT_FALSE(switchOf(SettingLayer::kEffectSwitchTag)->isOn());
+    EXPECT_TRUE(engine::userDefaults().getBool("effectOff"));
+    // Left and Right on a switch move the focus, as on a button.
+    EXPECT_TRUE(keys.press(engine::NavKey::Right));
+    EXPECT_EQ(focusedTag(), SettingLayer::kEffectVolumeTag);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST_F(GameTest, AStoreThatCannotBeWrittenTellsThePlayerOnceAndIsTriedAgain) {
     engine::userDefaults().setBool("launchedBefore", true);
     engine::setUserDefaults(std::move(owned));
     store->setBool("launchedBefore", true);
+    testhost::reloadGame();  // a later launch on the full disk
     stage.run(engine::Scene::create());
     Game::sharedGame()->save();
     Game::sharedGame()->save();

@@ -20,10 +20,11 @@ constexpr const char* kBoosters[] = {HostItem::kBooster2x, HostItem::kBooster3x,
 
 /// One process of the game on dir, as far as creating the game object (which loads the profile).
 void launch(const std::string& dir, testhost::CommitCounter* counter) {
-    testhost::startProcess(dir);
     std::shared_ptr<HostBackend> host = std::make_shared<DesktopHostStore>(dir, HostCatalogue{});
-    if (counter) {
-        engine::setUserDefaults(testhost::countingStore(
+    if (!counter) {
+        testhost::startProcess(dir);
+    } else {
+        testhost::startProcess(testhost::countingStore(
             engine::openSqliteStore(dir + "/" + testhost::kUserDefaultsFileName), *counter));
         host = testhost::countingHost(host, *counter);
     }

@@ -20,15 +20,10 @@ namespace {
 
 class UserTest : public ::testing::Test {
   protected:
-    UserTest() : host(testhost::installRecordingHost()) {
-        Game::resetForTests();
-        VantorConfig::resetForTests();
-        engine::setUserDefaults(engine::makeMemoryStore());
-    }
+    UserTest() : host(testhost::installRecordingHost()) { testhost::forgetGame(); }
 
   public:
     ~UserTest() override {
-        Game::resetForTests();
         testhost::endProcess();
         setHostBackend(nullptr);
     }
@@ -144,7 +139,6 @@ TEST_F(UserTest, TheFirstLaunchWithCoinsAlreadyHeldGetsNoGift) {
 TEST_F(UserTest, TheProfileComesBackInTheNextProcess) {
     testhost::TempDataDir data;
     testhost::startProcess(data.path());
-    Game::resetForTests();
     User* user = Game::sharedGame()->getUser();
     user->setUserExp(1500);
     user->setUserLevel(1);
@@ -152,7 +146,6 @@ TEST_F(UserTest, TheProfileComesBackInTheNextProcess) {
     Game::sharedGame()->save();
 
     testhost::startProcess(data.path());
-    Game::resetForTests();
     User* next = Game::sharedGame()->getUser();
     EXPECT_NEAR(next->getUserExp(), 21500.123457, 1e-9) << "saved to six decimals";
     EXPECT_EQ(next->getUserLevel(), 3);
@@ -203,13 +196,12 @@ TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
     const std::string& key = GameSettings::current().saveKey;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Game::resetForTests();
-        VantorConfig::resetForTests();
         engine::userDefaults().setBool("launchedBefore", true);
         engine::userDefaults().setString("User_UserLevel", encrypt_int(c.level, key));
         engine::userDefaults().setString("User_UserExp", encrypt_double(c.exp, key));
         host->setBalance(HostItem::kCoins, c.coins);
         host->setBalance(HostItem::kBooster2x, c.booster2x);
+        testhost::reloadGame();  // a launch that finds these
         teststage::LogCapture logs;
         User* user = Game::sharedGame()->getUser();
         EXPECT_EQ(user->getUserLevel(), c.wantLevel);
@@ -231,6 +223,7 @@ TEST_F(UserTest, ExtremeSavedValuesAreBroughtIntoTheirRangeOnLoad) {
 TEST_F(UserTest, ABalanceBroughtIntoRangeIsLoggedWithTheBalanceItNowHolds) {
     engine::userDefaults().setBool("launchedBefore", true);
     host->setBalance(HostItem::kCoins, INT64_MIN);
+    testhost::reloadGame();
     teststage::LogCapture logs;
     Game::sharedGame()->getUser();
     EXPECT_EQ(host->balance(HostItem::kCoins), 0);
@@ -260,12 +253,11 @@ TEST_F(UserTest, ASavedLevelAndExperienceThatDisagreeAreMadeToAgreeWithOneLine) 
     const std::string& key = GameSettings::current().saveKey;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Game::resetForTests();
-        VantorConfig::resetForTests();
         host->setBalance(HostItem::kCoins, 10);
         engine::userDefaults().setBool("launchedBefore", true);
         engine::userDefaults().setString("User_UserLevel", encrypt_int(c.level, key));
         engine::userDefaults().setString("User_UserExp", encrypt_double(c.exp, key));
+        testhost::reloadGame();
         teststage::LogCapture logs;
         User* user = Game::sharedGame()->getUser();
         EXPECT_EQ(user->getUserLevel(), c.wantLevel);

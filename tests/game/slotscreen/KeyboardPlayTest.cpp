@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/scene/KeyNavigation.h"
+#include "engine/scene/Slider.h"
+#include "game/player/VantorConfig.h"
 #include "game/ui/MomentPanel.h"
 #include "tests/game/slotscreen/SlotScreenFixture.h"
 
@@ -13,12 +15,12 @@ namespace {
 class KeyboardPlay : public SlotScreenTest {
   protected:
     std::string focusedName() const {
-        engine::MenuItem* item = keys.focused();
+        engine::Node* item = keys.focused();
         engine::Node* menu = item ? item->getParent() : nullptr;
         return menu ? menu->getName() : "<none>";
     }
     bool ringShown() const {
-        engine::MenuItem* item = keys.focused();
+        engine::Node* item = keys.focused();
         engine::Node* ring = item ? item->getChildByName("keyFocus") : nullptr;
         return ring && ring->isVisibleInTree();
     }
@@ -83,6 +85,23 @@ TEST_F(KeyboardPlay, EscapePressesTheCloseOrBackButtonOfADialogOrAPushedScreen) 
     EXPECT_EQ(engine::Director::shared().getRunningScene(), layer->getParent())
         << "the pay table's way back";
     EXPECT_FALSE(keys.press(engine::NavKey::Cancel)) << "the slot screen has no way back by key";
+}
+
+TEST_F(KeyboardPlay, TheMachinesSettingsVolumeSlidersTakeTheFocusAndStepByTheArrows) {
+    ASSERT_NE(openMachine(), nullptr);
+    stage.tap(centreOf("slotSettingsButton"));
+    ASSERT_NE(named("slotSettings"), nullptr);
+    const int before = VantorConfig::sharedConfig()->getEffectVolume();
+    for (std::size_t i = 0; i < engine::KeyNavigation::reachableItems().size(); ++i) {
+        keys.press(engine::NavKey::Next);
+        if (keys.focused() && keys.focused()->getName() == "effectVolume") break;
+    }
+    ASSERT_NE(keys.focused(), nullptr);
+    ASSERT_EQ(keys.focused()->getName(), "effectVolume");
+    EXPECT_TRUE(ringShown());
+    EXPECT_TRUE(keys.press(engine::NavKey::Left));
+    EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), before - 10);
+    EXPECT_EQ(keys.focused()->getName(), "effectVolume");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TempDataDir::~TempDataDir() {
 
 namespace {
 
-// A new "process" of the game: the game context is reset in one call (the installed host is kept:
-// its balances live outside the game) and wired as a launch wires it.
+// The game context reset in one call (the installed host is kept: its balances live outside the
+// game).
 void forgetGameKeepingHost() {
     std::shared_ptr<HostBackend> host = hostBackend();
     gameContext().reset();
@@ -39,12 +39,23 @@ void forgetGameKeepingHost() {
 }  // namespace
 
 void startProcess(const std::string& dataDir) {
+    beforeLaunch(dataDir);
+    composition::buildProcessObjects();
+}
+
+void beforeLaunch(const std::string& dataDir) {
     engine::Director::shared().purge();
     forgetGameKeepingHost();
-    composition::wireGame();
     // The old store is closed (and its file released) before the new one opens.
     engine::setUserDefaults(engine::makeMemoryStore());
     engine::setUserDefaults(engine::openSqliteStore(dataDir + "/" + kUserDefaultsFileName));
+}
+
+void startProcess(std::unique_ptr<engine::KeyValueStore> userDefaults) {
+    engine::Director::shared().purge();
+    forgetGameKeepingHost();
+    engine::setUserDefaults(std::move(userDefaults));
+    composition::buildProcessObjects();
 }
 
 void endProcess() {
@@ -55,8 +66,13 @@ void endProcess() {
 
 void forgetGame() {
     forgetGameKeepingHost();
-    composition::wireGame();
     engine::setUserDefaults(engine::makeMemoryStore());
+    composition::buildProcessObjects();
+}
+
+void reloadGame() {
+    forgetGameKeepingHost();
+    composition::buildProcessObjects();
 }
 
 void resetProcess() { composition::resetProcess(); }

@@ -7,6 +7,7 @@ import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.os.Bundle;
 import android.view.View;
+import android.window.OnBackInvokedDispatcher;
 import java.io.File;
 
 /** The part of Android's Activity the glue uses. */
@@ -20,6 +21,10 @@ public class Activity extends Context {
     protected void onDestroy() {}
 
     public void onBackPressed() {}
+
+    public OnBackInvokedDispatcher getOnBackInvokedDispatcher() {
+        throw new UnsupportedOperationException("stub");
+    }
 
     public void finish() {}
 

@@ -20,5 +20,7 @@ public class MediaPlayer {
         return false;
     }
 
+    public void setVolume(float left, float right) {}
+
     public void release() {}
 }

@@ -36,6 +36,8 @@ public class SoundPool {
 
     public void stop(int streamId) {}
 
+    public void setVolume(int streamId, float left, float right) {}
+
     public void autoPause() {}
 
     public void autoResume() {}

@@ -51,6 +51,12 @@ public final class GameNatives {
     /** Whether an edit box is being edited: the view shows the keyboard while it is. */
     public static native boolean nativeWantsKeyboard();
 
+    /**
+     * The platform's Back: closes the top dialog or takes a screen's way back, else leaves the
+     * machine for the lobby, else asks in the lobby whether to leave the game.
+     */
+    public static native void nativeBack();
+
     /** The activity went to the background: the game pauses and saves the player's progress. */
     public static native void nativeOnPause();
 

@@ -131,6 +131,11 @@ final class GameSurfaceView extends GLSurfaceView {
         return super.onKeyPreIme(keyCode, event);
     }
 
+    /** The platform's Back, for the game to answer on its thread. */
+    void back() {
+        queueInput(GameNatives::nativeBack);
+    }
+
     /** Runs action on the game's thread, then draws a frame. */
     void queueInput(Runnable action) {
         queueEvent(action);

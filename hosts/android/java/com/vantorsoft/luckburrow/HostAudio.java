@@ -12,7 +12,9 @@ import java.util.Set;
 /**
  * The game's sound, called by the library on the game's thread with full file paths: one
  * background music on a MediaPlayer, effects on a SoundPool. An effect asked for before its sample
- * has loaded plays when it has. A file that cannot be played throws; the library logs it.
+ * has loaded plays when it has. The music's and the effects' volumes (0 to 1, the player's sliders)
+ * scale what plays now and what plays later. A file that cannot be played throws; the library
+ * logs it.
  */
 public final class HostAudio {
     private static final int MAX_STREAMS = 8;
@@ -27,6 +29,8 @@ public final class HostAudio {
     /** Effects waiting for their sample: effect id, sample, loop. */
     private static final Map<Integer, int[]> waiting = new HashMap<>();
     private static int lastEffect = 0;
+    private static float musicVolume = 1;
+    private static float effectsVolume = 1;
 
     private HostAudio() {}
 
@@ -60,11 +64,23 @@ public final class HostAudio {
         return music != null && music.isPlaying();
     }
 
+    public static synchronized void setMusicVolume(float volume) {
+        musicVolume = volume;
+        if (music != null) music.setVolume(volume, volume);
+    }
+
+    public static synchronized void setEffectsVolume(float volume) {
+        effectsVolume = volume;
+        for (int stream : streams.values()) {
+            if (stream != 0) pool.setVolume(stream, volume, volume);
+        }
+    }
+
     public static synchronized int playEffect(String path, boolean loop) {
         int sample = sampleFor(path);
         int id = ++lastEffect;
         if (loadedSamples.contains(sample)) {
-            streams.put(id, pool.play(sample, 1, 1, 1, loop ? -1 : 0, 1));
+            streams.put(id, play(pool, sample, loop));
         } else {
             streams.put(id, 0);
             waiting.put(id, new int[] {sample, loop ? 1 : 0});
@@ -115,6 +131,7 @@ public final class HostAudio {
         try {
             player.setDataSource(path);
             player.prepare();
+            player.setVolume(musicVolume, musicVolume);
         } catch (IOException | RuntimeException e) {
             player.release();
             throw e;
@@ -152,7 +169,11 @@ public final class HostAudio {
             int[] wait = entry.getValue();
             if (wait[0] != sample) continue;
             waiting.remove(entry.getKey());
-            streams.put(entry.getKey(), loader.play(sample, 1, 1, 1, wait[1] == 1 ? -1 : 0, 1));
+            streams.put(entry.getKey(), play(loader, sample, wait[1] == 1));
         }
+    }
+
+    private static int play(SoundPool from, int sample, boolean loop) {
+        return from.play(sample, effectsVolume, effectsVolume, 1, loop ? -1 : 0, 1);
     }
 }

@@ -6,14 +6,25 @@ import android.content.Context;
 public final class HostStore {
     private static volatile Context context;
     private static volatile String deviceId = "";
+    /** What ends the activity when the player leaves the game; null without one. */
+    private static volatile Runnable quit;
 
     private HostStore() {}
 
-    /** The activity's part: the app's context and this device's identifier. */
-    static void attach(Context appContext, String identifier) {
+    /**
+     * The activity's part: the app's context, this device's identifier, and what ends the
+     * activity when the player leaves the game (the action "quitgame").
+     */
+    static void attach(Context appContext, String identifier, Runnable quitAction) {
         context = appContext;
         deviceId = identifier;
+        quit = quitAction;
         SandboxStore.attach(appContext);
+    }
+
+    /** The activity is gone: its way to end itself goes with it. */
+    static void detach(Runnable quitAction) {
+        if (quit == quitAction) quit = null;
     }
 
     public static void initialize(boolean enable) {
@@ -31,8 +42,14 @@ public final class HostStore {
     /** The offer wall is not part of this build. */
     public static void getTapjoyFreeCash() {}
 
-    /** Ads and analytics are not part of this build; their actions are accepted and dropped. */
-    public static void easyJavaCall(String action) {}
+    /**
+     * "quitgame" ends the activity (the player chose to leave). Ads and analytics are not part of
+     * this build; their actions are accepted and dropped.
+     */
+    public static void easyJavaCall(String action) {
+        Runnable end = quit;
+        if ("quitgame".equals(action) && end != null) end.run();
+    }
 
     public static String easyJavaStringCall(String name) {
         return "deviceid".equals(name) ? deviceId : "";

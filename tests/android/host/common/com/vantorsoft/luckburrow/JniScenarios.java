@@ -74,6 +74,13 @@ public final class JniScenarios {
         // Sound goes to the host's HostAudio with full paths (the recording host checks the file).
         check(HostRecord.sounds().contains("playMusic(GameHallMusic.mp3, true)"),
                 "the lobby's music plays: " + HostRecord.sounds());
+        // The stored volumes (music 70 %, effects 100 % at first) reach the host's player first.
+        List<String> launch = HostRecord.sounds();
+        check(launch.indexOf("setMusicVolume(0.7)") >= 0
+                        && launch.indexOf("setEffectsVolume(1.0)") >= 0
+                        && launch.indexOf("setMusicVolume(0.7)")
+                                < launch.indexOf("playMusic(GameHallMusic.mp3, true)"),
+                "the volumes before the music: " + launch);
         // A sound whose file is not there is logged once and never reaches the host.
         int heard = HostRecord.sounds().size();
         check(TestProbe.playEffect("NoSuchSound.wav") == 0, "no id for a missing sound");
@@ -116,6 +123,7 @@ public final class JniScenarios {
         GameNatives.nativeTouchesCancel(new int[] {9}, new float[] {1}, new float[] {1});
         framePacer();
         keyboard();
+        volumeSliderAndBackInTheLobby();
 
         // A new size in the same context reaches the game: a node's pixels move with it.
         float[] wide = TestProbe.centreInPixels("tag:902");
@@ -211,6 +219,69 @@ public final class JniScenarios {
         check(expected.equals(number("coins")), "the coins stay");
         check(countStartingWith(texts(HostRecord.calls()), "initialize(") == 1, "no new launch");
         expectNoLog("is missing");
+        backInTheMachine();
+    }
+
+    /**
+     * The settings' music slider reaches the host's player as it moves; Back closes the settings
+     * (their close button), then in the lobby asks whether to leave: Back again stays, LEAVE asks
+     * the host to end the app.
+     */
+    private static void volumeSliderAndBackInTheLobby() {
+        tap("Setting.png");
+        frames(1);
+        check(TestProbe.centreInPixels("musicVolume") != null, "the settings are open");
+        int heard = HostRecord.sounds().size();
+        tap("musicVolume");
+        frames(1);
+        String percent = TestProbe.labelText("musicVolumePercent").replace(" %", "");
+        String volume = "setMusicVolume(" + Integer.parseInt(percent) / 100f + ")";
+        List<String> sounds = HostRecord.sounds();
+        check(sounds.subList(heard, sounds.size()).contains(volume),
+                "the slider's " + percent + " % reached the player: " + sounds.subList(heard,
+                        sounds.size()));
+
+        GameNatives.nativeBack();
+        frames(1);
+        check(TestProbe.centreInPixels("musicVolume") == null, "Back closed the settings");
+        check(TestProbe.centreInPixels("leaveGameDialog") == null, "and asked nothing");
+
+        int before = HostRecord.calls().size();
+        GameNatives.nativeBack();
+        frames(1);
+        check(TestProbe.centreInPixels("leaveGameStay") != null, "Back in the lobby asks");
+        GameNatives.nativeBack();
+        frames(1);
+        check(TestProbe.centreInPixels("leaveGameDialog") == null, "Back again stays");
+        GameNatives.nativeBack();
+        frames(1);
+        tap("leaveGameLeave");
+        frames(1);
+        check(since(before).equals(Arrays.asList("easyJavaCall(quitgame)")),
+                "LEAVE asks the host to end the app, once: " + since(before));
+        check(TestProbe.centreInPixels("leaveGameDialog") == null, "the question is gone");
+        check(screen().equals("lobby"), "the test host ends nothing: " + screen());
+    }
+
+    /** Back on the slot screen leaves for the lobby as its home button does, once it is on. */
+    private static void backInTheMachine() {
+        tap("tag:902");
+        frames(90);
+        check(screen().equals("machine"), "the machine is shown again: " + screen());
+        int before = HostRecord.calls().size();
+        tap("spinButton");
+        GameNatives.nativeBack();
+        frames(1);
+        check(!since(before).contains("easyJavaCall(on_single_slot_backhome)"),
+                "the home button is off while the reels turn, and so is Back");
+        frames(60 * 8);
+        check(screen().equals("machine"), "still in the machine: " + screen());
+        GameNatives.nativeBack();
+        check(since(before).contains("easyJavaCall(on_single_slot_backhome)"),
+                "Back leaves the machine: " + since(before));
+        frames(90);
+        check(screen().equals("lobby"), "Back reached the lobby: " + screen());
+        check(TestProbe.centreInPixels("leaveGameDialog") == null, "without asking to leave");
     }
 
     /** The host's HTTP stack through the library's client, against the score service. */
@@ -265,6 +336,33 @@ public final class JniScenarios {
         expectDeclarationsMatch(HostStore.class, HostInventory.class, HostHttp.class,
                 HostAudio.class);
         unpacking();
+        quitAction();
+    }
+
+    /** The glue's HostStore ends the activity on "quitgame" alone, until the activity is gone. */
+    private static void quitAction() throws Exception {
+        int[] ended = {0};
+        Runnable quit = () -> ended[0]++;
+        android.content.Context context =
+                new android.app.Activity() {
+                    @Override
+                    public android.content.SharedPreferences getSharedPreferences(
+                            String name, int mode) {
+                        return null;
+                    }
+                };
+        // The activity's part of the glue, which the test hosts' stores lack: looked up by name.
+        HostStore.class.getDeclaredMethod("attach", android.content.Context.class, String.class,
+                        Runnable.class).invoke(null, context, "id", quit);
+        // The partial test host has no easyJavaCall: looked up by name, as attach is.
+        Method easyJavaCall = HostStore.class.getMethod("easyJavaCall", String.class);
+        easyJavaCall.invoke(null, "showbannerads");
+        check(ended[0] == 0, "other actions end nothing");
+        easyJavaCall.invoke(null, "quitgame");
+        check(ended[0] == 1, "quitgame ends the activity");
+        HostStore.class.getDeclaredMethod("detach", Runnable.class).invoke(null, quit);
+        easyJavaCall.invoke(null, "quitgame");
+        check(ended[0] == 1, "an activity that is gone is not ended again");
     }
 
     /**

@@ -72,4 +72,12 @@ public final class HostAudio {
     public static void unloadEffect(String path) {
         record("unloadEffect(" + name(path) + ")");
     }
+
+    public static void setMusicVolume(float volume) {
+        record("setMusicVolume(" + volume + ")");
+    }
+
+    public static void setEffectsVolume(float volume) {
+        record("setEffectsVolume(" + volume + ")");
+    }
 }

@@ -17,13 +17,13 @@ using engine::AudioCall;
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 const std::string kMachine = "Slot18_iPhoneRetina3.5/";
 
 class Resources : public ::testing::Test {
   protected:
     explicit Resources(const std::string& root = kFixtures) : stage_(root) {
-        testhost::endProcess();
+        testhost::forgetGame();
     }
 
   public:

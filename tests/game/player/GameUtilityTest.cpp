@@ -17,11 +17,11 @@
 
 namespace {
 
-const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/app/fixtures";
+const std::string kFixtures = std::string(LB_SOURCE_DIR) + "/tests/game/resources/fixtures";
 
 class Utility : public ::testing::Test {
   protected:
-    Utility() : stage_(kFixtures) { testhost::endProcess(); }
+    Utility() : stage_(kFixtures) { testhost::forgetGame(); }
 
   public:
     ~Utility() override {

@@ -86,6 +86,7 @@ class Configuration : public ::testing::Test {
         auto writes = store->writes;
         writes->clear();
         engine::setUserDefaults(std::move(store));
+        testhost::reloadGame();  // the launch's objects, the configuration loaded on this store
         return writes;
     }
 
