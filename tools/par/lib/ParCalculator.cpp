@@ -36,7 +36,7 @@ constexpr size_t kStatesPerChunk = 64;              // states one job moves over
 constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
 constexpr size_t kMovesPerRound = size_t{1} << 16;  // moves held between the two passes
 constexpr size_t kPrefetchMoves = 8;                // how far ahead the merging pass reads
-constexpr size_t kRoundsInFlight = 4;               // rounds found or merging at once
+constexpr size_t kRoundsInFlight = 2;               // rounds found or merging at once
 // The columns that take a state to the same future move it at once: they are grouped by what
 // they show on the state's open lines (each line's outcome for each symbol comes from a table,
 // kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
