@@ -97,12 +97,14 @@ void Reel::createSymbolArray() {
     }
 }
 
-void Reel::setOutcome(int stop) {
+void Reel::setOutcome(int stop, int extraSymbols) {
     nextResultIndex_ = ((stop % stripLength_) + stripLength_) % stripLength_;
-    // Sprites L - 4, L - 3 and L - 2 come to rest in the bottom, middle and top rows.
+    extendColumn(extraSymbols);
+    // Sprites N - 4, N - 3 and N - 2 come to rest in the bottom, middle and top rows.
+    const int length = getSpinLength();
     const int rows[] = {nextResultIndex_ + 1, nextResultIndex_, nextResultIndex_ - 1};
     for (int k = 0; k < 3; ++k) {
-        const int index = columnLength_ - 4 + k;
+        const int index = length - 4 + k;
         auto* sprite = symbolArray_->at<engine::Sprite>(static_cast<size_t>(index));
         if (sprite)
             sprite->setDisplayFrame(
@@ -110,14 +112,37 @@ void Reel::setOutcome(int stop) {
     }
 }
 
+void Reel::extendColumn(int extraSymbols) {
+    const int fillers = columnLength_ - kKeptSprites;
+    if (extraSymbols <= 0 || extraSymbols_ > 0 || fillers <= 0) return;
+    auto* top = symbolArray_->at<engine::Node>(symbolArray_->count() - 1);
+    float y = top ? top->getPositionY() : 0;
+    const float pitch = symbolSize_.width / 2 + spacing_;
+    extraSymbols_ = extraSymbols;
+    for (int i = columnLength_; i < getSpinLength(); ++i) {
+        // The column's own fillers come round again (sprites 4 ... L - 1 hold no outcome yet): the
+        // longer spin draws nothing and shows nothing new.
+        const int source = kKeptSprites + (i - kKeptSprites) % fillers;
+        auto* filler = symbolArray_->at<engine::Sprite>(static_cast<size_t>(source));
+        y += pitch;
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(
+            filler ? filler->frameName() : frameName(symbolAt(0)));
+        sprite->setPosition(x_, y);
+        layer_->addChild(sprite);
+        symbolArray_->addObject(sprite);
+    }
+}
+
 void Reel::recreateSymbolArray() {
     engine::Array* old = symbolArray_.get();
     engine::RefPtr<engine::Array> keep(old);
     engine::Array* next = engine::Array::create();
-    for (int i = columnLength_ - kKeptSprites; i < columnLength_; ++i) {
+    const int length = getSpinLength();
+    extraSymbols_ = 0;
+    for (int i = length - kKeptSprites; i < length; ++i) {
         next->addObject(old->objectAtIndex(static_cast<size_t>(i)));
     }
-    for (int i = 0; i < columnLength_ - kKeptSprites; ++i) {
+    for (int i = 0; i < length - kKeptSprites; ++i) {
         auto* sprite = old->at<engine::Node>(static_cast<size_t>(i));
         if (sprite) sprite->removeFromParentAndCleanup(true);
     }
@@ -153,7 +178,7 @@ void Reel::spin() {
 void Reel::stopNow() {
     // The column always reaches its stop within its own length of steps.
     engine::RefPtr<Reel> self(this);
-    const int limit = columnLength_ * static_cast<int>(kSymbolSize) / kMoveStep + 2;
+    const int limit = getSpinLength() * static_cast<int>(kSymbolSize) / kMoveStep + 2;
     for (int step = 0; step < limit && isSpinning(); ++step) update(kUpdateInterval);
 }
 
@@ -184,7 +209,7 @@ void Reel::update(float) {
         auto* sprite = dynamic_cast<engine::Node*>(object.get());
         if (sprite) sprite->setPositionY(sprite->getPositionY() - static_cast<float>(moveStep_));
     }
-    auto* coming = symbolArray_->at<engine::Node>(static_cast<size_t>(columnLength_ - 3));
+    auto* coming = symbolArray_->at<engine::Node>(static_cast<size_t>(getSpinLength() - 3));
     if (!coming || coming->getPositionY() >= static_cast<float>(stopY_)) return;
 
     pauseUpdate();

@@ -60,8 +60,10 @@ class Reel : public engine::Ref {
     /// The next column after a stop: the four top sprites stay, the rest is drawn anew.
     void recreateSymbolArray();
     /// The stop the coming spin rests on (drawn when its wager was taken): its three symbols go
-    /// into the column above the screen. Called before spin().
-    void setOutcome(int stop);
+    /// into the column above the screen. extraSymbols more symbols on top of the column make this
+    /// spin that much longer (anticipation); they repeat the column's fillers. Called
+    /// before spin().
+    void setOutcome(int stop, int extraSymbols = 0);
     /// Resumes the update; a reel already spinning just goes on.
     void spin();
     /// One movement step (the elapsed time is ignored).
@@ -73,6 +75,8 @@ class Reel : public engine::Ref {
     void unscheduleUpdate();
 
     int getColumnLength() const { return columnLength_; }
+    /// The symbols this spin's column holds: the column's length and any added for it.
+    int getSpinLength() const { return columnLength_ + extraSymbols_; }
     float getX() const { return x_; }
     /// The stop of the spin under way (the last one between spins).
     int getNextResultIndex() const { return nextResultIndex_; }
@@ -85,6 +89,7 @@ class Reel : public engine::Ref {
     engine::Sprite* makeSymbolSprite(int symbol, float y);
     std::string frameName(int symbol) const;
     void bounce(float depth);
+    void extendColumn(int extraSymbols);
     void pauseUpdate();
 
     int state_ = 0;
@@ -104,5 +109,6 @@ class Reel : public engine::Ref {
     float bounceDuration_ = 0;
     int stripLength_ = 0;
     int nextResultIndex_ = 0;
+    int extraSymbols_ = 0;  ///< added on top of the column for the spin under way
     bool scheduled_ = false;
 };

@@ -14,6 +14,7 @@
 #include "game/slot/LineResult.h"
 #include "game/slot/Reel.h"
 #include "game/slot/SlotData.h"
+#include "game/spin/BetChoice.h"
 #include "game/spin/Paylines.h"
 #include "game/ui/DesignSize.h"
 
@@ -63,6 +64,15 @@ std::string formatted(const char* format, const char* prefix) {
 
 Reelvane* Reelvane::makeWithLayer(GameLayer* layer, int slotId) {
     return engine::autoreleased(engine::create<Reelvane>(&Reelvane::initWithLayer, layer, slotId));
+}
+
+Reelvane::Reelvane() {
+    // The reels' anticipation follows the spin's events: the reel before it starts the glow and
+    // the rising sound, each later stop takes its reel's glow away, the last ends it.
+    cycle_.addListener([this](spin::SpinEvent event, int64_t value) {
+        if (event == spin::SpinEvent::ReelStopped)
+            anticipation_.reelStopped(static_cast<int>(value), layer_);
+    });
 }
 
 Reelvane::~Reelvane() = default;
@@ -126,11 +136,11 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     betIndex_ = 0;
     setCurBetLinesCount(1);
     setBoosterEnable(false);
-    freeSpinCount_ = 0;
-    spinsSinceSave_ = 0;
+    flow_.setFreeSpinsLeft(0);
+    saves_.reset();
 
     if (tournament) {
-        betIndex_ = static_cast<int>(betArray_->count() / 2 + 1);
+        betIndex_ = spin::matchBetIndex(static_cast<int>(betArray_->count()));
     } else {
         setBetArray(normalBetArray());
         betIndex_ = layer->getBetIndex();
@@ -200,18 +210,14 @@ void Reelvane::setPayTable(engine::Dictionary* table) {
 int Reelvane::nextLineId() {
     // Owed free spins pay at the lines and bet that won them.
     if (isFeatureRunning()) return curBetLinesCount_;
-    int n = curBetLinesCount_;
-    curBetLinesCount_ = n + 1;
-    if (n < lines_) return n + 1;
-    curBetLinesCount_ = 1;
-    return 1;
+    curBetLinesCount_ = spin::nextLineCount(curBetLinesCount_, lines_);
+    return curBetLinesCount_;
 }
 
 int Reelvane::nextBet() {
     if (isFeatureRunning()) return bet_;
     int count = betArray_ ? static_cast<int>(betArray_->count()) : 0;
-    betIndex_ += 1;
-    if (betIndex_ >= count) betIndex_ = 0;
+    betIndex_ = spin::nextBetIndex(betIndex_, count);
     bet_ = betValue(betArray_.get(), betIndex_);
     return bet_;
 }
@@ -219,7 +225,7 @@ int Reelvane::nextBet() {
 void Reelvane::setMaxBet() {
     if (isFeatureRunning()) return;
     curBetLinesCount_ = lines_;
-    betIndex_ = betArray_ ? static_cast<int>(betArray_->count()) - 1 : 0;
+    betIndex_ = spin::maxBetIndex(betArray_ ? static_cast<int>(betArray_->count()) : 0);
     bet_ = betValue(betArray_.get(), betIndex_);
 }
 

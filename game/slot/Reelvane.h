@@ -1,25 +1,35 @@
 #pragma once
 // Reelvane: the model of one slot machine while the player sits at it. It reads the machine's data,
 // builds the backdrop, the five reels and the two win animations on the slot layer, and holds what
-// a spin needs: strips, pay table, lines and bets, the booster setting, the free spins left and the
-// last spin's result. The code is split by concern:
+// a spin needs: strips, pay table, lines and bets, the booster setting and the last spin's result.
+// The rules of play are the spin engine's (game/spin): the cycle's states and events, what the
+// stops pay, the booster, the free spins and features that follow a spin (spin::FeatureFlow), the
+// win's tier, anticipation. The model asks them and carries out the answer on the screen and in
+// the stores. The code is split by concern:
 //   Reelvane.cpp              configuration, lines and bets, line evaluation
-//   ReelvaneSpin.cpp          the spin cycle and its states
-//   ReelvanePresentation.cpp  the presentation of a spin's wins
+//   ReelvaneSpin.cpp          the spin cycle: wager, stops, booking, free spins
+//   ReelvaneStop.cpp          stopping the reels at once
+//   ReelvanePresentation.cpp  the presentation of a spin's wins, opening the bonus game
 //   ReelvaneMatch.cpp         tournament play
-// Depends on engine/base, engine/actions and the slot screen interface (SlotController.h).
+// Depends on engine/base, engine/actions, the spin engine and the slot screen interface
+// (SlotController.h).
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
+#include "game/slot/ReelAnticipation.h"
 #include "game/slot/SlotController.h"
 #include "game/slot/SlotGeometry.h"
 #include "game/slot/SpinResult.h"
+#include "game/spin/FeatureFlow.h"
 #include "game/spin/LineEvaluation.h"
 #include "game/spin/MachineRules.h"
+#include "game/spin/MatchPlay.h"
 #include "game/spin/PayTable.h"
+#include "game/spin/SaveCadence.h"
 #include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
+#include "game/spin/WinTier.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -66,7 +76,7 @@ class Reelvane : public engine::Ref {
     /// (one log line names the file and the key).
     static Reelvane* makeWithLayer(GameLayer* layer, int slotId);
 
-    Reelvane() = default;
+    Reelvane();
     ~Reelvane() override;
     /// Configuration; the layer's game mode and bet index must be set. False (and nothing built)
     /// when the machine's data, or the tournament's in tournament play, fails its checks.
@@ -159,6 +169,8 @@ class Reelvane : public engine::Ref {
     const spin::Stops& getSpinStops() const { return spinStops_; }
     /// Whether any reel is still spinning.
     bool anyReelSpinning() const;
+    /// The reels' anticipation of a feature in the spin under way (its first reel, its glow).
+    const ReelAnticipation& getAnticipation() const { return anticipation_; }
     /// Turbo: the lines of a win blink once instead of twice (the screen stops the reels early).
     bool isTurbo() const { return turbo_; }
     void setTurbo(bool turbo) { turbo_ = turbo; }
@@ -176,10 +188,12 @@ class Reelvane : public engine::Ref {
     /// (its scatters' free spins) or the feature ends.
     void resumeAfterBonusGame();
 
-    int getFreeSpinCount() const { return freeSpinCount_; }
-    void setFreeSpinCount(int count) { freeSpinCount_ = count; }
-    SpinType getCurrentSpinType() const { return currentSpinType_; }
-    int getSpinsSinceSave() const { return spinsSinceSave_; }
+    int getFreeSpinCount() const { return flow_.freeSpinsLeft(); }
+    void setFreeSpinCount(int count) { flow_.setFreeSpinsLeft(count); }
+    SpinType getCurrentSpinType() const { return flow_.isFreeSpin() ? SpinTypeFree : SpinTypePaid; }
+    /// What follows a spin, as the spin engine decides it (free spins, features).
+    const spin::FeatureFlow& getFeatureFlow() const { return flow_; }
+    int getSpinsSinceSave() const { return saves_.spinsSinceSave(); }
     int getFreeSpin3() const { return freeSpin3_; }
     int getFreeSpin4() const { return freeSpin4_; }
     int getFreeSpin5() const { return freeSpin5_; }
@@ -214,12 +228,12 @@ class Reelvane : public engine::Ref {
     void matchModeTimeup(engine::Ref* sender);
     void matchModeExit();
     void matchModeReplay();
-    float getMatchModeTime() const { return matchModeTime_; }
-    bool getIsMatchTimeUp() const { return isMatchTimeUp_; }
-    float getMatchWinTotal() const { return matchWinTotal_; }
-    float getMatchBetTotal() const { return matchBetTotal_; }
+    float getMatchModeTime() const { return match_.seconds(); }
+    bool getIsMatchTimeUp() const { return match_.isTimeUp(); }
+    float getMatchWinTotal() const { return match_.winTotal(); }
+    float getMatchBetTotal() const { return match_.betTotal(); }
     /// The clock has run out, or the match has ended and waits for a replay.
-    bool isMatchOver() const { return isMatchTimeUp_ || matchEnded_; }
+    bool isMatchOver() const { return match_.isOver(); }
     /// The bonus game opened by this machine has paid coins: in tournament play they are part of
     /// the match's score.
     void bonusGamePaid(float coins);
@@ -231,7 +245,6 @@ class Reelvane : public engine::Ref {
     void buildReels();
     void readSpinResultMatrix();
     void moveTo(ReelvaneState state) { cycle_.moveTo(static_cast<spin::SpinState>(state)); }
-    BoosterType boosterForSpin() const;
     /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
     void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
     /// Books the spin's win with what it still owes (normal play).
@@ -242,12 +255,16 @@ class Reelvane : public engine::Ref {
     // Plays one of the machine's sounds (from its folder) as an effect; returns its sound id.
     unsigned playSlotSound(engine::String* name);
     float useBooster();
-    void startWinAnimation(float ratio);
+    void startWinAnimation(const spin::WinTier& tier);
     void showBoosterDialog();
     void bookMatchSpin();
     /// The scatters animate, then free spins start; blink (may be none) goes first.
     void presentScatters(engine::FiniteTimeAction* blink);
-    void featureEnded();
+    /// A paid spin's feature is over (wasRunning: one was running): the event, the match's end
+    /// after time-up, the controls.
+    void featureEnded(bool wasRunning);
+    /// The match is over after its time ran out (tournament play only).
+    bool matchOverNow() const { return isMatchMode() && isMatchOver(); }
 
     // Properties, in their slot order.
     int slotId_ = 0;
@@ -275,28 +292,21 @@ class Reelvane : public engine::Ref {
     unsigned spinSoundId_ = 0;  // the reels' whirr of the spin under way
     int spinResultMatrix_[kRowCount][kReelCount] = {};
     int betIndex_ = 0;
-    int freeSpinCount_ = 0;
-    SpinType currentSpinType_ = SpinTypePaid;
     int wildFrame_ = 0, bonusFrame_ = 0, scatterFrame_ = 0;
     float wildFrameTime_ = 0, bonusFrameTime_ = 0, scatterFrameTime_ = 0;
     int reelLength_ = 0;
-    int spinsSinceSave_ = 0;
+    spin::SaveCadence saves_;  ///< spins started since the profile was last saved
     int freeSpin3_ = 0, freeSpin4_ = 0, freeSpin5_ = 0;
-    float matchModeTime_ = 0;
-    bool isMatchTimeUp_ = false;
-    float matchWinTotal_ = 0;
-    float matchBetTotal_ = 0;
-    bool matchEnded_ = false;
-    bool featureRunning_ = false;     ///< the last spin won free spins or the bonus game
-    bool bonusGameOpen_ = false;      ///< the bonus game is pushed over the slot scene
-    bool resultEndDeferred_ = false;  ///< the bonus spin's scatters are presented after it
+    spin::MatchPlay match_;  ///< tournament play: the clock's length, the totals, the end
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
     bool turbo_ = false;
+    ReelAnticipation anticipation_;
 
     PayTable evaluationTable_;
     spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one
     spin::MachineRules rules_;  ///< the rules in play (the tournament's in tournament play)
     spin::SpinRecord record_;   ///< what the spin under way (normal play) still owes
+    spin::FeatureFlow flow_;    ///< free spins left, the features won and their order
 };

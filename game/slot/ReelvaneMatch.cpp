@@ -29,11 +29,7 @@ void Reelvane::matchModeInit() {
     engine::log("MATCHMODE INIT");
     engine::Dictionary* rules =
         ResourcesManager::sharedResourcesManager()->getSlotMetaData(kMatchRulesSlotId);
-    matchModeTime_ = rules ? static_cast<float>(rules->intForKey("MatchModeTime")) : 0;
-    isMatchTimeUp_ = false;
-    matchEnded_ = false;
-    matchWinTotal_ = 0;
-    matchBetTotal_ = 0;
+    match_.begin(rules ? static_cast<float>(rules->intForKey("MatchModeTime")) : 0);
     setEnableMatchModeCountDown(false);
 }
 
@@ -43,17 +39,15 @@ void Reelvane::matchModeSetup() {
     if (!clock) return;
     clock->setCallback(engine::CallFuncN::create(this, &Reelvane::matchModeTimeup));
     clock->setStyle(kClockStyleNormal);
-    clock->startCountDown(matchModeTime_);
+    clock->startCountDown(match_.seconds());
     clock->setPause(true);
     if (const auto& show = matchHooks().showMatchStartCard; show && layer_) show(layer_);
 }
 
 void Reelvane::matchModeTimeup(engine::Ref*) {
     engine::log("MATCHMODE TIMEUP");
-    ReelvaneState state = getState();
-    isMatchTimeUp_ = true;
     // At rest the match ends now; otherwise when the running spin or its feature is over.
-    if (state == ReelvaneStateIdle && !isFeatureRunning()) matchModeExit();
+    if (match_.timeRunsOut(getState() == ReelvaneStateIdle && !isFeatureRunning())) matchModeExit();
     SlotController* ui = controller();
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
@@ -61,43 +55,41 @@ void Reelvane::matchModeTimeup(engine::Ref*) {
 
 void Reelvane::bookMatchSpin() {
     float totalBet = static_cast<float>(bet_ * curBetLinesCount_);
-    matchWinTotal_ += winCoins_;
-    matchBetTotal_ += totalBet;
+    match_.bookSpin(winCoins_, totalBet);
     User* player = Game::sharedGame()->getUser();
     player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
     player->setTotalMatchModeWin(player->getTotalMatchModeWin() + winCoins_);
-    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
 }
 
 void Reelvane::bonusGamePaid(float coins) {
-    if (!isMatchMode() || coins <= 0) return;
-    if (matchEnded_) {
-        engine::log("slot: a bonus game paid %.0f coins after its match had ended", coins);
+    if (!isMatchMode()) return;
+    if (!match_.addBonusGame(coins)) {
+        if (coins > 0)
+            engine::log("slot: a bonus game paid %.0f coins after its match had ended", coins);
         return;
     }
-    matchWinTotal_ += coins;
     User* player = Game::sharedGame()->getUser();
     player->setTotalMatchModeWin(player->getTotalMatchModeWin() + coins);
-    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
+    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
 }
 
 void Reelvane::matchModeExit() {
-    isMatchTimeUp_ = false;
-    matchEnded_ = true;
-    freeSpinCount_ = 0;
+    match_.end();
+    flow_.dropFreeSpins();
     engine::log("MATCHMODE EXIT");
     if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
     if (linesActionArray_) linesActionArray_->removeAllObjects();
 
     Game* game = Game::sharedGame();
-    game->getUser()->setMatchModeWinCoins(matchWinTotal_);
-    game->getUser()->setMatchModeBetCoins(matchBetTotal_);
+    game->getUser()->setMatchModeWinCoins(match_.winTotal());
+    game->getUser()->setMatchModeBetCoins(match_.betTotal());
     game->setIsNeedUploadMatchScore(true);
     game->save();
-    if (const auto& keep = matchHooks().keepMatchResult) keep(matchBetTotal_, matchWinTotal_);
+    if (const auto& keep = matchHooks().keepMatchResult) keep(match_.betTotal(), match_.winTotal());
 
     const auto& make = matchHooks().makeMatchWinLayer;
-    engine::Node* dialog = make && layer_ ? make(layer_, matchWinTotal_) : nullptr;
+    engine::Node* dialog = make && layer_ ? make(layer_, match_.winTotal()) : nullptr;
     engine::Node* scene = layer_ ? layer_->getParent() : nullptr;
     if (!dialog || !scene) {
         engine::log("slot: the match result cannot be shown");
@@ -115,6 +107,6 @@ void Reelvane::matchModeReplay() {
     matchModeInit();
     matchModeSetup();
     SlotController* ui = controller();
-    ui->updateWinCoinLabel(User::wholeCoinsForLabel(matchWinTotal_));
+    ui->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
     ui->spinOnSetBottomButtons(true);
 }

@@ -64,7 +64,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         return engine::Sequence::createWithActions(steps);
     };
 
-    if (result && result->getBonusCount() >= kFeatureSymbolCount) {
+    if (spin::playsBonusGame(flow_.feature())) {
         SlotController* ui = controller();
         ui->setLineHidden(false, result->getMaxBonusCountLineId());
         ui->spinOnSetBottomButtons(false);
@@ -79,7 +79,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
                 engine::CallFuncO::create(this, &Reelvane::enterBonusGameFunc, nullptr))));
         return;
     }
-    if (result && result->getScatterCount() >= kFeatureSymbolCount) {
+    if (flow_.feature() == spin::SpinFeature::FreeSpins) {
         presentScatters(lines->empty() ? nullptr : blink());
         return;
     }
@@ -213,46 +213,38 @@ void Reelvane::playEffectBlockFunc(engine::Ref*) {
 
 void Reelvane::enterBonusGameFunc(engine::Ref*) {
     engine::RefPtr<Reelvane> self(this);
-    SpinResult* result = getSpinResultData();
-    const int picks = (result ? result->getBonusCount() : 0) - 1;
+    const int picks = flow_.bonusGamePicks();
     engine::Scene* bonus = navigation().makeBonusGameScene(picks, bet_, this);
-    bonusGameOpen_ = bonus != nullptr;
-    if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
     // Scatters of the same spin win their free spins after the bonus game: the spin's end waits
     // for them. Otherwise the spin ends first (a next free spin waits for the return).
-    resultEndDeferred_ = bonusGameOpen_ && result &&
-                         result->getScatterCount() >= kFeatureSymbolCount &&
-                         !(isMatchMode() && isMatchOver());
-    if (!resultEndDeferred_) spinAndShowResultEnd();
+    const bool scatters = flow_.feature() == spin::SpinFeature::BonusGameThenFreeSpins;
+    const bool endsNow = flow_.bonusGameOpened(bonus != nullptr, scatters, matchOverNow());
+    if (bonus) cycle_.send(spin::SpinEvent::BonusOpened, picks);
+    if (endsNow) spinAndShowResultEnd();
     if (bonus) engine::Director::shared().pushScene(bonus);
 }
 
 void Reelvane::resumeAfterBonusGame() {
-    if (!bonusGameOpen_ || getState() == ReelvaneStateLeft) return;
     engine::RefPtr<Reelvane> self(this);
-    bonusGameOpen_ = false;
-    const bool deferred = resultEndDeferred_;
-    resultEndDeferred_ = false;
-    if (deferred && !(isMatchMode() && isMatchOver())) {
-        presentScatters(nullptr);
-        return;
+    switch (flow_.bonusGameClosed(getState() == ReelvaneStateLeft, matchOverNow())) {
+        case spin::AfterBonusGame::Nothing:
+        case spin::AfterBonusGame::NextFreeSpinWaits:
+            return;
+        case spin::AfterBonusGame::PresentScatters:
+            presentScatters(nullptr);
+            return;
+        case spin::AfterBonusGame::DropFreeSpinsAndEnd:
+            // The free spin scheduled before the bonus game is not played.
+            if (layer_) layer_->stopAllActions();
+            spinAndShowResultEnd();
+            return;
+        case spin::AfterBonusGame::EndSpin:
+            spinAndShowResultEnd();
+            return;
+        case spin::AfterBonusGame::FeatureOver:
+            featureEnded(flow_.featureOver());
+            return;
     }
-    if (deferred) {
-        spinAndShowResultEnd();
-        return;
-    }
-    if (isMatchMode() && isMatchOver() && freeSpinCount_ > 0) {
-        // The free spin scheduled before the bonus game is not played once the match is over.
-        if (layer_) layer_->stopAllActions();
-        freeSpinCount_ = 0;
-        spinAndShowResultEnd();
-        return;
-    }
-    if (freeSpinCount_ > 0) return;  // the next free spin is already on its way
-    featureEnded();
 }
 
-void Reelvane::enterScatterGameFunc(engine::Ref*) {
-    SpinResult* result = getSpinResultData();
-    enterFreeSpinMode(result ? result->getScatterCount() : 0);
-}
+void Reelvane::enterScatterGameFunc(engine::Ref*) { enterFreeSpinMode(flow_.scatterCount()); }

@@ -1,6 +1,7 @@
 // Reelvane: the spin cycle, from the spin request to the return to idle, and free spins.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -17,16 +18,16 @@
 #include "game/slot/Reel.h"
 #include "game/slot/Reelvane.h"
 #include "game/slot/SpinLedger.h"
+#include "game/spin/Anticipation.h"
+#include "game/spin/Booster.h"
+#include "game/spin/WinTier.h"
 
 namespace {
 
-constexpr int kSpinsBetweenSaves = 5;
 constexpr char kBigWinSound[] = "BigWin.wav";
 constexpr char kSmallWinSound[] = "SmallWin.wav";
 
 User* user() { return Game::sharedGame()->getUser(); }
-
-bool isKnownBooster(BoosterType type) { return boosterKindOf(type) != nullptr; }
 
 int boosterBalance(BoosterType type) {
     const BoosterKind* kind = boosterKindOf(type);
@@ -35,11 +36,6 @@ int boosterBalance(BoosterType type) {
 
 void consumeBooster(BoosterType type) {
     if (const BoosterKind* kind = boosterKindOf(type)) (user()->*kind->consume)(1);
-}
-
-float boosterMultiplier(BoosterType type) {
-    const BoosterKind* kind = boosterKindOf(type);
-    return kind ? kind->multiplier : 1;
 }
 
 }  // namespace
@@ -58,28 +54,26 @@ unsigned Reelvane::playSlotSound(engine::String* name) {
 }
 
 void Reelvane::spinWithType(SpinType type) {
-    // A machine that has been left spins no more (a delayed free spin may still be on its way).
-    if (getState() == ReelvaneStateLeft) return;
     SlotController* ui = controller();
     User* player = user();
-
-    // Owed free spins and a running feature are played out first, at the bet that won them.
-    if (type == SpinTypePaid && isFeatureRunning()) {
-        engine::log("slot: a paid spin was refused while free spins or a feature run");
-        return;
-    }
-    // One spin at a time: a second wager would start before the first one is paid.
-    if (type == SpinTypePaid && getState() == ReelvaneStateSpinning) {
-        engine::log("slot: a paid spin was refused while the reels turn");
-        return;
-    }
-
-    int totalBet = getTotalBet();
-    if (type == SpinTypePaid && player->getUserCoins() < static_cast<double>(totalBet)) {
-        // A refused spin leaves a running presentation as it is, to end on its own; nor does it
-        // start the match's clock, which would run while the player is in the shop.
-        ui->buyButton(nullptr);
-        return;
+    const int totalBet = getTotalBet();
+    switch (flow_.refusal(cycle_.state(), type == SpinTypeFree, player->getUserCoins(), totalBet)) {
+        case spin::SpinRefusal::None:
+            break;
+        case spin::SpinRefusal::Left:
+            // A machine that has been left spins no more (a delayed free spin may be on its way).
+            return;
+        case spin::SpinRefusal::FeatureRunning:
+            engine::log("slot: a paid spin was refused while free spins or a feature run");
+            return;
+        case spin::SpinRefusal::Spinning:
+            engine::log("slot: a paid spin was refused while the reels turn");
+            return;
+        case spin::SpinRefusal::NotEnoughCoins:
+            // A refused spin leaves a running presentation as it is, to end on its own; nor does
+            // it start the match's clock, which would run while the player is in the shop.
+            ui->buyButton(nullptr);
+            return;
     }
 
     if (isMatchMode() && !enableMatchModeCountDown_) {
@@ -88,14 +82,12 @@ void Reelvane::spinWithType(SpinType type) {
     }
     // Pending line presentations are dropped.
     if (linesActionArray_) linesActionArray_->removeAllObjects();
-    spinsSinceSave_ += 1;
+    saves_.spinStarted();
     if (layer_) layer_->stopAllActions();
     ui->setAllLineHidden();
-    if (type == SpinTypeFree) {
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
-        freeSpinCount_ -= 1;
-    }
-    currentSpinType_ = type;
+    // The banner counts the free spin now starting.
+    if (type == SpinTypeFree) ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
+    flow_.spinStarted(type == SpinTypeFree);
     moveTo(ReelvaneStateSpinning);
     ui->setAllLineHidden();
     ui->spinOnSetBottomButtons(false);
@@ -117,28 +109,22 @@ void Reelvane::spinWithType(SpinType type) {
     cycle_.send(spin::SpinEvent::SpinStarted, type == SpinTypeFree ? 1 : 0);
 }
 
-BoosterType Reelvane::boosterForSpin() const {
-    if (!boosterEnable_ || !isKnownBooster(boosterType_)) return BoosterTypeNone;
-    // A booster whose balance is already gone (spent or refunded elsewhere) multiplies nothing.
-    return boosterBalance(boosterType_) >= 1 ? boosterType_ : BoosterTypeNone;
-}
-
 void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) {
     if (isMatchMode()) {
         if (type == SpinTypePaid) user()->payCoins(totalBet);
         return;
     }
-    const BoosterType booster = boosterForSpin();
+    const int booster =
+        spin::boosterForSpin(boosterEnable_, boosterType_, boosterBalance(boosterType_));
     spin::SpinRecord owed = record_;
-    owed.freeSpinsOwed = freeSpinCount_;
-    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_,
-                                        booster == BoosterTypeNone ? 0 : booster,
-                                        boosterMultiplier(booster), owed);
+    owed.freeSpinsOwed = flow_.freeSpinsLeft();
+    record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_, booster,
+                                        spin::boosterMultiplier(booster), owed);
     SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
 }
 
 void Reelvane::bookSpin() {
-    const spin::SpinRecord owed = record_.afterBooking(freeSpinCount_);
+    const spin::SpinRecord owed = record_.afterBooking(flow_.freeSpinsLeft());
     SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
     record_ = owed;
 }
@@ -165,10 +151,12 @@ spin::StripLengths Reelvane::stripLengths() const {
 
 void Reelvane::startReels(const spin::Stops& stops) {
     spinStops_ = stops;
+    const int from = spin::anticipationStart(rules_, stops, curBetLinesCount_);
+    anticipation_.prepare(from);
     for (int i = 0; i < kReels && reels_; ++i) {
         auto* reel = reels_->at<Reel>(static_cast<size_t>(i));
         if (!reel) continue;
-        reel->setOutcome(stops[static_cast<size_t>(i)]);
+        reel->setOutcome(stops[static_cast<size_t>(i)], ReelAnticipation::extraSymbols(i, from));
         reel->spin();
     }
 }
@@ -189,17 +177,14 @@ void Reelvane::reelSpinEndCallback() {
     engine::RefPtr<Reelvane> self(this);
     readSpinResultMatrix();
     processingSpinResult();
-    if (currentSpinType_ == SpinTypePaid) {
+    if (!flow_.isFreeSpin()) {
         // Evaluated: no reel turns any more, whatever its presentation still shows.
         moveTo(ReelvaneStateIdle);
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
     }
-    SpinResult* result = getSpinResultData();
-    if (result && (result->getScatterCount() >= kFeatureSymbolCount ||
-                   result->getBonusCount() >= kFeatureSymbolCount)) {
-        controller()->spinOnSetBottomButtons(false);
-    }
+    // The controls stay off until the feature is over.
+    if (flow_.feature() != spin::SpinFeature::None) controller()->spinOnSetBottomButtons(false);
 }
 
 void Reelvane::readSpinResultMatrix() {
@@ -215,15 +200,16 @@ void Reelvane::readSpinResultMatrix() {
 }
 
 void Reelvane::processingSpinResult() {
+    // The spin engine decides what the window pays and which lines are kept; the model shows them
+    // (each kept line's result with its sprites).
+    const SpinOutcome outcome =
+        evaluateSpin(spinResultMatrix_, evaluationTable_, lines_, curBetLinesCount_);
     engine::Array* lines = engine::Array::create();
-    for (int lineId = 1; lineId <= lines_; ++lineId) {
+    for (int k = 0; k < outcome.keptCount; ++k) {
+        const int lineId = outcome.kept[k].lineId;
         int symbols[kReelCount] = {kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol, kNoSymbol};
         getLineArrayFromSpinResultWithLineId(lineId, symbols);
         LineResult* result = processingLine(symbols, lineId);
-        bool counts =
-            result->getWinCoins() != 0 || (result->getResultType() == LineResultBonus &&
-                                           result->getSymbolCount() >= kFeatureSymbolCount);
-        if (!counts || lineId > curBetLinesCount_) continue;
         lines->addObject(result);
         winCoins_ += static_cast<float>(result->getWinCoins());
     }
@@ -234,14 +220,10 @@ void Reelvane::processingSpinResult() {
         columns[static_cast<size_t>(i)] = reel ? reel->getSymbolArray() : nullptr;
     }
     setSpinResultData(SpinResult::makeWithLineResults(lines, spinResultMatrix_, this, columns));
-    SpinResult* spun = getSpinResultData();
-    if (spun->getScatterCount() >= kFeatureSymbolCount ||
-        spun->getBonusCount() >= kFeatureSymbolCount) {
-        featureRunning_ = true;
-    }
+    flow_.evaluated(outcome.scatterCount, outcome.bonusCount);
 
     spinEndUpdateData();
-    if (lines->empty() && getSpinResultData()->getScatterCount() < kFeatureSymbolCount) {
+    if (outcome.keptCount == 0 && !outcome.startsFreeSpins()) {
         spinAndShowResultEnd();
     } else {
         showSpinResult(lines);
@@ -249,38 +231,31 @@ void Reelvane::processingSpinResult() {
 }
 
 float Reelvane::useBooster() {
-    if (!boosterEnable_) return 1;
+    const int balance = boosterBalance(boosterType_);
+    // Normal play: the wager chose the booster, and the booking's commit uses it up. Tournament
+    // play: the booster is chosen and used up now.
+    const int used = isMatchMode() ? spin::boosterForSpin(boosterEnable_, boosterType_, balance)
+                                   : record_.booster;
+    const spin::BoosterUse use =
+        spin::boosterAtBooking(boosterEnable_, boosterType_, used, balance);
+    if (!use.applies) return use.multiplier;
+    if (isMatchMode() && used != spin::kNoBooster) consumeBooster(boosterType_);
     SlotController* ui = controller();
-    float multiplier = 1;
-    int remaining = 0;
-    if (isKnownBooster(boosterType_)) {
-        // A booster whose balance is already gone (spent or refunded elsewhere) multiplies
-        // nothing; it is switched off below. In normal play the wager chose it, and the booking
-        // uses it up.
-        if (isMatchMode() && boosterBalance(boosterType_) >= 1) {
-            consumeBooster(boosterType_);
-            multiplier = boosterMultiplier(boosterType_);
-        } else if (!isMatchMode() && record_.booster == boosterType_) {
-            multiplier = boosterMultiplier(boosterType_);
-        }
-        remaining = boosterBalance(boosterType_) - (!isMatchMode() && record_.booster ? 1 : 0);
-        ui->showDialogWith(boosterKindOf(boosterType_)->banner, remaining);
-    }
-    if (remaining <= 0) {
+    if (use.shown) ui->showDialogWith(boosterKindOf(boosterType_)->banner, use.remaining);
+    if (use.switchesOff) {
         setBoosterEnable(false);
         ui->showDialogMoveOut();
     }
     Game::sharedGame()->save();
-    return multiplier;
+    return use.multiplier;
 }
 
-void Reelvane::startWinAnimation(float ratio) {
-    if (ratio > 3) {
+void Reelvane::startWinAnimation(const spin::WinTier& tier) {
+    if (tier.bigWin) {
         if (bigWinAnimation_) bigWinAnimation_->animationStart();
         return;
     }
-    int coins = ratio <= 0.5f ? 3 : ratio <= 1 ? 6 : 10;
-    if (winCoinsAnimation_) winCoinsAnimation_->startAnimation(coins);
+    if (winCoinsAnimation_) winCoinsAnimation_->startAnimation(tier.coins);
 }
 
 void Reelvane::spinEndUpdateData() {
@@ -300,20 +275,16 @@ void Reelvane::spinEndUpdateData() {
     player->addToTotalWinCoins(User::wholeCoins(winCoins_));
 
     if (winCoins_ > 0) {
-        int totalBet = curBetLinesCount_ * bet_;
-        float ratio = totalBet > 0 ? winCoins_ / static_cast<float>(totalBet) : winCoins_;
-        startWinAnimation(ratio);
-        ResourcesManager::sharedResourcesManager()->playEffect(ratio >= 2 ? kBigWinSound
-                                                                          : kSmallWinSound);
+        const spin::WinTier tier = spin::winTier(winCoins_, curBetLinesCount_ * bet_);
+        startWinAnimation(tier);
+        ResourcesManager::sharedResourcesManager()->playEffect(tier.bigSound ? kBigWinSound
+                                                                             : kSmallWinSound);
         if (isMatchMode()) player->winCoins(winCoins_);
         ui->updateUserCoinLabel();
     }
-    if (spinsSinceSave_ >= kSpinsBetweenSaves) {
-        Game::sharedGame()->save();
-        spinsSinceSave_ = 0;
-    }
+    if (saves_.saveDue()) Game::sharedGame()->save();
     // After time-up the match ends with this spin, or once the feature it belongs to is over.
-    if (isMatchTimeUp_ && !isFeatureRunning()) matchModeExit();
+    if (isMatchMode() && match_.endsNow(isFeatureRunning())) matchModeExit();
 }
 
 void Reelvane::changeStateTo(ReelvaneState state) {
@@ -322,6 +293,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
         if (controlsMayBeEnabled()) controller()->changeBoosterBtnState(true);
     } else if (state == ReelvaneStateLeft) {
         ResourcesManager::sharedResourcesManager()->unloadSoundResourcesWithSlotID(slotId_);
+        anticipation_.end();
         if (reels_) {
             for (const engine::RefPtr<engine::Ref>& object : *reels_) {
                 if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->unscheduleUpdate();
@@ -330,9 +302,7 @@ void Reelvane::changeStateTo(ReelvaneState state) {
         }
         if (CountdownClock* clock = controller()->getClick()) clock->endCountDown();
         if (linesActionArray_) linesActionArray_->removeAllObjects();
-        featureRunning_ = false;
-        bonusGameOpen_ = false;
-        resultEndDeferred_ = false;
+        flow_.left();
         // A presentation or a delayed free spin must not run on in the moment before the
         // lobby replaces the scene.
         if (layer_) layer_->stopAllActions();
@@ -340,27 +310,19 @@ void Reelvane::changeStateTo(ReelvaneState state) {
 }
 
 void Reelvane::showBoosterDialog() {
-    if (!isKnownBooster(boosterType_)) return;
+    if (!spin::isBoosterType(boosterType_)) return;
     controller()->showDialogWith(boosterKindOf(boosterType_)->banner, boosterBalance(boosterType_));
 }
 
-bool Reelvane::isFeatureRunning() const {
-    return featureRunning_ || bonusGameOpen_ || freeSpinCount_ > 0 ||
-           (currentSpinType_ == SpinTypeFree && getState() != ReelvaneStateIdle &&
-            getState() != ReelvaneStateLeft);
-}
+bool Reelvane::isFeatureRunning() const { return flow_.isFeatureRunning(cycle_.state()); }
 
 bool Reelvane::controlsMayBeEnabled() const {
-    // Whatever uncovers the slot scene mid-spin finds the controls off until the reels stop.
-    return getState() != ReelvaneStateLeft && getState() != ReelvaneStateSpinning &&
-           !isFeatureRunning() && !(isMatchMode() && isMatchOver());
+    return flow_.controlsMayBeEnabled(cycle_.state(), matchOverNow());
 }
 
-void Reelvane::featureEnded() {
-    const bool wasRunning = featureRunning_;
-    featureRunning_ = false;
+void Reelvane::featureEnded(bool wasRunning) {
     if (wasRunning) cycle_.send(spin::SpinEvent::FeatureEnded);
-    if (isMatchMode() && isMatchTimeUp_) {
+    if (isMatchMode() && match_.endsNow(false)) {
         matchModeExit();
         return;
     }
@@ -368,28 +330,26 @@ void Reelvane::featureEnded() {
 }
 
 void Reelvane::spinAndShowResultEnd() {
-    // Free spins still owed are not played once the match is over: its score has been booked.
-    if (isMatchMode() && isMatchOver()) freeSpinCount_ = 0;
-    if (currentSpinType_ == SpinTypePaid) {
-        // A bonus game that is opening ends the feature when it returns.
-        if (!bonusGameOpen_) featureEnded();
-        return;
-    }
     SlotController* ui = controller();
-    if (freeSpinCount_ >= 1) {
-        if (layer_) {
-            layer_->runAction(engine::Sequence::create(
-                engine::DelayTime::create(kFreeSpinDelay),
-                engine::CallFunc::create(this, &Reelvane::delayFreeSpinCallback)));
-        }
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
-        return;
+    switch (flow_.spinEnded(matchOverNow())) {
+        case spin::SpinEnd::Nothing:
+            return;
+        case spin::SpinEnd::PaidSpinOver:
+            featureEnded(flow_.featureOver());
+            return;
+        case spin::SpinEnd::NextFreeSpin:
+            if (layer_) {
+                layer_->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(kFreeSpinDelay),
+                    engine::CallFunc::create(this, &Reelvane::delayFreeSpinCallback)));
+            }
+            ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
+            return;
+        case spin::SpinEnd::LastFreeSpinOver:
+            break;
     }
-    const bool endsNow = !bonusGameOpen_;
-    if (endsNow) {
-        featureRunning_ = false;
-        cycle_.send(spin::SpinEvent::FeatureEnded);
-    }
+    const bool endsNow = flow_.featureOver();
+    if (endsNow) cycle_.send(spin::SpinEvent::FeatureEnded);
     moveTo(ReelvaneStateIdle);
     if (controlsMayBeEnabled()) ui->spinOnSetBottomButtons(true);
     changeStateTo(ReelvaneStateIdle);
@@ -398,33 +358,30 @@ void Reelvane::spinAndShowResultEnd() {
     } else {
         showBoosterDialog();
     }
-    if (endsNow && isMatchMode() && isMatchTimeUp_) matchModeExit();
+    if (endsNow && isMatchMode() && match_.endsNow(false)) matchModeExit();
 }
 
 void Reelvane::enterFreeSpinMode(int scatterCount) {
-    // Free spins are not played once a match is over: its score has been booked.
-    if (isMatchMode() && isMatchOver()) {
-        freeSpinCount_ = 0;
+    const std::optional<int> won = flow_.winFreeSpins(scatterCount, rules_, matchOverNow());
+    if (!won) {
+        // Free spins are not played once a match is over: its score has been booked.
         spinAndShowResultEnd();
         return;
     }
     SlotController* ui = controller();
-    const int won = freeSpinsForScatters(scatterCount, freeSpin3_, freeSpin4_, freeSpin5_);
-    freeSpinCount_ += won;
-    cycle_.send(spin::SpinEvent::FreeSpinsWon, won);
+    cycle_.send(spin::SpinEvent::FreeSpinsWon, *won);
     if (ui->isDialogAlreadyShow()) {
-        ui->showDialogWith(DialogFreeSpin, freeSpinCount_);
+        ui->showDialogWith(DialogFreeSpin, flow_.freeSpinsLeft());
     } else {
-        ui->showDialogMoveInWith(DialogFreeSpin, freeSpinCount_);
+        ui->showDialogMoveInWith(DialogFreeSpin, flow_.freeSpinsLeft());
     }
     spinWithType(SpinTypeFree);
     ui->spinOnSetBottomButtons(false);
 }
 
 void Reelvane::delayFreeSpinCallback() {
-    if (isMatchMode() && isMatchOver()) {
+    if (!flow_.nextFreeSpinStarts(matchOverNow())) {
         // Time ran out while the next free spin waited: it is not played.
-        freeSpinCount_ = 0;
         spinAndShowResultEnd();
         return;
     }

@@ -17,6 +17,8 @@ void Reelvane::stopReelsNow() {
     // The last reel's stop runs the evaluation, which may drop the last other reference.
     engine::RefPtr<Reelvane> self(this);
     engine::RefPtr<engine::Array> reels = reels_;
+    // Stopped early, the reels anticipate nothing: they all stop now.
+    anticipation_.end();
     for (const auto& object : *reels) {
         if (auto* reel = dynamic_cast<Reel*>(object.get())) reel->stopNow();
     }

@@ -13,6 +13,9 @@ namespace spin {
 
 inline constexpr int kBonusCells = 9;
 
+/// The picks of the bonus game won with bonusCount bonus symbols on a line: one fewer.
+constexpr int bonusGamePicks(int bonusCount) { return bonusCount - 1; }
+
 using Window = int[kRowCount][kReelCount];
 
 struct MachineRules {

@@ -72,7 +72,7 @@ SpinRecord SpinRecord::atWager(const MachineRules& rules, const Stops& stops, in
     record.freeSpinsWon = outcome.startsFreeSpins() ? rules.freeSpinsFor(outcome.scatterCount) : 0;
     record.freeSpinsOwed = owedBefore.freeSpinsOwed;
     record.bonusPicks = owedBefore.bonusPicks;
-    if (outcome.startsBonusGame()) record.bonusPicks.push_back(outcome.bonusCount - 1);
+    if (outcome.startsBonusGame()) record.bonusPicks.push_back(bonusGamePicks(outcome.bonusCount));
     return record;
 }
 

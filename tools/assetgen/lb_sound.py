@@ -239,6 +239,21 @@ def announce():
     return finish(b, fade_out=0.2)
 
 
+def anticipation():
+    """The reels that may still bring a feature: a rising swell, pitch and brightness climbing
+    over four seconds with a quick tremolo, cut off when the last reel stops."""
+    dur = 4.0
+    b = buffer(dur)
+    for n, amp in ((55, 0.22), (62, 0.14), (67, 0.1)):
+        add_tone(b, 0, dur, note_freq(n), amp, BRASS, attack=1.5, decay=40.0, vibrato=0.004,
+                 sweep=1.0)
+    add_noise(b, 0, dur, 0.12, 41, lowpass=0.03, highpass=0.6, attack=2.5, decay=30.0,
+              sweep_to=0.35)
+    for k in range(len(b)):
+        b[k] *= 0.75 + 0.25 * math.sin(TAU * 9.0 * k / RATE)
+    return finish(b, fade_out=0.1)
+
+
 def normal_line():
     b = buffer(0.6)
     add_tone(b, 0, 0.6, note_freq(88), 0.5, BELL, attack=0.002, decay=0.18)
@@ -499,6 +514,7 @@ def effects(prefix):
         ("MegaWin.wav", "root", mega_win),
         ("EpicWin.wav", "root", epic_win),
         ("FeatureAnnounce.wav", "root", announce),
+        ("ReelAnticipation.wav", "root", anticipation),
         ("HomeBonusLoop.wav", "root", bonus_loop),
         ("%sSpin.wav" % prefix, "machine", reel_spin),
         ("%sSpinEnd.wav" % prefix, "machine", reel_stop),

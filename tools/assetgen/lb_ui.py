@@ -774,6 +774,31 @@ def shine():
     return draw
 
 
+def reel_glow():
+    """The frame of light round a reel that may still bring the feature (anticipation): a strong
+    gold halo along the column's edge over a faint warm wash, so the symbols stay in sight."""
+    def draw():
+        w, h = 168, 448
+        s, ctx = surface(w, h)
+
+        def edge(c):
+            rounded_rect(c, 14, 14, w - 28, h - 28, 18)
+
+        edge(ctx)
+        ctx.set_source(linear(0, 0, w, 0, [(0, (1.0, 0.85, 0.35, 0.22)), (0.3, (1.0, 0.9, 0.5, 0.0)),
+                                           (0.7, (1.0, 0.9, 0.5, 0.0)),
+                                           (1, (1.0, 0.85, 0.35, 0.22))]))
+        ctx.fill()
+        glow(ctx, w, h, edge, radius=16, color=(1.0, 0.62, 0.08), alpha=1.0, width=22)
+        glow(ctx, w, h, edge, radius=6, color=(1.0, 0.88, 0.35), alpha=1.0, width=10)
+        edge(ctx)
+        ctx.set_line_width(5)
+        ctx.set_source_rgba(1.0, 0.97, 0.78, 1.0)
+        ctx.stroke()
+        return s
+    return draw
+
+
 # ---------------------------------------------------------------- panels and dialogs
 
 def dialog_panel(w, h, seed, title=None, title_size=40, base=(0.42, 0.24, 0.10), inner=True,
@@ -1537,6 +1562,7 @@ def images(prefix, scores):
     add("megawin@2x.png", ROOT, big_win("MEGA WIN!"))
     add("epicwin@2x.png", ROOT, big_win("EPIC WIN!"))
     add("shine@2x.png", ROOT, shine())
+    add("ReelGlow@2x.png", ROOT, reel_glow())
 
     # pay table
     add("BuyViewFrame@2x.png", ROOT, buy_view_frame())

@@ -68,8 +68,25 @@ void BandedFrame::fill(std::uint32_t colour, const PixelRect& rect, BlitBlend bl
 }
 
 void BandedFrame::composite(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
-                            SDL_Surface* frame) {
-    if (!recording(frame)) {
+                            SDL_Surface* frame, PixmanImage* stretch) {
+    const bool recorded = recording(frame);
+    if (stretch != nullptr) {
+        // The stretch is made from the converted image, which threads only read.
+        if (stretch->stretchPending() && image.premultiplied() == nullptr) return;
+        const RectQuad copy = fromKeptStretch(quad);
+        if (!recorded) {
+            stretch->makeStretch();
+            compositeRect(*stretch, copy, blend, frame, scratch_[0]);
+            return;
+        }
+        if (stretch->stretchPending() &&
+            std::find(unstretched_.begin(), unstretched_.end(), stretch) == unstretched_.end())
+            unstretched_.push_back(stretch);
+        operations_.push_back({{copy.destination.y, copy.destination.y + copy.destination.h},
+                               Composite{stretch, copy, blend}});
+        return;
+    }
+    if (!recorded) {
         compositeRect(image, quad, blend, frame, scratch_[0]);
         return;
     }
@@ -81,8 +98,8 @@ void BandedFrame::composite(const PixmanImage& image, const RectQuad& quad, Pixm
     } else if (image.premultiplied() == nullptr) {
         return;
     }
-    operations_.push_back({{quad.destination.y, quad.destination.y + quad.destination.h},
-                           Composite{&image, quad, blend}});
+    operations_.push_back(
+        {{quad.visible.y, quad.visible.y + quad.visible.h}, Composite{&image, quad, blend}});
 }
 
 void BandedFrame::flush() {
@@ -90,14 +107,24 @@ void BandedFrame::flush() {
     // The threads take images to convert, then bands to draw, as they come: the bands' costs
     // differ, the threads' stay close.
     const int threads = std::min(inUse_, bands_);
-    if (!unconverted_.empty()) {
+    const std::size_t jobs = unconverted_.size() + unstretched_.size();
+    if (jobs > 0) {
+        // The largest stretches first, so that no thread is left with one at the end.
+        std::sort(unstretched_.begin(), unstretched_.end(), [](const auto* a, const auto* b) {
+            return a->width() * a->height() > b->width() * b->height();
+        });
         std::atomic<std::size_t> next{0};
-        const std::function<void(int)> convert = [&](int) {
-            for (std::size_t i = next++; i < unconverted_.size(); i = next++)
-                (void)unconverted_[i]->premultiplied();
+        const std::function<void(int)> prepare = [&](int) {
+            for (std::size_t i = next++; i < jobs; i = next++) {
+                if (i < unconverted_.size())
+                    (void)unconverted_[i]->premultiplied();
+                else
+                    unstretched_[i - unconverted_.size()]->makeStretch();
+            }
         };
-        workers_->run(std::min(threads, static_cast<int>(unconverted_.size())), convert);
+        workers_->run(std::min(threads, static_cast<int>(jobs)), prepare);
         unconverted_.clear();
+        unstretched_.clear();
     }
     std::atomic<int> next{0};
     const std::function<void(int)> draw = [&](int thread) {

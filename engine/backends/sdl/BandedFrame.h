@@ -54,9 +54,11 @@ class BandedFrame {
     /// blitFill.
     void fill(std::uint32_t colour, const PixelRect& rect, BlitBlend blend, SDL_Surface* frame);
     /// compositeRect (image must stay until the next flush; one not converted yet is converted by
-    /// the flush, on the threads, an image to each).
+    /// the flush, on the threads, an image to each). stretch: image's kept stretch for the quad
+    /// (PixmanImage::keptStretch), copied from in its place; one still to make is made by the
+    /// flush, on the threads, before the bands.
     void composite(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
-                   SDL_Surface* frame);
+                   SDL_Surface* frame, PixmanImage* stretch = nullptr);
     /// Draws what was recorded, band by band, and returns when every band is done.
     void flush();
     /// Operations recorded and not yet drawn.
@@ -92,6 +94,7 @@ class BandedFrame {
     int bands_ = 1;
     std::vector<Operation> operations_;
     std::vector<const PixmanImage*> unconverted_;      // converted first by the next flush
+    std::vector<PixmanImage*> unstretched_;            // kept stretches made by it too
     std::vector<std::vector<std::uint32_t>> scratch_;  // pixman's tinted copies, one per thread
 };
 

@@ -21,55 +21,133 @@ std::uint32_t premultiply(std::uint32_t argb) {
     return a << 24 | mul(argb >> 16 & 255) << 16 | mul(argb >> 8 & 255) << 8 | mul(argb & 255);
 }
 
+// ARGB8888 rows packed, no colour key, readable without a lock: pixels to use as they are.
+bool packedArgb(SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(surface) &&
+           !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4;
+}
+
+// Writes the surface's pixels into out as packed ARGB8888, straight; false where SDL cannot
+// convert them. Packed ARGB8888 is copied without SDL (which keeps its format lists unlocked), so
+// any thread may convert it.
+bool packStraight(SDL_Surface* surface, std::uint32_t* out) {
+    const int w = surface->w, h = surface->h;
+    if (packedArgb(surface)) {
+        std::memcpy(out, surface->pixels, static_cast<std::size_t>(w) * h * 4);
+        return true;
+    }
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const bool converted =
+            SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out, w * 4) == 0;
+        SDL_UnlockSurface(surface);
+        return converted;
+    }
+    // A colour key becomes alpha, a palette colours: through a converted copy.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out + static_cast<std::size_t>(y) * w,
+                    static_cast<const std::uint8_t*>(argb->pixels) +
+                        static_cast<std::size_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+// Turns a decoded surface that only this image holds, of 32-bit pixels with 8-bit channels in
+// packed rows, into premultiplied ARGB8888 where it lies; false (nothing changed) for any other.
+bool premultiplyInPlace(SDL_Surface* surface) {
+    if (surface == nullptr || surface->refcount != 1 || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface) || surface->pitch != surface->w * 4)
+        return false;
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0 ||
+        (f.Amask != 0 && f.Aloss != 0))
+        return false;
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const std::size_t count = static_cast<std::size_t>(surface->w) * surface->h;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t a = f.Amask != 0 ? (p & f.Amask) >> f.Ashift : 255;
+        pixels[i] = premultiply(a << 24 | ((p & f.Rmask) >> f.Rshift) << 16 |
+                                ((p & f.Gmask) >> f.Gshift) << 8 | (p & f.Bmask) >> f.Bshift);
+    }
+    return true;
+}
+
 std::uint16_t colour16(float c) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(c), 0L, 255L) * 257);
 }
 
+// The texels from of image as a pixman source stretched to width × height pixels with bilinear
+// filtering, its edges held (as SDL's linear stretch holds them); nullptr when it cannot be made.
+pixman_image_t* stretchedSource(const std::uint32_t* texels, int stride, const PixelRect& from,
+                                int width, int height) {
+    auto* first =
+        const_cast<std::uint32_t*>(texels) + static_cast<std::size_t>(from.y) * stride + from.x;
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, first, stride * 4);
+    if (source == nullptr) return nullptr;
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_int_to_fixed(from.w) / width,
+                                pixman_int_to_fixed(from.h) / height);
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    return source;
+}
+
 // A scaled copy: the source rectangle (tinted first where it has a tint) stretched over the
-// destination with bilinear filtering, its edges held (as SDL's linear stretch holds them).
+// destination, the visible part's rows top to bottom drawn.
 void compositeScaled(const PixmanImage& image, const RectQuad& quad, pixman_op_t op,
                      pixman_image_t* destination, std::vector<std::uint32_t>& scratch, int top,
                      int bottom) {
     const PixelRect& target = quad.destination;
     const PixelRect& from = quad.source;
-    const std::uint32_t* texels = image.premultiplied();
-    auto* first = const_cast<std::uint32_t*>(texels) +
-                  static_cast<std::size_t>(from.y) * image.width() + from.x;
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, first, image.width() * 4);
-    if (source == nullptr) return;
     const float alpha = std::clamp(quad.a, 0.0f, 255.0f) / 255.0f;
     const bool white = quad.r >= 255 && quad.g >= 255 && quad.b >= 255;
+    const std::uint32_t* texels = image.premultiplied();
+    PixelRect part = from;
+    int stride = image.width();
     pixman_image_t* mask = nullptr;
     if (!white) {
+        // Tinted into scratch first, then stretched from there.
         scratch.resize(static_cast<std::size_t>(from.w) * from.h);
+        pixman_image_t* whole =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(),
+                                     const_cast<std::uint32_t*>(texels), image.width() * 4);
         pixman_image_t* tinted =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, from.w, from.h, scratch.data(), from.w * 4);
         const pixman_color_t tint{colour16(quad.r * alpha), colour16(quad.g * alpha),
                                   colour16(quad.b * alpha), colour16(quad.a)};
         pixman_image_t* tintMask = pixman_image_create_solid_fill(&tint);
         pixman_image_set_component_alpha(tintMask, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask, tinted, 0, 0, 0, 0, 0, 0, from.w,
-                                 from.h);
+        pixman_image_composite32(PIXMAN_OP_SRC, whole, tintMask, tinted, from.x, from.y, 0, 0, 0, 0,
+                                 from.w, from.h);
         pixman_image_unref(tintMask);
-        pixman_image_unref(source);
-        source = tinted;
+        pixman_image_unref(tinted);
+        pixman_image_unref(whole);
+        texels = scratch.data();
+        stride = from.w;
+        part = {0, 0, from.w, from.h};
     } else if (quad.a < 255) {
         const pixman_color_t fade{0, 0, 0, colour16(quad.a)};
         mask = pixman_image_create_solid_fill(&fade);
     }
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_int_to_fixed(from.w) / target.w,
-                                pixman_int_to_fixed(from.h) / target.h);
-    pixman_image_set_transform(source, &scale);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    // The rows cut off by the band: the source's rows follow the destination's through the
-    // transform.
-    pixman_image_composite32(op, source, mask, destination, 0, top - target.y, 0, 0, target.x, top,
-                             target.w, bottom - top);
+    pixman_image_t* source = stretchedSource(texels, stride, part, target.w, target.h);
+    if (source != nullptr) {
+        // The rows and columns cut off: the source's follow the destination's through the
+        // transform.
+        const PixelRect& visible = quad.visible;
+        pixman_image_composite32(op, source, mask, destination, visible.x - target.x,
+                                 top - target.y, 0, 0, visible.x, top, visible.w, bottom - top);
+        pixman_image_unref(source);
+    }
     if (mask != nullptr) pixman_image_unref(mask);
-    pixman_image_unref(source);
 }
 
 }  // namespace
@@ -79,63 +157,153 @@ std::unique_ptr<PixmanImage> PixmanImage::fromSurface(SDL_Surface* surface) {
     std::unique_ptr<PixmanImage> result(new PixmanImage);
     ++surface->refcount;  // released by SDL_FreeSurface once converted
     result->surface_ = surface;
+    result->width_ = surface->w;
+    result->height_ = surface->h;
     return result;
 }
 
 const std::uint32_t* PixmanImage::premultiplied() const {
-    if (surface_ != nullptr) convert();
-    return pixels_.get();
-}
-
-void PixmanImage::convert() const {
-    // A conversion to the same format without a colour key is a plain copy: not made (SDL_ttf's
-    // glyph runs are ARGB8888, and a label that changes every frame converts every frame).
-    SDL_Surface* argb = surface_;
-    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(surface_)) {
-        argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface_);
-    }
-    surface_ = nullptr;
-    if (argb == nullptr) return;
-    const int w = argb->w, h = argb->h;
-    pixels_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(w) * h);
-    width_ = w;
-    height_ = h;
-    // Packed rows readable without a lock are kept as the straight pixels; others are copied.
-    const bool keep = !SDL_MUSTLOCK(argb) && argb->pitch == w * 4;
-    if (!keep) straight_.resize(static_cast<std::size_t>(w) * h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                   static_cast<std::size_t>(y) * argb->pitch);
-        std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(y) * w;
-        if (!keep) std::copy(row, row + w, straight_.data() + static_cast<std::size_t>(y) * w);
-        for (int x = 0; x < w; ++x) out[x] = premultiply(row[x]);
-    }
-    SDL_UnlockSurface(argb);
-    if (keep)
-        straightSurface_ = argb;
-    else
-        SDL_FreeSurface(argb);
-}
-
-bool PixmanImage::convertsAlone() const {
-    return surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-           !SDL_HasColorKey(surface_) && !SDL_MUSTLOCK(surface_) &&
-           surface_->pitch == surface_->w * 4;
+    if (pixels_ == nullptr && surface_ != nullptr) makePremultiplied();
+    return pixels_;
 }
 
 const std::uint32_t* PixmanImage::straight() const {
-    if (surface_ != nullptr) convert();
+    if (straightPixels() == nullptr && surface_ != nullptr) makeStraight();
+    return straightPixels();
+}
+
+const std::uint32_t* PixmanImage::straightPixels() const {
     if (straightSurface_ != nullptr)
         return static_cast<const std::uint32_t*>(straightSurface_->pixels);
-    return straight_.empty() ? nullptr : straight_.data();
+    return straight_.get();
+}
+
+bool PixmanImage::convertsAlone() const {
+    return surface_ != nullptr && pixels_ == nullptr && packedArgb(surface_);
+}
+
+void PixmanImage::makePremultiplied() const {
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (straightPixels() == nullptr && premultiplyInPlace(surface_)) {
+        // The decoded pixels become the premultiplied ones: an image is held once.
+        pixelsSurface_ = surface_;
+        surface_ = nullptr;
+        pixels_ = static_cast<const std::uint32_t*>(pixelsSurface_->pixels);
+        return;
+    }
+    auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    if (const std::uint32_t* from = straightPixels()) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = premultiply(from[i]);
+        ownPixels_ = std::move(pixels);
+    } else if (surface_ != nullptr && packStraight(surface_, pixels.get())) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = premultiply(pixels[i]);
+        ownPixels_ = std::move(pixels);
+    }
+    pixels_ = ownPixels_.get();
+    if (pixels_ == nullptr && surface_ != nullptr) {  // cannot be converted: nothing to keep
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    releaseSurface();
+}
+
+void PixmanImage::makeStraight() const {
+    if (surface_ == nullptr || straightPixels() != nullptr) return;
+    if (packedArgb(surface_)) {
+        ++surface_->refcount;  // the surface's own pixels are the straight form
+        straightSurface_ = surface_;
+    } else {
+        auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
+            static_cast<std::size_t>(width_) * height_);
+        if (packStraight(surface_, pixels.get())) straight_ = std::move(pixels);
+    }
+    releaseSurface();
+}
+
+void PixmanImage::releaseSurface() const {
+    if (surface_ == nullptr || pixels_ == nullptr) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void PixmanImage::restoreStraight(SDL_Surface* surface) {
+    if (surface == nullptr || straightPixels() != nullptr || surface_ != nullptr ||
+        surface->w != width_ || surface->h != height_)
+        return;
+    ++surface->refcount;
+    surface_ = surface;
+    makeStraight();
+    if (surface_ != nullptr) {  // kept while the premultiplied form is still to be made
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
 }
 
 PixmanImage::~PixmanImage() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (pixelsSurface_ != nullptr) SDL_FreeSurface(pixelsSurface_);
     if (straightSurface_ != nullptr) SDL_FreeSurface(straightSurface_);
+}
+
+PixmanImage* PixmanImage::keptStretch(const PixelRect& from, int width, int height,
+                                      std::uint64_t frame) const {
+    const auto same = [&](const Stretch& s) {
+        return s.width == width && s.height == height && s.from.x == from.x && s.from.y == from.y &&
+               s.from.w == from.w && s.from.h == from.h;
+    };
+    auto it = std::find_if(stretches_.begin(), stretches_.end(), same);
+    if (it == stretches_.end()) {
+        stretches_.push_back({from, width, height, frame, nullptr});
+        return nullptr;
+    }
+    if (it->lastFrame == frame && it->image == nullptr) return nullptr;  // asked again this frame
+    it->lastFrame = frame;
+    if (it->image == nullptr) {
+        it->image.reset(new PixmanImage);
+        it->image->stretchOf_ = this;
+        it->image->stretchFrom_ = from;
+        it->image->width_ = width;
+        it->image->height_ = height;
+    }
+    return it->image.get();
+}
+
+void PixmanImage::makeStretch() {
+    if (!stretchPending()) return;
+    const std::uint32_t* texels = stretchOf_->premultiplied();
+    if (texels == nullptr) return;
+    pixman_image_t* source =
+        stretchedSource(texels, stretchOf_->width(), stretchFrom_, width_, height_);
+    if (source == nullptr) return;
+    auto pixels =
+        std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width_) * height_);
+    pixman_image_t* into =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels.get(), width_ * 4);
+    if (into != nullptr) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, into, 0, 0, 0, 0, 0, 0, width_,
+                                 height_);
+        pixman_image_unref(into);
+        ownPixels_ = std::move(pixels);
+        pixels_ = ownPixels_.get();
+    }
+    pixman_image_unref(source);
+}
+
+std::int64_t PixmanImage::dropStretchesBefore(std::uint64_t frame) {
+    std::erase_if(stretches_, [frame](const Stretch& s) { return s.lastFrame < frame; });
+    std::int64_t kept = 0;
+    for (const Stretch& s : stretches_)
+        if (s.image != nullptr) kept += static_cast<std::int64_t>(s.width) * s.height;
+    return kept;
+}
+
+RectQuad fromKeptStretch(const RectQuad& quad) {
+    RectQuad copy = quad;
+    const PixelRect& visible = quad.visible;
+    copy.source = {visible.x - quad.destination.x, visible.y - quad.destination.y, visible.w,
+                   visible.h};
+    copy.destination = visible;
+    return copy;
 }
 
 void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend blend,
@@ -143,9 +311,11 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
     // Rows cut off move the source's top with the destination's: every pixel left takes the
     // texel it takes whole.
     PixelRect target = quad.destination, from = quad.source;
-    const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
-    if (bottom <= top) return;
     if (from.w != target.w || from.h != target.h) {
+        const PixelRect& visible = quad.visible;
+        const int top = std::max(visible.y, rows.from);
+        const int bottom = std::min(visible.y + visible.h, rows.to);
+        if (bottom <= top || visible.w <= 0) return;
         if (image.premultiplied() == nullptr) return;
         pixman_image_t* destination =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, frame->w, frame->h,
@@ -157,6 +327,8 @@ void compositeRect(const PixmanImage& image, const RectQuad& quad, PixmanBlend b
         pixman_image_unref(destination);
         return;
     }
+    const int top = std::max(target.y, rows.from), bottom = std::min(target.y + target.h, rows.to);
+    if (bottom <= top) return;
     from.y += top - target.y;
     target.y = top;
     target.h = from.h = bottom - top;

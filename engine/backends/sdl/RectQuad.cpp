@@ -33,7 +33,7 @@ bool wholeTexel(float coordinate, int size, int* texel) {
 }  // namespace
 
 RectQuad classifyQuad(const ClipVertex* six, int textureWidth, int textureHeight, const Rect& clip,
-                      bool transparentIsNothing) {
+                      bool transparentIsNothing, bool cutStretches) {
     RectQuad quad;
     const ClipVertex &bl = six[0], &br = six[1], &tl = six[2], &tr = six[5];
     if (!identical(six[3], tl) || !identical(six[4], br)) return quad;
@@ -72,16 +72,23 @@ RectQuad classifyQuad(const ClipVertex* six, int textureWidth, int textureHeight
         quad.kind = RectQuad::Kind::Nothing;
         return quad;
     }
+    const PixelRect inside{ix0, iy0, ix1 - ix0, iy1 - iy0};
+    quad.visible = quad.destination;
     if (ix0 == x0 && iy0 == y0 && ix1 == x1 && iy1 == y1) {
         quad.kind = RectQuad::Kind::Rect;
         return quad;
     }
-    // Cut by the clip: exact only texel for pixel.
+    // Cut by the clip: a stretch keeps its whole source and destination (they give the scale) and
+    // draws the part inside; a copy texel for pixel is cut in both.
     if (textureWidth > 0 &&
-        (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h))
+        (quad.source.w != quad.destination.w || quad.source.h != quad.destination.h)) {
+        if (!cutStretches) return quad;
+        quad.visible = inside;
+        quad.kind = RectQuad::Kind::Rect;
         return quad;
+    }
     quad.source = {u0 + ix0 - x0, v0 + iy0 - y0, ix1 - ix0, iy1 - iy0};
-    quad.destination = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+    quad.destination = quad.visible = inside;
     quad.kind = RectQuad::Kind::Rect;
     return quad;
 }

@@ -17,7 +17,7 @@
 #include "engine/backends/sdl/MixLimiter.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for Mix_Music
+struct _Mix_Music;  // SDL_mixer's own name for Mix_Music
 
 namespace engine {
 

@@ -21,9 +21,7 @@ std::optional<Image> SdlPixelSource::renderText(const std::string& text, const T
     Size size;
     SDL_Surface* surface = fonts_->render(text, style, &size);
     if (pixelSize != nullptr) *pixelSize = size;
-    std::optional<Image> image = imageFromSurface(surface);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return image;
+    return imageTakingSurface(surface);
 }
 
 Size SdlPixelSource::measureText(const std::string& text, const TextStyle& style) {

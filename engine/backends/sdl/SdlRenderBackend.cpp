@@ -87,30 +87,57 @@ std::optional<Image> readPixels(SDL_Renderer* renderer, int width, int height) {
 
 std::optional<Image> imageFromSurface(SDL_Surface* surface) {
     if (surface == nullptr) return std::nullopt;
+    const int w = surface->w, h = surface->h;
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    // Converted straight into the image's buffer; a colour key or a palette through a converted
+    // copy, which applies them.
+    if (!SDL_HasColorKey(surface) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_LockSurface(surface);
+        const int converted =
+            SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4);
+        SDL_UnlockSurface(surface);
+        if (converted != 0) return std::nullopt;
+        return image;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) return std::nullopt;
-    Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) +
                         static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+                    static_cast<std::size_t>(w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
 }
 
+std::optional<Image> imageTakingSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return std::nullopt;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(surface) &&
+        !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4) {
+        Image image;
+        image.width = surface->w;
+        image.height = surface->h;
+        image.rgba = PixelBuffer::takeOver(
+            static_cast<std::uint8_t*>(surface->pixels),
+            static_cast<std::size_t>(surface->w) * surface->h * 4,
+            [](void* owner) { SDL_FreeSurface(static_cast<SDL_Surface*>(owner)); }, surface);
+        return image;
+    }
+    std::optional<Image> image = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
 std::optional<Image> loadImageFile(const std::string& path) {
     startSdl(SdlPart::Core);
-    SDL_Surface* surface = loadPngSurface(path);
-    std::optional<Image> image = imageFromSurface(surface);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return image;
+    return imageTakingSurface(loadPngSurface(path));
 }
 
 bool saveImagePng(const Image& image, const std::string& path) {
@@ -297,34 +324,46 @@ SdlRenderBackend::Record* SdlRenderBackend::find(TextureHandle texture) {
     return it == textures_.end() ? nullptr : &it->second;
 }
 
-SDL_Texture* SdlRenderBackend::makeTexture(Record& record) {
-    record.pixels.reset();
+bool SdlRenderBackend::makePixels(Record& record, Size* textSize) {
+    SDL_Surface* surface = makeSurface(record, textSize);
+    if (surface == nullptr) return false;
+    // Premultiplied in the surface when first drawn: decoded or rendered again should the
+    // blitter need the straight pixels.
+    record.pixels = PixmanImage::fromSurface(surface);
+    record.width = surface->w;
+    record.height = surface->h;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+SDL_Surface* SdlRenderBackend::makeSurface(const Record& record, Size* textSize) {
+    if (record.kind == Kind::File) return loadPngSurface(record.path);
+    Size size;
+    SDL_Surface* surface = fonts_->render(record.text, record.style, &size);
+    if (textSize != nullptr) *textSize = size;
+    return surface;
+}
+
+SDL_Texture* SdlRenderBackend::makeTexture(Record& record, Size* textSize) {
     SDL_Texture* texture = nullptr;
-    switch (record.kind) {
-        case Kind::File: {
-            SDL_Surface* surface = loadPngSurface(record.path);
-            if (surface == nullptr) return nullptr;
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            keepPixels(surface, &record.pixels);
-            SDL_FreeSurface(surface);
-            break;
+    if (record.kind == Kind::Target) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    record.width, record.height);
+        if (texture == nullptr) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+    } else {
+        SDL_Surface* surface = makeSurface(record, textSize);
+        if (surface == nullptr) return nullptr;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture != nullptr) {
+            record.width = surface->w;
+            record.height = surface->h;
         }
-        case Kind::Text: {
-            Size size;
-            texture = textTexture(record.text, record.style, &size, &record.pixels);
-            break;
-        }
-        case Kind::Target: {
-            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, record.width, record.height);
-            if (texture == nullptr) break;
-            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-            SDL_SetRenderTarget(renderer_, texture);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
-            SDL_SetRenderTarget(renderer_, previous);
-            break;
-        }
+        SDL_FreeSurface(surface);
     }
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -333,19 +372,20 @@ SDL_Texture* SdlRenderBackend::makeTexture(Record& record) {
     return texture;
 }
 
-SDL_Texture* SdlRenderBackend::textTexture(const std::string& text, const TextStyle& style,
-                                           Size* pixelSize, std::unique_ptr<PixmanImage>* pixels) {
-    SDL_Surface* surface = fonts_->render(text, style, pixelSize);
-    if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    keepPixels(surface, pixels);
-    SDL_FreeSurface(surface);
-    return texture;
+SDL_Texture* SdlRenderBackend::sdlTexture(Record* record) {
+    if (record == nullptr) return whiteTexture();
+    if (record->texture == nullptr && !record->undecoded && record->kind != Kind::Target)
+        record->texture = makeTexture(*record);
+    return record->texture;
 }
 
-void SdlRenderBackend::keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels) {
-    // Only a frame on the fast paths is a surface pixman can draw into.
-    if (bands_ != nullptr) *pixels = PixmanImage::fromSurface(surface);
+const std::uint32_t* SdlRenderBackend::straightPixels(Record& record) {
+    if (record.pixels == nullptr) return nullptr;
+    if (const std::uint32_t* pixels = record.pixels->straight()) return pixels;
+    SDL_Surface* surface = makeSurface(record);
+    record.pixels->restoreStraight(surface);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    return record.pixels->straight();
 }
 
 SDL_Texture* SdlRenderBackend::whiteTexture() {
@@ -362,23 +402,23 @@ TextureHandle SdlRenderBackend::loadTexture(const std::string& fullPath, Size* p
     record.kind = Kind::File;
     record.path = fullPath;
     // A PNG is decoded when it is first drawn: a sheet nobody shows costs its header only.
-    if (readPngSize(fullPath, &record.width, &record.height)) {
-        record.undecoded = true;
-    } else {
-        record.texture = makeTexture(record);
-        if (record.texture == nullptr) return kNoTexture;
-        SDL_QueryTexture(record.texture, nullptr, nullptr, &record.width, &record.height);
-    }
+    record.undecoded = true;
+    if (!readPngSize(fullPath, &record.width, &record.height) && !decode(record)) return kNoTexture;
     if (pixelSize != nullptr)
         *pixelSize = Size(static_cast<float>(record.width), static_cast<float>(record.height));
     return store(std::move(record));
 }
 
 bool SdlRenderBackend::decode(Record& record) {
-    if (!record.undecoded) return record.texture != nullptr;
+    if (!record.undecoded) return record.texture != nullptr || record.pixels != nullptr;
     record.undecoded = false;
-    record.texture = makeTexture(record);
-    if (record.texture == nullptr) {
+    // On the fast paths pixman and the blitter draw from the image's own pixels; SDL gets a
+    // texture only when it draws the image itself.
+    if (drawsOnFastPaths())
+        makePixels(record);
+    else
+        record.texture = makeTexture(record);
+    if (record.texture == nullptr && record.pixels == nullptr) {
         log("sdl: cannot read the image \"%s\"; it is not drawn", record.path.c_str());
         return false;
     }
@@ -396,20 +436,17 @@ void SdlRenderBackend::releaseTexture(TextureHandle texture) {
 
 TextureHandle SdlRenderBackend::renderText(const std::string& text, const TextStyle& style,
                                            Size* pixelSize) {
-    Size size;
-    std::unique_ptr<PixmanImage> pixels;
-    SDL_Texture* texture = textTexture(text, style, &size, &pixels);
-    if (pixelSize != nullptr) *pixelSize = size;
-    if (texture == nullptr) return kNoTexture;
     Record record;
-    record.pixels = std::move(pixels);
     record.kind = Kind::Text;
-    record.texture = texture;
     record.text = text;
     record.style = style;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_QueryTexture(texture, nullptr, nullptr, &record.width, &record.height);
+    Size size;
+    if (drawsOnFastPaths())
+        makePixels(record, &size);
+    else
+        record.texture = makeTexture(record, &size);
+    if (pixelSize != nullptr) *pixelSize = size;
+    if (record.texture == nullptr && record.pixels == nullptr) return kNoTexture;
     return store(std::move(record));
 }
 
@@ -446,6 +483,9 @@ void SdlRenderBackend::recreateTextures() {
     for (auto& [handle, record] : textures_) {
         if (record.undecoded) continue;  // made when first drawn, as before
         if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
+        record.texture = nullptr;
+        // Pixels of our own belong to no renderer; their texture is made again when SDL needs it.
+        if (record.pixels != nullptr && record.kind != Kind::Target) continue;
         record.texture = makeTexture(record);
         if (record.texture == nullptr) {
             log("sdl: cannot re-create a texture (%s)",
@@ -472,6 +512,10 @@ void SdlRenderBackend::beginFrame(const FrameSetup& setup) {
     }
     frame_ = setup;
     inFrame_ = true;
+    if (!framesSuspended_) {
+        ++frameSerial_;
+        dropUnusedStretches();
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     const Size output = outputSize();
     const Rect viewport = setup.viewportIn(output);
@@ -574,9 +618,6 @@ Rect SdlRenderBackend::currentClip() const {
 void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertices, int count,
                                      BlendFunc blend) {
     if (count < 3 || vertices == nullptr || !drawingNow()) return;
-    // Solid colours are drawn from a white texel too: untextured geometry ignores the blend
-    // mode in the software renderer.
-    SDL_Texture* sdlTexture = whiteTexture();
     int textureWidth = 0, textureHeight = 0;  // 0 × 0: a solid colour
     Record* record = nullptr;
     if (texture != kNoTexture) {
@@ -584,11 +625,9 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
         if (record == nullptr || !decode(*record)) return;
         if (!targets_.empty() && targets_.back().handle == texture)
             return;  // cannot draw into itself
-        sdlTexture = record->texture;
         textureWidth = record->width;
         textureHeight = record->height;
     }
-    if (sdlTexture == nullptr) return;
 
     Scratch& scratch = *scratch_;
     const int usable = count - count % 3;
@@ -610,27 +649,27 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     const SDL_BlendMode mode = blendModeFor(blend);
     const bool transparentIsNothing = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
     const Rect clip = currentClip();
+    const bool cutStretches = record != nullptr && composites(*record, mode);
     int runStart = 0;
     for (int i = 0; i + 6 <= usable; i += 6) {
         const RectQuad quad = classifyQuad(scratch.pixels.data() + i, textureWidth, textureHeight,
-                                           clip, transparentIsNothing);
+                                           clip, transparentIsNothing, cutStretches);
         if (quad.kind == RectQuad::Kind::Triangles) continue;
-        drawGeometry(record, sdlTexture, runStart, i - runStart, mode);
-        if (quad.kind == RectQuad::Kind::Rect) drawRect(record, sdlTexture, quad, mode);
+        drawGeometry(record, runStart, i - runStart, mode);
+        if (quad.kind == RectQuad::Kind::Rect) drawRect(record, quad, mode);
         runStart = i + 6;
     }
-    drawGeometry(record, sdlTexture, runStart, usable - runStart, mode);
+    drawGeometry(record, runStart, usable - runStart, mode);
 }
 
-void SdlRenderBackend::drawGeometry(const Record* record, SDL_Texture* texture, int first,
-                                    int count, int blendMode) {
+void SdlRenderBackend::drawGeometry(Record* record, int first, int count, int blendMode) {
     if (count < 3) return;
     Scratch& scratch = *scratch_;
     scratch.clipped.clear();
     clipTriangles(scratch.pixels.data() + first, count, currentClip(), scratch.clipped);
     if (scratch.clipped.empty()) return;
-    if (!blitTriangles(record, texture, blendMode) &&
-        !fillTriangles(texture, 0, static_cast<int>(scratch.clipped.size()), blendMode))
+    if (!blitTriangles(record, blendMode) &&
+        !fillTriangles(record, 0, static_cast<int>(scratch.clipped.size()), blendMode))
         return;
     trianglesDrawn_ += static_cast<std::uint64_t>(scratch.clipped.size() / 3);
     for (std::size_t i = 0; i + 2 < scratch.clipped.size(); i += 3) {
@@ -640,8 +679,12 @@ void SdlRenderBackend::drawGeometry(const Record* record, SDL_Texture* texture, 
     }
 }
 
-bool SdlRenderBackend::fillTriangles(SDL_Texture* texture, int first, int count, int blendMode) {
+bool SdlRenderBackend::fillTriangles(Record* record, int first, int count, int blendMode) {
     flushBands();  // what the bands hold lands first
+    // Solid colours are drawn from a white texel too: untextured geometry ignores the blend
+    // mode in the software renderer.
+    SDL_Texture* texture = sdlTexture(record);
+    if (texture == nullptr) return false;
     Scratch& scratch = *scratch_;
     scratch.vertices.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -657,13 +700,14 @@ bool SdlRenderBackend::fillTriangles(SDL_Texture* texture, int first, int count,
     return SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), count, nullptr, 0) == 0;
 }
 
-bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTexture, int blendMode) {
+bool SdlRenderBackend::blitTriangles(Record* record, int blendMode) {
     if (surface_ == nullptr || !targets_.empty()) return false;
     if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
     BlitTexture texture;  // white unless the record has pixels
     if (record != nullptr) {
-        if (record->pixels == nullptr || record->pixels->straight() == nullptr) return false;
-        texture = {record->pixels->straight(), record->pixels->width(), record->pixels->height()};
+        const std::uint32_t* straight = straightPixels(*record);
+        if (straight == nullptr) return false;
+        texture = {straight, record->pixels->width(), record->pixels->height()};
     }
     const std::vector<ClipVertex>& clipped = scratch_->clipped;
     const BlitBlend blend =
@@ -674,7 +718,7 @@ bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTextu
         int end = i;
         while (end < triangles && !blittable(clipped.data(), triangles, end)) ++end;
         if (end > i) {
-            fillTriangles(sdlTexture, 3 * i, 3 * (end - i), blendMode);
+            fillTriangles(record, 3 * i, 3 * (end - i), blendMode);
             i = end;
             continue;
         }
@@ -685,17 +729,16 @@ bool SdlRenderBackend::blitTriangles(const Record* record, SDL_Texture* sdlTextu
     return true;
 }
 
-void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad,
-                                int blendMode) {
+void SdlRenderBackend::drawRect(Record* record, const RectQuad& quad, int blendMode) {
     const auto mode = static_cast<SDL_BlendMode>(blendMode);
-    pixelsCovered_ += static_cast<double>(quad.destination.w) * quad.destination.h;
+    pixelsCovered_ += static_cast<double>(quad.visible.w) * quad.visible.h;
     if (record != nullptr && compositeWithPixman(*record, quad, mode)) {
         ++rectsDrawn_;
         return;
     }
     const SDL_Rect destination{quad.destination.x, quad.destination.y, quad.destination.w,
                                quad.destination.h};
-    int drawn;
+    int drawn = -1;
     if (record == nullptr && surface_ != nullptr && targets_.empty() &&
         (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
         SDL_RenderFlush(renderer_);  // what SDL has queued lands first
@@ -712,7 +755,7 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
         SDL_SetRenderDrawColor(renderer_, channel(quad.r), channel(quad.g), channel(quad.b),
                                channel(quad.a));
         drawn = SDL_RenderFillRect(renderer_, &destination);
-    } else {
+    } else if (SDL_Texture* texture = sdlTexture(record)) {
         flushBands();
         const SDL_Rect source{quad.source.x, quad.source.y, quad.source.w, quad.source.h};
         SDL_SetTextureColorMod(texture, channel(quad.r), channel(quad.g), channel(quad.b));
@@ -723,17 +766,45 @@ void SdlRenderBackend::drawRect(const Record* record, SDL_Texture* texture, cons
     if (drawn == 0) ++rectsDrawn_;
 }
 
+bool SdlRenderBackend::composites(const Record& record, int blendMode) const {
+    return record.pixels != nullptr && surface_ != nullptr && targets_.empty() &&
+           (blendMode == SDL_BLENDMODE_BLEND || blendMode == SDL_BLENDMODE_ADD);
+}
+
 bool SdlRenderBackend::compositeWithPixman(const Record& record, const RectQuad& quad,
                                            int blendMode) {
-    if (record.pixels == nullptr || surface_ == nullptr || !targets_.empty()) return false;
-    if (blendMode != SDL_BLENDMODE_BLEND && blendMode != SDL_BLENDMODE_ADD) return false;
+    if (!composites(record, blendMode)) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+    // A stretch the frames draw again and again (a frame of another size than the design's
+    // stretches nearly every copy) is kept stretched, within a budget of pixels.
+    PixmanImage* stretch = nullptr;
+    const PixelRect& to = quad.destination;
+    const std::int64_t pixels = static_cast<std::int64_t>(to.w) * to.h;
+    if ((quad.source.w != to.w || quad.source.h != to.h) && !record.pixels->convertsAlone() &&
+        pixels <= stretchBudget() / kStretchBudgetFrames && keptStretchPixels_ < stretchBudget()) {
+        stretch = record.pixels->keptStretch(quad.source, to.w, to.h, frameSerial_);
+        if (stretch != nullptr && stretch->stretchPending()) keptStretchPixels_ += pixels;
+    }
     SDL_LockSurface(surface_);
     bands_->composite(*record.pixels, quad,
                       blendMode == SDL_BLENDMODE_ADD ? PixmanBlend::Additive : PixmanBlend::Normal,
-                      surface_);
+                      surface_, stretch);
     SDL_UnlockSurface(surface_);
     return true;
+}
+
+std::int64_t SdlRenderBackend::stretchBudget() const {
+    return static_cast<std::int64_t>(surface_->w) * surface_->h * kStretchBudgetFrames;
+}
+
+void SdlRenderBackend::dropUnusedStretches() {
+    if (bands_ == nullptr) return;
+    keptStretchPixels_ = 0;
+    const std::uint64_t since =
+        frameSerial_ > kStretchKeptFrames ? frameSerial_ - kStretchKeptFrames : 0;
+    for (auto& [handle, record] : textures_)
+        if (record.pixels != nullptr)
+            keptStretchPixels_ += record.pixels->dropStretchesBefore(since);
 }
 
 void SdlRenderBackend::pushClip(const Rect& rect) {
@@ -790,7 +861,8 @@ void SdlRenderBackend::endTarget() {
 std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
     flushBands();
     Record* record = find(texture);
-    if (record == nullptr || (record->texture == nullptr && !record->undecoded))
+    if (record == nullptr ||
+        (record->texture == nullptr && record->pixels == nullptr && !record->undecoded))
         return std::nullopt;
     // Images and texts are read from what made them: exact, where drawing through a scratch
     // target would resample them.
@@ -799,10 +871,7 @@ std::optional<Image> SdlRenderBackend::readTexture(TextureHandle texture) {
             return loadImageFile(record->path);
         case Kind::Text: {
             Size size;
-            SDL_Surface* surface = fonts_->render(record->text, record->style, &size);
-            std::optional<Image> image = imageFromSurface(surface);
-            if (surface != nullptr) SDL_FreeSurface(surface);
-            return image;
+            return imageTakingSurface(fonts_->render(record->text, record->style, &size));
         }
         case Kind::Target:
             break;

@@ -1,11 +1,12 @@
 #pragma once
 // The rendering backend on SDL_Renderer. Upright, unmirrored quads of one colour (backgrounds,
 // symbols, glyph runs, buttons: nearly everything) are drawn as rectangle copies or fills with
-// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored,
-// multicoloured or cut by a clip while scaled is drawn as textured, vertex-coloured triangles
-// (SDL_RenderGeometry, which ignores texture colour and alpha mods). Into an offscreen frame,
-// copies in the normal and additive blends, texel for pixel or scaled, go through pixman
-// (PixmanCompositor), the rest through SDL_RenderCopy; one-coloured triangles and blended fills
+// colour and alpha modulation, set afresh for every copy; what is rotated, skewed, mirrored or
+// multicoloured (or, where SDL copies it, cut by a clip while scaled) is drawn as textured,
+// vertex-coloured triangles (SDL_RenderGeometry, which ignores texture colour and alpha mods).
+// Into an offscreen frame, copies in the normal and additive blends, texel for pixel or scaled
+// (cut by a clip or not), go through pixman (PixmanCompositor), a stretch drawn frame after frame
+// kept stretched, the rest through SDL_RenderCopy; one-coloured triangles and blended fills
 // through our own blitter (TriangleBlitter); what pixman and the blitter draw is drawn in
 // horizontal bands on several threads (BandedFrame), with the pixels of one. Blend functions map to
 // SDL's built-in modes, since the software renderer has no custom ones. A window draws the same way
@@ -40,6 +41,9 @@ struct RectQuad;
 
 /// A surface's pixels as RGBA; nothing for a null surface or one SDL cannot convert.
 std::optional<Image> imageFromSurface(SDL_Surface* surface);
+/// The same from a surface handed over (freed here): one of RGBA rows, packed, as a decoder makes
+/// them, becomes the image's buffer as it is.
+std::optional<Image> imageTakingSurface(SDL_Surface* surface);
 /// Reads a PNG checked by loadPngSurface; nothing when it cannot.
 std::optional<Image> loadImageFile(const std::string& path);
 /// Writes pixels as a PNG; false (with one log line) when it cannot.
@@ -129,12 +133,12 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     enum class Kind { File, Text, Target };
     struct Record {
         Kind kind = Kind::File;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // with pixels: made only when SDL draws the record
         int width = 0, height = 0;
         std::string path;                     // File
         std::string text;                     // Text
         TextStyle style;                      // Text
-        std::unique_ptr<PixmanImage> pixels;  // File, Text: premultiplied, offscreen only
+        std::unique_ptr<PixmanImage> pixels;  // File, Text on the fast paths
         bool undecoded = false;               // File: a PNG read only as far as its size
     };
     struct TargetFrame {
@@ -149,13 +153,19 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     SDL_Surface* windowSurface() const;
     TextureHandle store(Record record);
     Record* find(TextureHandle texture);
-    // Decodes an image not drawn before; false when it has no texture.
+    // Decodes an image not drawn before; false when it has neither pixels nor a texture.
     bool decode(Record& record);
-    // Makes the record's texture (and its pixels for pixman).
-    SDL_Texture* makeTexture(Record& record);
-    SDL_Texture* textTexture(const std::string& text, const TextStyle& style, Size* pixelSize,
-                             std::unique_ptr<PixmanImage>* pixels);
-    void keepPixels(SDL_Surface* surface, std::unique_ptr<PixmanImage>* pixels);
+    // The pixels pixman and the blitter draw an image or a text from, on the fast paths; false
+    // when they cannot be made. textSize: a text's layout size.
+    bool makePixels(Record& record, Size* textSize = nullptr);
+    // The record's image decoded or its text rendered (the caller frees it).
+    SDL_Surface* makeSurface(const Record& record, Size* textSize = nullptr);
+    // The record's SDL texture made from what made it.
+    SDL_Texture* makeTexture(Record& record, Size* textSize = nullptr);
+    // What SDL draws the record with (made when first needed); white for nullptr.
+    SDL_Texture* sdlTexture(Record* record);
+    // The record's straight pixels for the blitter, decoded again where they were let go.
+    const std::uint32_t* straightPixels(Record& record);
     // Design points (or target pixels) to surface pixels for the current destination.
     void toPixels(float x, float y, float* px, float* py) const;
     std::vector<Rect>& currentClips();
@@ -167,18 +177,27 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     // Draws the offscreen frame's recorded bands: before anything SDL draws or reads, and before
     // texture pixels they read may go.
     void flushBands();
-    // Triangles first .. first + count of the converted vertices, clipped on the CPU.
-    void drawGeometry(const Record* record, SDL_Texture* texture, int first, int count,
-                      int blendMode);
+    // Triangles first .. first + count of the converted vertices, clipped on the CPU. record
+    // nullptr: a solid colour (so in the three below).
+    void drawGeometry(Record* record, int first, int count, int blendMode);
     // Clipped triangles first .. first + count through SDL's filler; false: SDL refused them.
-    bool fillTriangles(SDL_Texture* texture, int first, int count, int blendMode);
+    bool fillTriangles(Record* record, int first, int count, int blendMode);
     // Draws the clipped triangles straight into the offscreen frame, those that need SDL's filler
     // through it in their turn; false (nothing drawn) where the frame is not ours to draw into.
-    bool blitTriangles(const Record* record, SDL_Texture* texture, int blendMode);
-    // record nullptr: a solid fill. blendMode is an SDL_BlendMode.
-    void drawRect(const Record* record, SDL_Texture* texture, const RectQuad& quad, int blendMode);
-    // Normal and additive copies into a frame on the fast paths; false: SDL draws it.
+    bool blitTriangles(Record* record, int blendMode);
+    // blendMode is an SDL_BlendMode.
+    void drawRect(Record* record, const RectQuad& quad, int blendMode);
+    // Whether pixman draws the record's rectangles in that blend now (normal and additive copies
+    // into a frame on the fast paths).
+    bool composites(const Record& record, int blendMode) const;
+    // Draws the copy with pixman where composites(); false: SDL draws it.
     bool compositeWithPixman(const Record& record, const RectQuad& quad, int blendMode);
+    // Kept stretches (PixmanImage::keptStretch) hold at most this many frames' pixels, one at
+    // most one frame's, and go when kStretchKeptFrames frames have not drawn them.
+    static constexpr int kStretchBudgetFrames = 4;
+    static constexpr std::uint64_t kStretchKeptFrames = 30;
+    std::int64_t stretchBudget() const;
+    void dropUnusedStretches();
     SDL_Texture* whiteTexture();
     void dropWhiteTexture();
 
@@ -206,6 +225,8 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     std::uint64_t rectsDrawn_ = 0;
     double pixelsCovered_ = 0;
     std::uint64_t contentGeneration_ = 0;
+    std::uint64_t frameSerial_ = 0;       // frames drawn, for the kept stretches
+    std::int64_t keptStretchPixels_ = 0;  // their pixels
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -34,6 +33,8 @@ struct StbiFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+void freeDecoded(void* pixels) { stbi_image_free(pixels); }
+
 void appendTo(void* context, void* data, int size) {
     if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
 }
@@ -55,8 +56,10 @@ std::optional<Image> decodeImageBytes(std::string_view bytes) {
     Image image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    std::memcpy(image.rgba.data(), pixels.get(), image.rgba.size());
+    // The decoder's buffer is the image's: the pixels are held once.
+    stbi_uc* decoded = pixels.release();
+    image.rgba = PixelBuffer::takeOver(decoded, static_cast<std::size_t>(width) * height * 4,
+                                       freeDecoded, decoded);
     return image;
 }
 

@@ -65,8 +65,9 @@ TEST_F(FairOutcomesTest, NoSpriteShowsTheNextOutcomeBeforeItsWager) {
     model()->spin();
     EXPECT_EQ(bonusSprites(), 5u) << "the wager puts them in the columns, above the screen";
     for (int i = 0; i < kReelCount; ++i) {
-        auto* coming =
-            reel(i)->getSymbolArray()->at<engine::Sprite>(static_cast<size_t>(columnLength(i) - 3));
+        // Later reels anticipate the bonus game: their columns are longer for this spin.
+        auto* coming = reel(i)->getSymbolArray()->at<engine::Sprite>(
+            static_cast<size_t>(reel(i)->getSpinLength() - 3));
         EXPECT_EQ(coming->frameName(), "Mini100.png");
         EXPECT_GT(coming->getPositionY(), 640) << "reel " << i + 1;
     }

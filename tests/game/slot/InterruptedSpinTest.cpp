@@ -98,7 +98,8 @@ TEST_F(InterruptedSpinTest, OwedFreeSpinsArePlayedOutAtTheNextStart) {
         ASSERT_NE(openMachine(kThreeScatters), nullptr);
         queueStops(kLosing);
         model()->spin();
-        stage.advance(c.seconds);
+        // The later reels anticipate the third scatter: the stop comes that much later.
+        stage.advance(c.seconds > 2 ? c.seconds + anticipationSeconds() : c.seconds);
         ASSERT_TRUE(record());
         EXPECT_EQ(record()->booked, c.seconds > 2);
         restart();

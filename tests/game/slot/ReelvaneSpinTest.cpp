@@ -43,7 +43,7 @@ class ReelvaneSpinTest : public SlotModelTest {
         return false;
     }
     /// Frames advanced until the reels have all stopped.
-    int advanceUntilStopped(int limit = 200) {
+    int advanceUntilStopped(int limit = 600) {
         for (int n = 1; n <= limit; ++n) {
             stage.advanceFrames(1);
             if (!anyReelSpinning()) return n;
@@ -317,7 +317,8 @@ TEST_F(ReelvaneSpinTest, ScattersDuringFreeSpinsAddToTheSpinsLeft) {
     queueStops(kThreeScatters);  // the first free spin wins again
     queueStops(kLosing);
     model()->spin();
-    stage.advance(1.6 + 3.1);
+    finishSpin();
+    stage.advance(3.1);
     ASSERT_EQ(model()->getCurrentSpinType(), SpinTypeFree);
     ASSERT_EQ(model()->getFreeSpinCount(), 1);
     ASSERT_GT(advanceUntilStopped(), 0);

@@ -296,8 +296,16 @@ class SlotModelTest : public ::testing::Test {
         return layer.get();
     }
 
-    /// Advances until every reel has stopped (and the spin is evaluated).
-    void finishSpin() { stage.advance(1.6); }
+    /// The seconds the spin under way turns longer than a plain one: its last reel's symbols added
+    /// for anticipation, 140 points each at 48 points an update.
+    double anticipationSeconds() const {
+        const int extra =
+            reel(kReelCount - 1)->getSpinLength() - reel(kReelCount - 1)->getColumnLength();
+        return extra * 140.0 / Reel::kMoveStep * Reel::kUpdateInterval;
+    }
+    /// Advances until every reel has stopped (and the spin is evaluated), with as much to spare as
+    /// a spin without anticipation.
+    void finishSpin() { stage.advance(1.6 + anticipationSeconds()); }
 
     /// Presses spin with the next spin's stops queued, and lets the reels stop.
     void spin(const Stops& next = kLosing) {

@@ -1,6 +1,7 @@
 // The play aids on the slot screen, played through the real controls: stopping the reels with a
 // tap, turbo, skipping a win's celebration, and autoplay started from a long press on spin.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/lobby/SettingLayer.h"
 #include "game/player/NumberFormat.h"
 #include "game/shop/PurchaseLayer.h"
+#include "game/slot/ReelAnticipation.h"
 #include "game/slot/SpinResult.h"
 #include "game/slotscreen/AnimationBigWin.h"
 #include "game/slotscreen/AutoplayPanel.h"
@@ -106,6 +108,40 @@ TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
     EXPECT_LE(frames[3], 19) << "turbo stops all reels together after 0.3 s";
     EXPECT_EQ(effects("Slot18_iPhoneRetina3.5/MiniSpinEnd.wav") % 5, 0u)
         << "every reel's stop is heard, tapped or not";
+}
+
+TEST_F(PlayAidsTest, ReelsAnticipatingAFeatureGlowUntilTheyStopAndTurboStillStopsAtOnce) {
+    // Scatters on reels 2 and 3: reels 4 and 5 turn longer, each in its glow, over a rising sound.
+    const auto glowsAt = [this] {
+        std::vector<float> xs;
+        for (engine::Sprite* sprite : stage.findAll<engine::Sprite>())
+            if (sprite->getName() == ReelAnticipation::kGlowName && sprite->isVisible())
+                xs.push_back(sprite->getPositionX());
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    const auto reelAt = [this](int i) { return model()->getReels()->at<Reel>(i); };
+    ASSERT_NE(openMachine(kScattersOnly), nullptr);
+    queueSpins(kLosing, 3);
+    stage.tap(spinCentre());
+    for (int frame = 0; frame < 300 && reelAt(2)->isSpinning(); ++frame) stage.advanceFrames(1);
+    EXPECT_EQ(glowsAt(), (std::vector<float>{643, 805}));
+    EXPECT_EQ(effects(ReelAnticipation::kSound), 1u);
+    for (int frame = 0; frame < 300 && reelAt(3)->isSpinning(); ++frame) stage.advanceFrames(1);
+    EXPECT_EQ(glowsAt(), std::vector<float>{805});
+    EXPECT_GT(framesUntilStopped(), 50) << "reel 5 turns a second longer than reel 4";
+    EXPECT_TRUE(glowsAt().empty());
+    EXPECT_EQ(model()->getSpinResultData()->getScatterCount(), 3);
+    layer = nullptr;
+
+    ASSERT_NE(openMachine(kScattersOnly), nullptr);
+    aids().setTurbo(true);
+    queueSpins(kLosing, 3);
+    stage.tap(spinCentre());
+    EXPECT_LE(framesUntilStopped(), 19) << "turbo stops all reels together after 0.3 s";
+    EXPECT_TRUE(glowsAt().empty());
+    EXPECT_EQ(effects(ReelAnticipation::kSound), 1u) << "not played again";
+    EXPECT_EQ(model()->getSpinResultData()->getScatterCount(), 3);
 }
 
 TEST_F(PlayAidsTest, TurboBlinksTheLinesOnceAndIsKept) {

@@ -179,9 +179,9 @@ class SlotScreenTest : public ::testing::Test {
         return false;
     }
     /// Steps frame by frame until the fifth reel has stopped and the spin has been evaluated (at
-    /// most 3 s).
+    /// most 7 s: reels that anticipate a feature turn up to 3.2 s longer).
     void advanceUntilStopped() {
-        for (int frame = 0; frame < 180; ++frame) {
+        for (int frame = 0; frame < 420; ++frame) {
             if (!anyReelSpinning()) return;
             stage.advanceFrames(1);
         }

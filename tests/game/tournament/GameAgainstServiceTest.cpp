@@ -23,6 +23,7 @@
 #include "game/lobby/HomeLayer.h"
 #include "game/player/NumberFormat.h"
 #include "game/slot/GameLayer.h"
+#include "game/slot/Outcomes.h"
 #include "game/slot/Reelvane.h"
 #include "game/tournament/GameNetworking.h"
 #include "game/tournament/MatchRewardLayer.h"
@@ -319,6 +320,8 @@ TEST_P(GameAgainstServiceTest, AMatchOpensOnTheStandingAndItsResultShowsBestToda
 
     auto* slot = stage.findByType<GameLayer>();
     ASSERT_NE(slot, nullptr);
+    // A losing spin: a feature won here would hold the result back past the clock's end.
+    outcomeStream().setNextStops({10, 15, 7, 9, 10});
     slot->getReelvane()->spin();
     stage.advance(1);
     EXPECT_EQ(stage.findByType<MatchStartCard>(), nullptr) << "the first spin clears it away";

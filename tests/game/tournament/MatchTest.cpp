@@ -180,7 +180,7 @@ TEST_F(MatchTest, FreeSpinsWonAtTheEndAreNotPlayedIntoTheFinishedMatch) {
     // spin; a free spin played afterwards would draw more and find none.
     queueStops(kLosing);
     model()->spin();
-    stage.advance(2);
+    stage.advance(2 + anticipationSeconds());  // the last reels anticipate the third scatter
     ASSERT_EQ(model()->getSpinResultData()->getScatterCount(), 3) << "free spins were won";
     stage.advance(10);
     ASSERT_NE(resultDialog(), nullptr);

@@ -85,6 +85,23 @@ TEST(RectQuadTest, PositionsTruncateAndAClipCutsTexelForPixel) {
     const RectQuad fill = classifyQuad(solid.data(), 0, 0, kClip, true);
     ASSERT_EQ(fill.kind, RectQuad::Kind::Rect);
     EXPECT_EQ(fill.destination.w, 190);
+    EXPECT_EQ(fill.visible.w, 190);
+}
+
+TEST(RectQuadTest, AStretchCutByTheClipKeepsItsScaleWhereTheCallerCutsIt) {
+    const Six stretched = quad(-16, 80, 112, 144);  // 64 texels over 128 pixels, cut left and below
+    const RectQuad cut = classifyQuad(stretched.data(), 64, 64, kClip, true, true);
+    ASSERT_EQ(cut.kind, RectQuad::Kind::Rect);
+    EXPECT_EQ(cut.source.w, 64);
+    EXPECT_EQ(cut.destination.x, -16);
+    EXPECT_EQ(cut.destination.w, 128);
+    EXPECT_EQ(cut.destination.h, 64);
+    EXPECT_EQ(cut.visible.x, 0);
+    EXPECT_EQ(cut.visible.y, 80);
+    EXPECT_EQ(cut.visible.w, 112);
+    EXPECT_EQ(cut.visible.h, 20);
+    EXPECT_EQ(classifyQuad(stretched.data(), 64, 64, kClip, true, false).kind,
+              RectQuad::Kind::Triangles);
 }
 
 }  // namespace

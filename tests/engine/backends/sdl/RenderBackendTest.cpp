@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "engine/backends/sdl/SdlRenderBackend.h"
 #include "engine/base/Log.h"
@@ -212,6 +214,73 @@ TEST_F(RenderBackendTest, ReCreatedTexturesDrawTheSamePixels) {
     EXPECT_EQ(sdltest::compare(before, afterReset, 0).pixelsOver, 0);
     EXPECT_EQ(sdltest::compare(before, afterResize, 0).pixelsOver, 0);
     EXPECT_EQ(backend->textureCount(), 3u);
+}
+
+// An image or a text keeps one form of its pixels until a way of drawing needs another (the
+// blitter's straight pixels, decoded or rendered again; SDL's texture): every way draws the same
+// whichever comes first.
+TEST_F(RenderBackendTest, AnImageDrawsTheSameWhicheverWayItIsFirstDrawn) {
+    const std::string path =
+        sdltest::writeTestImage("ways.png", 32, 32, [](int x, int y, int, int) {
+            return Color4B{static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(8 * y), 90,
+                           static_cast<std::uint8_t>(60 + 6 * (x + y))};
+        });
+    const auto turned = [](const Rect& r, Color4B c, Color4B corner) {
+        std::vector<Vertex> v = quad(r, c);
+        const float cx = r.midX(), cy = r.midY(), s = std::sin(0.3f), k = std::cos(0.3f);
+        for (Vertex& p : v) {
+            const float x = p.x - cx, y = p.y - cy;
+            p.x = cx + k * x - s * y;
+            p.y = cy + s * x + k * y;
+        }
+        v[0].r = corner.r, v[0].g = corner.g, v[0].b = corner.b;  // multicoloured: SDL's filler
+        return v;
+    };
+    using Way = std::function<void(SdlRenderBackend&, TextureHandle, TextureHandle)>;
+    const Way ways[] = {
+        [](SdlRenderBackend& b, TextureHandle image, TextureHandle) {
+            draw(b, image, Rect(10, 10, 96, 96), {255, 255, 255, 255});  // pixman, stretched
+        },
+        [&](SdlRenderBackend& b, TextureHandle image, TextureHandle) {
+            const std::vector<Vertex> v = turned(Rect(150, 10, 96, 96), kGrey, kGrey);  // blitter
+            b.drawTriangles(image, v.data(), 6, kBlendNormal);
+        },
+        [&](SdlRenderBackend& b, TextureHandle image, TextureHandle) {
+            const std::vector<Vertex> v = turned(Rect(300, 10, 96, 96), kGrey, kRed);
+            b.drawTriangles(image, v.data(), 6, kBlendNormal);
+        },
+        [](SdlRenderBackend& b, TextureHandle image, TextureHandle) {
+            draw(b, image, Rect(450, 10, 32, 32), {255, 255, 255, 255},
+                 BlendFunc{BlendFactor::DstColor, BlendFactor::Zero});  // SDL's copy
+        },
+        [](SdlRenderBackend& b, TextureHandle image, TextureHandle target) {
+            b.beginTarget(target, true, {0, 0, 0, 0});  // SDL draws into the target
+            draw(b, image, Rect(0, 0, 32, 32), {255, 255, 255, 255});
+            b.endTarget();
+            draw(b, target, Rect(600, 10, 32, 32), {255, 255, 255, 255});
+        },
+    };
+    const auto drawn = [&](bool backwards, bool text) {
+        auto b = SdlRenderBackend::createOffscreen(960, 640, 2);
+        TextStyle style;
+        style.fontSize = 30;
+        const TextureHandle image =
+            text ? b->renderText("Ways", style, nullptr) : b->loadTexture(path, nullptr);
+        const TextureHandle target = b->createRenderTarget(32, 32);
+        Image frame;
+        for (int i = 0; i < 2; ++i) {  // the second frame draws from what the first made
+            b->beginFrame(designFrame({20, 40, 60, 255}));
+            for (int w = 0; w < 5; ++w) ways[backwards ? 4 - w : w](*b, image, target);
+            b->endFrame();
+            frame = *b->readFrame();
+        }
+        return frame;
+    };
+    for (const bool text : {false, true})
+        EXPECT_EQ(sdltest::compare(drawn(false, text), drawn(true, text), 0).pixelsOver, 0)
+            << (text ? "a text" : "an image");
+    const Image forwards = drawn(false, false);
+    expectNear(at(forwards, 450 + 16, 10 + 16), {20 * 8 * 16 / 255, 40 * 8 * 16 / 255, 21, 255});
 }
 
 TEST_F(RenderBackendTest, SuspendedFramesKeepTheLastFrameButTargetsStillDraw) {

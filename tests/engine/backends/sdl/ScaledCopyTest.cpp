@@ -1,13 +1,16 @@
 // Scaled upright copies drawn by the offscreen frame (pixman's bilinear stretch, in bands) look
 // as SDL's own linear stretch draws them: a table of scales up and down, tints, fades, the
 // additive blend and parts of an image, on one thread and cut into bands, each compared with
-// SDL's software renderer drawing the same copy, under the screenshot tests' tolerance.
+// SDL's software renderer drawing the same copy, under the screenshot tests' tolerance, in the
+// first frame (stretched as it comes) and the next two (from the stretch the frame keeps). A
+// copy cut by a clip shows exactly the uncut copy's pixels inside the clip.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/engine/backends/sdl/SdlTestSupport.h"
 
@@ -62,7 +65,10 @@ Image drawnBySdl(const Copy& copy) {
     return pixels ? *pixels : Image{};
 }
 
-Image drawnByTheFrame(const Copy& copy, int threads) {
+// The frames the copy is drawn in, one after another, each drawn the same (a kept stretch is made
+// in the second).
+std::vector<Image> drawnByTheFrame(const Copy& copy, int threads, int frames = 3,
+                                   const SDL_Rect* clip = nullptr) {
     auto backend = SdlRenderBackend::createOffscreen(kWidth, kHeight, threads);
     EXPECT_TRUE(backend);
     if (!backend) return {};
@@ -72,7 +78,6 @@ Image drawnByTheFrame(const Copy& copy, int threads) {
     setup.viewportPixels = Rect(0, 0, kWidth, kHeight);
     setup.framePixels = Size(kWidth, kHeight);
     setup.clearColor = kBackground;
-    backend->beginFrame(setup);
     // Design points are pixels here, y upwards.
     const auto x = [&](int px) { return static_cast<float>(px); };
     const auto y = [&](int py) { return static_cast<float>(kHeight - py); };
@@ -88,11 +93,21 @@ Image drawnByTheFrame(const Copy& copy, int threads) {
                  br = corner(d.x + d.w, d.y + d.h, s.x + s.w, s.y + s.h),
                  tl = corner(d.x, d.y, s.x, s.y), tr = corner(d.x + d.w, d.y, s.x + s.w, s.y);
     const Vertex six[] = {bl, br, tl, tl, br, tr};
-    backend->drawTriangles(texture, six, 6, copy.additive ? kBlendAdditive : kBlendNormal);
-    backend->endFrame();
-    EXPECT_EQ(backend->rectsDrawn(), 1u) << copy.name << ": drawn as a rectangle";
-    std::optional<Image> frame = backend->readFrame();
-    return frame ? *frame : Image{};
+    std::vector<Image> drawn;
+    for (int i = 0; i < frames; ++i) {
+        backend->beginFrame(setup);
+        if (clip != nullptr)
+            backend->pushClip(Rect(x(clip->x), y(clip->y + clip->h), clip->w, clip->h));
+        backend->drawTriangles(texture, six, 6, copy.additive ? kBlendAdditive : kBlendNormal);
+        if (clip != nullptr) backend->popClip();
+        backend->endFrame();
+        std::optional<Image> frame = backend->readFrame();
+        drawn.push_back(frame ? *frame : Image{});
+    }
+    EXPECT_EQ(backend->rectsDrawn(), static_cast<std::uint64_t>(frames))
+        << copy.name << ": drawn as a rectangle";
+    EXPECT_EQ(backend->trianglesDrawn(), 0u) << copy.name;
+    return drawn;
 }
 
 TEST(ScaledCopyTest, LooksAsSdlsLinearStretch) {
@@ -133,11 +148,41 @@ TEST(ScaledCopyTest, LooksAsSdlsLinearStretch) {
         const Image expected = drawnBySdl(copy);
         ASSERT_FALSE(expected.rgba.empty()) << copy.name;
         for (const int threads : {1, 3}) {
-            const sdltest::Difference d =
-                sdltest::compare(expected, drawnByTheFrame(copy, threads), 6);
-            EXPECT_FALSE(d.sizesDiffer) << copy.name;
-            EXPECT_EQ(d.pixelsOver, 0)
-                << copy.name << ", " << threads << " threads: up to " << d.largest;
+            const std::vector<Image> frames = drawnByTheFrame(copy, threads);
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                const sdltest::Difference d = sdltest::compare(expected, frames[i], 6);
+                EXPECT_FALSE(d.sizesDiffer) << copy.name;
+                EXPECT_EQ(d.pixelsOver, 0) << copy.name << ", " << threads << " threads, frame "
+                                           << i << ": up to " << d.largest;
+            }
+            // Copied from the kept stretch, a plain copy is the stretch bit for bit; a tint
+            // applied after the stretch in place of before may round up to two levels apart.
+            const bool plain = copy.colour.r == 255 && copy.colour.g == 255 && copy.colour.b == 255;
+            EXPECT_LE(sdltest::compare(frames[0], frames.back(), 0).largest, plain ? 0 : 2)
+                << copy.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(ScaledCopyTest, CutByAClipShowsTheUncutPixelsInside) {
+    (void)sdltest::outputDir();
+    const Copy copy{"up, faded, over most bands", {0, 0, 64, 64}, {10, 5, 200, 288},
+                    {255, 255, 255, 200},         false,          true};
+    const SDL_Rect clips[] = {{37, 70, 101, 150}, {0, 0, 120, 300}, {150, 200, 90, 100}};
+    for (const int threads : {1, 3}) {
+        const Image whole = drawnByTheFrame(copy, threads, 1).front();
+        for (const SDL_Rect& clip : clips) {
+            for (const Image& cut : drawnByTheFrame(copy, threads, 3, &clip)) {
+                int wrong = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y &&
+                                            y < clip.y + clip.h;
+                        if (!(cut.pixel(x, y) == (inside ? whole.pixel(x, y) : kBackground)))
+                            ++wrong;
+                    }
+                EXPECT_EQ(wrong, 0) << threads << " threads, clip at " << clip.x << ", " << clip.y;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -156,10 +157,12 @@ TEST_F(StbImageTest, WrittenPngsReadBackTheSameAndAFailedWriteIsReported) {
     Image image;
     image.width = 7;
     image.height = 5;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     for (int i = 0; i < image.width * image.height; ++i) {
         const auto v = static_cast<std::uint8_t>(i * 7);
-        image.rgba.insert(image.rgba.end(), {v, static_cast<std::uint8_t>(255 - v), 40,
-                                             static_cast<std::uint8_t>(i * 3)});
+        const std::uint8_t texel[] = {v, static_cast<std::uint8_t>(255 - v), 40,
+                                      static_cast<std::uint8_t>(i * 3)};
+        std::copy(std::begin(texel), std::end(texel), image.rgba.begin() + 4 * i);
     }
     const std::string path = scratch + "/out.png";
     ASSERT_TRUE(stb.writePng(image, path));
@@ -185,9 +188,10 @@ TEST_F(StbImageTest, AFullDiskIsAFailedWrite) {
     Image noisy;
     noisy.width = noisy.height = 64;
     std::uint32_t seed = 12345;
-    for (int i = 0; i < 64 * 64 * 4; ++i) {
+    noisy.rgba.resize(64 * 64 * 4);
+    for (std::uint8_t& byte : noisy.rgba) {
         seed = seed * 1103515245u + 12345u;
-        noisy.rgba.push_back(static_cast<std::uint8_t>(seed >> 24));
+        byte = static_cast<std::uint8_t>(seed >> 24);
     }
     const std::string path = scratch + "/out.png";
     const pid_t child = ::fork();
