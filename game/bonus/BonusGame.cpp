@@ -100,7 +100,7 @@ bool BonusGame::initWithBonusCount(int picks, int bet, Reelvane* slot) {
     setGameData(slot->getBonusGameData());
     setSlotType(slot->getReelvaneType());
     picksMade_ = 0;
-    total_ = 0;
+    pickedScore_ = 0;
     picksAllowed_ = picks;
     bet_ = bet;
     centre_ = Point(win.width / 2, win.height / 2);
@@ -214,15 +214,14 @@ void BonusGame::pickCell(engine::Dictionary* cell) {
     }
     auto* score = cell->get<engine::Integer>(kScoreKey);
     picksMade_ += 1;
-    total_ += static_cast<float>((score ? score->intValue() : 0) * bet_);
+    pickedScore_ += score ? score->intValue() : 0;
     updateLabels();
 }
 
 void BonusGame::updateLabels() {
     if (picksLeftLabel_) picksLeftLabel_->setString(withNumber("%d", picksAllowed_ - picksMade_));
-    // total ÷ bet is the sum of the picked scores.
     if (scoreLabel_)
-        scoreLabel_->setString(bet_ != 0 ? scoreText(total_ / static_cast<float>(bet_)) : "0");
+        scoreLabel_->setString(bet_ != 0 ? scoreText(static_cast<double>(pickedScore_)) : "0");
 }
 
 void BonusGame::showCoin(engine::Dictionary* cell, const char* key) {
@@ -259,11 +258,11 @@ void BonusGame::showLeftSymbolCallback() {
 void BonusGame::bonusGameEndUpdateUserData() {
     engine::audioEngine().stopBackgroundMusic();
     if (Reelvane* slot = getSlot()) {
-        slot->payBonusGame(total_);
+        slot->payBonusGame(static_cast<double>(getWin()));
     } else {
-        Game::sharedGame()->getUser()->winCoins(total_);
+        Game::sharedGame()->getUser()->winCoins(static_cast<double>(getWin()));
     }
-    if (BonusWinLayer* dialog = BonusWinLayer::makeWithLayer(this, total_)) {
+    if (BonusWinLayer* dialog = BonusWinLayer::makeWithLayer(this, getTotal())) {
         dialog->setPosition(0, kDialogStartY);
         if (engine::Node* scene = getParent()) scene->addChild(dialog);
         dialog->runAction(engine::MoveTo::create(kDialogSlideTime, Point(0, 0)));

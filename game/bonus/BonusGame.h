@@ -5,12 +5,14 @@
 // their scores in red, the sum of the picked scores times the bet per line is paid, and the result
 // dialog (BonusWinLayer) slides in; its OK button pops back to the machine.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 #include "engine/scene/Layer.h"
+#include "game/spin/SpinWin.h"
 
 namespace engine {
 class Label;
@@ -68,7 +70,9 @@ class BonusGame : public engine::LayerColor {
     int getPicksAllowed() const { return picksAllowed_; }
     int getPicksMade() const { return picksMade_; }
     int getBet() const { return bet_; }
-    float getTotal() const { return total_; }
+    /// What the game pays so far: the picked cells' scores times the bet.
+    int64_t getWin() const { return spin::bonusGameWin(pickedScore_, bet_); }
+    float getTotal() const { return static_cast<float>(getWin()); }
 
   private:
     void pickAt(engine::Point location);
@@ -79,7 +83,7 @@ class BonusGame : public engine::LayerColor {
     int picksAllowed_ = 0;
     int picksMade_ = 0;
     int bet_ = 0;
-    float total_ = 0;
+    int64_t pickedScore_ = 0;  ///< the picked cells' scores, summed
     engine::Point centre_;
     engine::Size cellSize_{kCellSize, kCellSize};
     engine::Label* picksLeftLabel_ = nullptr;

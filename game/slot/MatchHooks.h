@@ -18,7 +18,7 @@ struct MatchHooks {
     /// match ends, before any dialog, so quitting at the result loses nothing.
     std::function<void(double matchBetTotal, double matchWinTotal)> keepMatchResult;
     /// MatchWinLayer::makeWithLayer with the slot layer and the match's total win (autoreleased).
-    std::function<engine::Node*(GameLayer* layer, float matchWinTotal)> makeMatchWinLayer;
+    std::function<engine::Node*(GameLayer* layer, double matchWinTotal)> makeMatchWinLayer;
     /// Shows what the match shows while it waits for its first spin on the slot layer, in place
     /// of any such card left from the match before; it leaves on its own once the clock runs.
     std::function<void(GameLayer* layer)> showMatchStartCard;

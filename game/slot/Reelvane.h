@@ -102,13 +102,15 @@ class Reelvane : public engine::Ref {
     virtual void setCurBetLinesCount(int count) { curBetLinesCount_ = count; }
     /// The spin's line pay (payout units) until it is booked, then the whole coins it booked.
     virtual float getWinCoins() const { return static_cast<float>(winCoins_); }
+    /// The booked spin's win in whole coins, as the screens show it (exact at any size).
+    int64_t getWinCoinsWhole() const { return static_cast<int64_t>(winCoins_); }
     virtual void setWinCoins(float coins) { winCoins_ = coins; }
     virtual bool getBoosterEnable() const { return boosterEnable_; }
     virtual void setBoosterEnable(bool enable) { boosterEnable_ = enable; }
     virtual BoosterType getBoosterType() const { return boosterType_; }
     virtual void setBoosterType(BoosterType type) { boosterType_ = type; }
-    virtual bool getEnableMatchModeCountDown() const { return enableMatchModeCountDown_; }
-    virtual void setEnableMatchModeCountDown(bool enable) { enableMatchModeCountDown_ = enable; }
+    virtual bool getEnableMatchModeCountDown() const { return match_.clockStarted(); }
+    virtual void setEnableMatchModeCountDown(bool enable) { match_.setClockStarted(enable); }
     virtual engine::String* getReelvaneType() const { return reelvaneType_.get(); }
     virtual void setReelvaneType(engine::String* prefix) { reelvaneType_ = prefix; }
     virtual engine::Array* getReels() const { return reels_.get(); }
@@ -232,13 +234,13 @@ class Reelvane : public engine::Ref {
     void matchModeReplay();
     float getMatchModeTime() const { return match_.seconds(); }
     bool getIsMatchTimeUp() const { return match_.isTimeUp(); }
-    float getMatchWinTotal() const { return match_.winTotal(); }
-    float getMatchBetTotal() const { return match_.betTotal(); }
+    int64_t getMatchWinTotal() const { return match_.winTotal(); }
+    int64_t getMatchBetTotal() const { return match_.betTotal(); }
     /// The clock has run out, or the match has ended and waits for a replay.
     bool isMatchOver() const { return match_.isOver(); }
     /// The bonus game opened by this machine has paid coins: in tournament play they are part of
     /// the match's score.
-    void bonusGamePaid(float coins);
+    void bonusGamePaid(int64_t coins);
 
   private:
     bool isMatchMode() const;
@@ -278,7 +280,6 @@ class Reelvane : public engine::Ref {
     double winCoins_ = 0;
     bool boosterEnable_ = false;
     BoosterType boosterType_ = BoosterTypeNone;
-    bool enableMatchModeCountDown_ = false;
     engine::RefPtr<engine::String> reelvaneType_;
     engine::RefPtr<engine::Array> reels_;
     engine::RefPtr<engine::Dictionary> metaData_;

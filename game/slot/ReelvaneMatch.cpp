@@ -30,7 +30,6 @@ void Reelvane::matchModeInit() {
     engine::Dictionary* rules =
         ResourcesManager::sharedResourcesManager()->getSlotMetaData(kMatchRulesSlotId);
     match_.begin(rules ? static_cast<float>(rules->intForKey("MatchModeTime")) : 0);
-    setEnableMatchModeCountDown(false);
 }
 
 void Reelvane::matchModeSetup() {
@@ -53,25 +52,35 @@ void Reelvane::matchModeTimeup(engine::Ref*) {
     ui->spinOnSetBottomButtons(false);
 }
 
-void Reelvane::bookMatchSpin(int64_t coins) {
-    float totalBet = static_cast<float>(bet_ * curBetLinesCount_);
-    match_.bookSpin(static_cast<float>(coins), totalBet);
+namespace {
+
+// The player's lifetime match totals grow by what the match counted.
+void addToLifetimeTotals(const spin::MatchCount& counted) {
     User* player = Game::sharedGame()->getUser();
-    player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
-    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + static_cast<double>(coins));
-    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
+    player->setTotalMatchModeBet(player->getTotalMatchModeBet() + static_cast<double>(counted.bet));
+    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + static_cast<double>(counted.win));
 }
 
-void Reelvane::bonusGamePaid(float coins) {
+}  // namespace
+
+void Reelvane::bookMatchSpin(int64_t coins) {
+    addToLifetimeTotals(match_.bookSpin(coins, static_cast<int64_t>(bet_) * curBetLinesCount_));
+    controller()->updateWinCoinLabel(
+        User::wholeCoinsForLabel(static_cast<double>(match_.winTotal())));
+}
+
+void Reelvane::bonusGamePaid(int64_t coins) {
     if (!isMatchMode()) return;
-    if (!match_.addBonusGame(coins)) {
+    const spin::MatchCount counted = match_.addBonusGame(coins);
+    if (counted.win == 0) {
         if (coins > 0)
-            engine::log("slot: a bonus game paid %.0f coins after its match had ended", coins);
+            engine::log("slot: a bonus game paid %lld coins after its match had ended",
+                        static_cast<long long>(coins));
         return;
     }
-    User* player = Game::sharedGame()->getUser();
-    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + coins);
-    controller()->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
+    addToLifetimeTotals(counted);
+    controller()->updateWinCoinLabel(
+        User::wholeCoinsForLabel(static_cast<double>(match_.winTotal())));
 }
 
 void Reelvane::matchModeExit() {
@@ -82,14 +91,16 @@ void Reelvane::matchModeExit() {
     if (linesActionArray_) linesActionArray_->removeAllObjects();
 
     Game* game = Game::sharedGame();
-    game->getUser()->setMatchModeWinCoins(match_.winTotal());
-    game->getUser()->setMatchModeBetCoins(match_.betTotal());
+    const double win = static_cast<double>(match_.winTotal());
+    const double bet = static_cast<double>(match_.betTotal());
+    game->getUser()->setMatchModeWinCoins(win);
+    game->getUser()->setMatchModeBetCoins(bet);
     game->setIsNeedUploadMatchScore(true);
     game->save();
-    if (const auto& keep = matchHooks().keepMatchResult) keep(match_.betTotal(), match_.winTotal());
+    if (const auto& keep = matchHooks().keepMatchResult) keep(bet, win);
 
     const auto& make = matchHooks().makeMatchWinLayer;
-    engine::Node* dialog = make && layer_ ? make(layer_, match_.winTotal()) : nullptr;
+    engine::Node* dialog = make && layer_ ? make(layer_, win) : nullptr;
     engine::Node* scene = layer_ ? layer_->getParent() : nullptr;
     if (!dialog || !scene) {
         engine::log("slot: the match result cannot be shown");
@@ -107,6 +118,6 @@ void Reelvane::matchModeReplay() {
     matchModeInit();
     matchModeSetup();
     SlotController* ui = controller();
-    ui->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
+    ui->updateWinCoinLabel(User::wholeCoinsForLabel(static_cast<double>(match_.winTotal())));
     ui->spinOnSetBottomButtons(true);
 }

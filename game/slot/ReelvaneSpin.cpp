@@ -78,9 +78,8 @@ void Reelvane::spinWithType(SpinType type) {
             return;
     }
 
-    if (isMatchMode() && !enableMatchModeCountDown_) {
+    if (isMatchMode() && match_.spinStarts()) {
         if (CountdownClock* clock = ui->getClick()) clock->setPause(false);
-        setEnableMatchModeCountDown(true);
     }
     // Pending line presentations are dropped.
     if (linesActionArray_) linesActionArray_->removeAllObjects();
@@ -135,7 +134,7 @@ void Reelvane::bookSpin(int64_t coins) {
 void Reelvane::payBonusGame(double coins) {
     if (isMatchMode() || record_.bonusPicks.empty()) {
         user()->winCoins(coins);
-        bonusGamePaid(static_cast<float>(coins));  // the match's score counts it
+        bonusGamePaid(User::wholeCoins(coins));  // the match's score counts it
         return;
     }
     record_ = record_.afterBonusGame();
@@ -234,14 +233,12 @@ void Reelvane::processingSpinResult() {
 
 int Reelvane::useBooster() {
     const int balance = boosterBalance(boosterType_);
-    // Normal play: the wager chose the booster, and the booking's commit uses it up. Tournament
-    // play: the booster is chosen and used up now.
-    const int used = isMatchMode() ? spin::boosterForSpin(boosterEnable_, boosterType_, balance)
-                                   : record_.booster;
+    const spin::BoosterTake take = spin::boosterTakenAtBooking(
+        isMatchMode(), record_.booster, boosterEnable_, boosterType_, balance);
     const spin::BoosterUse use =
-        spin::boosterAtBooking(boosterEnable_, boosterType_, used, balance);
+        spin::boosterAtBooking(boosterEnable_, boosterType_, take.used, balance);
     if (!use.applies) return use.multiplier;
-    if (isMatchMode() && used != spin::kNoBooster) consumeBooster(boosterType_);
+    if (take.takenNow) consumeBooster(boosterType_);
     SlotController* ui = controller();
     if (use.shown) ui->showDialogWith(boosterKindOf(boosterType_)->banner, use.remaining);
     if (use.switchesOff) {

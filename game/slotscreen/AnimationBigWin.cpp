@@ -79,7 +79,7 @@ void AnimationBigWin::setShineImg(engine::Sprite* shine) { shineImg_ = shine; }
 void AnimationBigWin::animationStart() {
     auto* slot = dynamic_cast<GameLayer*>(layer_.get());
     Reelvane* machine = slot ? slot->getReelvane() : nullptr;
-    const double win = machine ? machine->getWinCoins() : 0;
+    const double win = machine ? static_cast<double>(machine->getWinCoinsWhole()) : 0;
     const double totalBet = machine ? machine->getTotalBet() : 0;
     const WinTier tier = winTierOf(totalBet > 0 ? static_cast<float>(win / totalBet) : 0);
     startRun(tier == WinTier::None ? WinTier::Big : tier, win);

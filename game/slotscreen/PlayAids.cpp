@@ -352,7 +352,7 @@ MachineView PlayAids::view() const {
     seen.lastResult = result;
     seen.lastHadFeature = result && (result->getScatterCount() >= kFeatureSymbolCount ||
                                      result->getBonusCount() >= kFeatureSymbolCount);
-    seen.lastWin = machine->getWinCoins();
+    seen.lastWin = static_cast<double>(machine->getWinCoinsWhole());
     seen.totalBet = machine->getTotalBet();
     seen.coversNextSpin =
         Game::sharedGame()->getUser()->getUserCoins() >= static_cast<double>(seen.totalBet);
@@ -604,7 +604,7 @@ void PlayAids::observeMoments() {
     SpinResult* result = machine->getSpinResultData();
     if (result && result != momentResult_) {
         momentResult_ = result;
-        const double win = machine->getWinCoins();
+        const double win = static_cast<double>(machine->getWinCoinsWhole());
         const double totalBet = machine->getTotalBet();
         const bool freeSpin = machine->getCurrentSpinType() == SpinTypeFree;
         if (freeSpin) freeSpinsWin_ += win;
@@ -653,7 +653,8 @@ void PlayAids::refreshMeters() {
     const double coins = Game::sharedGame()->getUser()->getUserCoins();
     controls->showCoinCount(coins - unseen);
     if (layer->getGameMode() != GameModeNormal) return;
-    const double win = freeSpinRound ? freeSpinsWin_ : machine->getWinCoins();
+    const double win =
+        freeSpinRound ? freeSpinsWin_ : static_cast<double>(machine->getWinCoinsWhole());
     controls->updateWinCoinLabel(User::wholeCoinsForLabel(std::max(0.0, win - counting)));
 }
 

@@ -3,7 +3,8 @@
 // stays on after the spin. A booster type is 1 (x2), 2 (x3), 3 (x5) or 4 (x10); anything else is
 // no booster. Pure: the caller keeps the balance and takes what is used up from it.
 //   int used = spin::boosterForSpin(enabled, type, balance);        // at the wager
-//   spin::BoosterUse use = spin::boosterAtBooking(enabled, type, used, balance);
+//   spin::BoosterTake take = spin::boosterTakenAtBooking(matchPlay, recorded, enabled, type,
+//   balance); spin::BoosterUse use = spin::boosterAtBooking(enabled, type, take.used, balance);
 
 namespace spin {
 
@@ -33,6 +34,22 @@ constexpr int boosterMultiplier(int type) {
 /// already spent or refunded elsewhere uses nothing); kNoBooster otherwise.
 constexpr int boosterForSpin(bool enabled, int type, int balance) {
     return enabled && isBoosterType(type) && balance >= 1 ? type : kNoBooster;
+}
+
+/// Who takes a spin's booster, as the spin is booked.
+struct BoosterTake {
+    int used = kNoBooster;  ///< the booster the spin used
+    bool takenNow = false;  ///< the booking takes it from the balance (else it has been taken)
+};
+
+/// Normal play takes the booster with the wager's commit, which recorded it (`recorded`): the
+/// booking takes nothing more. Tournament play keeps no spin record: the booster is chosen from
+/// the setting and the balance, and taken, at the booking.
+constexpr BoosterTake boosterTakenAtBooking(bool matchPlay, int recorded, bool enabled, int type,
+                                            int balance) {
+    if (!matchPlay) return {recorded, false};
+    const int used = boosterForSpin(enabled, type, balance);
+    return {used, used != kNoBooster};
 }
 
 /// What the booking of a spin does with the booster setting.

@@ -4,10 +4,17 @@ namespace spin {
 
 void MatchPlay::begin(float seconds) {
     seconds_ = seconds;
+    clockStarted_ = false;
     timeUp_ = false;
     ended_ = false;
     winTotal_ = 0;
     betTotal_ = 0;
+}
+
+bool MatchPlay::spinStarts() {
+    if (clockStarted_) return false;
+    clockStarted_ = true;
+    return true;
 }
 
 bool MatchPlay::timeRunsOut(bool atRest) {
@@ -20,15 +27,16 @@ void MatchPlay::end() {
     ended_ = true;
 }
 
-void MatchPlay::bookSpin(float win, float totalBet) {
+MatchCount MatchPlay::bookSpin(int64_t win, int64_t totalBet) {
     winTotal_ += win;
     betTotal_ += totalBet;
+    return {win, totalBet};
 }
 
-bool MatchPlay::addBonusGame(float coins) {
-    if (coins <= 0 || ended_) return false;
+MatchCount MatchPlay::addBonusGame(int64_t coins) {
+    if (coins <= 0 || ended_) return {};
     winTotal_ += coins;
-    return true;
+    return {coins, 0};
 }
 
 }  // namespace spin

@@ -103,7 +103,7 @@ int64_t playBonusGame(int picks, int bet, const MachineRules& rules, OutcomeStre
         score += cells[index];
         cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    return score * bet;
+    return bonusGameWin(score, bet);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // it, and paying an interrupted spin's free spins uses it again. Pure.
 //   spin::SpinWin won = spin::spinWin(outcome.linePay, bet, multiplier);
 //   player gets won.coins; spin::winTier(won.pay, totalBet) says how it is shown
+//   a bonus game pays spin::bonusGameWin(pickedScore, bet)
 
 #include <cstdint>
 
@@ -23,5 +24,9 @@ struct SpinWin {
 /// coin only because binary fractions cannot hold them (twenty lines of 0.35 at bet 100) books
 /// that coin; anything else below a whole coin (2.5 coins) is rounded down.
 SpinWin spinWin(double linePay, int bet, int multiplier);
+
+/// What a bonus game pays: the scores of its picked cells, summed, times the bet per line (no
+/// booster). The one computation for a game played on the screen and for one a settled spin plays.
+constexpr int64_t bonusGameWin(int64_t pickedScore, int bet) { return pickedScore * bet; }
 
 }  // namespace spin

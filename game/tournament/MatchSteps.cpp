@@ -23,7 +23,7 @@ GameLayer* currentSlotLayer() {
 void MatchSteps::installHooks() {
     MatchHooks& hooks = matchHooks();
     hooks.keepMatchResult = [](double bet, double win) { PendingScores::keep(bet, win); };
-    hooks.makeMatchWinLayer = [](GameLayer* layer, float win) -> engine::Node* {
+    hooks.makeMatchWinLayer = [](GameLayer* layer, double win) -> engine::Node* {
         return MatchWinLayer::makeWithLayer(layer, win);
     };
     hooks.showMatchStartCard = [](GameLayer* layer) {

@@ -59,4 +59,33 @@ TEST(Booster, OnlyTheTypeTheWagerChoseMultipliesTheBooking) {
     EXPECT_FALSE(use.switchesOff);
 }
 
+TEST(Booster, NormalPlayTakesItWithTheWagerTournamentPlayAtTheBooking) {
+    constexpr int kNone = spin::kNoBooster;
+    struct Case {
+        const char* what;
+        bool matchPlay;
+        int recorded;  ///< what the wager's commit recorded (normal play)
+        bool enabled;
+        int type;
+        int balance;
+        int used;
+        bool takenNow;
+    };
+    const Case cases[] = {
+        {"normal play: the recorded booster, taken already", false, 3, true, 3, 0, 3, false},
+        {"normal play: nothing recorded, though one is held now", false, kNone, true, 3, 2, kNone,
+         false},
+        {"tournament play: the enabled one, taken now", true, kNone, true, 3, 2, 3, true},
+        {"tournament play: none left, nothing taken", true, kNone, true, 3, 0, kNone, false},
+        {"tournament play: off", true, kNone, false, 3, 2, kNone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const spin::BoosterTake take =
+            spin::boosterTakenAtBooking(c.matchPlay, c.recorded, c.enabled, c.type, c.balance);
+        EXPECT_EQ(take.used, c.used);
+        EXPECT_EQ(take.takenNow, c.takenNow);
+    }
+}
+
 }  // namespace

@@ -137,4 +137,21 @@ TEST(Wager, APaidSpinCostsItsTotalBetAFreeOneNothingAndBothEarnIt) {
     }
 }
 
+TEST(SpinWin, ABonusGamePaysItsPickedScoresTimesTheBet) {
+    struct Case {
+        int64_t pickedScore;
+        int bet;
+        int64_t coins;
+    };
+    const Case cases[] = {
+        {0, 50, 0},
+        {25, 10, 250},
+        {7, 1, 7},
+        {(int64_t{1} << 24) + 1, 3, 3 * ((int64_t{1} << 24) + 1)},  // beyond a float's coins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(spin::bonusGameWin(c.pickedScore, c.bet), c.coins)
+            << c.pickedScore << " x " << c.bet;
+}
+
 }  // namespace
