@@ -1353,8 +1353,9 @@ def jackpot():
         w, h = 680, 76
         s, ctx = surface(w, h)
         wood_panel(ctx, 2, 2, w - 4, h - 4, 20, 131, (0.50, 0.10, 0.10), True, 5)
-        text(ctx, "JACKPOT", 116, h / 2, 36, fill=gold_text_fill, outline=INK, max_w=190)
-        recess(ctx, 222, 12, 440, 52, 12)
+        text(ctx, "JACKPOT", 108, h / 2, 34, fill=gold_text_fill, outline=INK, max_w=176)
+        # The prize pool is written from 226 on, left aligned: the recess starts well before it.
+        recess(ctx, 204, 12, 458, 52, 12)
         return s
     return draw
 
