@@ -19,18 +19,25 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 
-/// Points the director at an offscreen software renderer over the shipped assets, drawing on
-/// drawThreads threads (0: the renderer's default), a frame of width x height pixels showing the
-/// 960 x 640 design.
+/// Points the director at backend over the shipped assets: its frame (the backend's output size)
+/// shows the 960 x 640 design.
+inline void startDirector(const std::shared_ptr<engine::SdlRenderBackend>& backend) {
+    engine::FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
+    engine::Director& director = engine::Director::shared();
+    director.setRenderBackend(backend);
+    if (!backend) return;
+    const engine::Size output = backend->outputSize();
+    director.setFrameSize(output.width, output.height);
+    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+}
+
+/// startDirector with an offscreen software renderer drawing on drawThreads threads (0: the
+/// renderer's default), a frame of width x height pixels.
 inline std::shared_ptr<engine::SdlRenderBackend> startOffscreenDirector(int drawThreads = 0,
                                                                         int width = 960,
                                                                         int height = 640) {
-    engine::FileUtils::shared().setAssetRoot(std::string(LB_SOURCE_DIR) + "/assets");
     auto backend = engine::SdlRenderBackend::createOffscreen(width, height, drawThreads);
-    engine::Director& director = engine::Director::shared();
-    director.setRenderBackend(backend);
-    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    startDirector(backend);
     return backend;
 }
 

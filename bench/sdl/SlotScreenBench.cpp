@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/sdl/OffscreenBench.h"
+#include "bench/sdl/SlotScreen.h"
 #include "engine/backends/gles2/Gles2RenderBackend.h"
 #include "engine/backends/sdl/SdlPixelSource.h"
 #include "engine/backends/sdl/SdlRenderBackend.h"
@@ -24,47 +25,6 @@
 namespace {
 
 using namespace engine;
-
-constexpr int kMachine = 18;
-constexpr int kFramesPerBigWin = 240;
-
-class SlotScreen {
-  public:
-    // gles2: draw with that backend in place of the software renderer; width x height: the
-    // software frame's pixels.
-    explicit SlotScreen(const std::shared_ptr<RenderBackend>& gles2 = nullptr, int width = 960,
-                        int height = 640) {
-        backend_ = startOffscreenDirector(0, width, height);
-        Director& director = Director::shared();
-        if (gles2) director.setRenderBackend(gles2);
-        composition::buildProcessObjects();  // what a launch builds: the real slot screen opens
-        ResourcesManager::sharedResourcesManager()->loadGlobalResources();
-        Scene* scene = GameLayer::scene(kMachine, 0, GameModeNormal);
-        for (const RefPtr<Node>& child : scene->getChildren())
-            if (auto* game = dynamic_cast<GameLayer*>(child.get())) layer_ = game;
-        director.runWithScene(scene);
-        for (int i = 0; i < 10; ++i) director.step(1.0f / 60);
-    }
-    ~SlotScreen() {
-        Director::shared().purge();
-        Director::shared().setRenderBackend(nullptr);
-        ResourcesManager::install(nullptr);  // its caches go with the screen
-    }
-    bool ready() const {
-        return layer_ && layer_->getReelvane() && layer_->getReelvane()->getBigWinAnimation();
-    }
-    void step() {
-        if (frame_++ % kFramesPerBigWin == 0)
-            layer_->getReelvane()->getBigWinAnimation()->animationStart();
-        Director::shared().step(1.0f / 60);
-    }
-    SdlRenderBackend& backend() { return *backend_; }
-
-  private:
-    std::shared_ptr<SdlRenderBackend> backend_;
-    GameLayer* layer_ = nullptr;
-    long frame_ = 0;
-};
 
 void run(benchmark::State& state, bool draw, int width = 960, int height = 640) {
     SlotScreen screen(nullptr, width, height);

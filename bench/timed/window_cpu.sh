@@ -4,7 +4,8 @@
 # each renderer choice, beside the same script offscreen (its frames not drawn: the memory
 # reference) and a bare SDL window that only clears and presents 60 times a second with SDL's
 # defaults (the limit), all in one run. CORES (e.g. CORES=0,1) pins every process to those cores.
-# Prints one line per run: "<run>: <cpu> % of a core, <fps> frames per second, <peak> MB peak".
+# Prints one line per run: "<run>: <cpu> % of a core, <fps> frames per second, <peak> MB peak",
+# then each window's CPU ÷ the bare loop's and the machine's load.
 # Usage: bench/timed/window_cpu.sh [BUILD_DIR] [WIDTHxHEIGHT] [RENDERERS...]
 #   RENDERERS: default, software, gles2 (default: default software gles2)
 set -euo pipefail
@@ -33,10 +34,14 @@ timed() {
     shift
     /usr/bin/time -o "$work/$name.time" -f "%e %U %S %M" "${pin[@]}" "$@" >"$work/$name.log" 2>&1
 }
+share() {  # NAME: the run's CPU as a share of one core, in %
+    read -r wall user system _ <"$work/$1.time"
+    awk -v w="$wall" -v c="$(echo "$user + $system" | bc)" 'BEGIN { printf "%.2f", 100 * c / w }'
+}
 report() {  # NAME LABEL FPS
-    read -r wall user system peak <"$work/$1.time"
-    awk -v n="$2" -v w="$wall" -v c="$(echo "$user + $system" | bc)" -v f="$3" -v m="$peak" \
-        'BEGIN { printf "%s: %.1f %% of a core, %s frames per second, %.0f MB peak\n", n, 100 * c / w, f, m / 1024 }'
+    read -r _ _ _ peak <"$work/$1.time"
+    awk -v n="$2" -v c="$(share "$1")" -v f="$3" -v m="$peak" \
+        'BEGIN { printf "%s: %.1f %% of a core, %s frames per second, %.0f MB peak\n", n, c, f, m / 1024 }'
 }
 fps() { sed -n 's/.*fps: \([0-9.]*\) frames per second.*/\1/p' "$work/$1.log" | tail -n 1; }
 
@@ -53,3 +58,8 @@ for renderer in "${renderers[@]}"; do
 done
 timed bare "$bare" "$seconds" "${size%x*}" "${size#*x}"
 report bare "bare present" "$(sed -n 's/.*: \([0-9.]*\) frames per second/\1/p' "$work/bare.log")"
+for renderer in "${renderers[@]}"; do
+    awk -v n="$renderer" -v a="$(share "$renderer")" -v b="$(share bare)" \
+        'BEGIN { printf "window %s ÷ bare present: %.2f\n", n, a / b }'
+done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,7 +14,7 @@
 struct BoosterKind {
     BoosterType type;
     ShowDialogType banner;
-    float multiplier;  ///< spin::boosterMultiplier of the type
+    int multiplier;  ///< spin::boosterMultiplier of the type
     const char* bannerIcon;
     int (User::*balance)() const;
     void (User::*consume)(int);

@@ -29,6 +29,7 @@
 #include "game/spin/SpinCycle.h"
 #include "game/spin/SpinRecord.h"
 #include "game/spin/StopDrawing.h"
+#include "game/spin/Wager.h"
 #include "game/spin/WinTier.h"
 
 namespace engine {
@@ -99,7 +100,8 @@ class Reelvane : public engine::Ref {
     virtual void setBet(int bet) { bet_ = bet; }
     virtual int getCurBetLinesCount() const { return curBetLinesCount_; }
     virtual void setCurBetLinesCount(int count) { curBetLinesCount_ = count; }
-    virtual float getWinCoins() const { return winCoins_; }
+    /// The spin's line pay (payout units) until it is booked, then the whole coins it booked.
+    virtual float getWinCoins() const { return static_cast<float>(winCoins_); }
     virtual void setWinCoins(float coins) { winCoins_ = coins; }
     virtual bool getBoosterEnable() const { return boosterEnable_; }
     virtual void setBoosterEnable(bool enable) { boosterEnable_ = enable; }
@@ -245,19 +247,19 @@ class Reelvane : public engine::Ref {
     void buildReels();
     void readSpinResultMatrix();
     void moveTo(ReelvaneState state) { cycle_.moveTo(static_cast<spin::SpinState>(state)); }
-    /// Pays the bet (a paid spin) and, in normal play, keeps the spin's record with it.
-    void takeWager(SpinType type, int totalBet, const spin::Stops& stops);
-    /// Books the spin's win with what it still owes (normal play).
-    void bookSpin();
+    /// Takes the wager's coins and, in normal play, keeps the spin's record with them.
+    void takeWager(const spin::Wager& wager, const spin::Stops& stops);
+    /// Books the spin's coins with what it still owes (normal play).
+    void bookSpin(int64_t coins);
     spin::StripLengths stripLengths() const;
     /// Sets each reel's stop and starts the reels, left to right.
     void startReels(const spin::Stops& stops);
     // Plays one of the machine's sounds (from its folder) as an effect; returns its sound id.
     unsigned playSlotSound(engine::String* name);
-    float useBooster();
+    int useBooster();
     void startWinAnimation(const spin::WinTier& tier);
     void showBoosterDialog();
-    void bookMatchSpin();
+    void bookMatchSpin(int64_t coins);
     /// The scatters animate, then free spins start; blink (may be none) goes first.
     void presentScatters(engine::FiniteTimeAction* blink);
     /// A paid spin's feature is over (wasRunning: one was running): the event, the match's end
@@ -273,7 +275,7 @@ class Reelvane : public engine::Ref {
     int lines_ = 0;
     int bet_ = 0;
     int curBetLinesCount_ = 0;
-    float winCoins_ = 0;
+    double winCoins_ = 0;
     bool boosterEnable_ = false;
     BoosterType boosterType_ = BoosterTypeNone;
     bool enableMatchModeCountDown_ = false;

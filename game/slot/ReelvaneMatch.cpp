@@ -53,12 +53,12 @@ void Reelvane::matchModeTimeup(engine::Ref*) {
     ui->spinOnSetBottomButtons(false);
 }
 
-void Reelvane::bookMatchSpin() {
+void Reelvane::bookMatchSpin(int64_t coins) {
     float totalBet = static_cast<float>(bet_ * curBetLinesCount_);
-    match_.bookSpin(winCoins_, totalBet);
+    match_.bookSpin(static_cast<float>(coins), totalBet);
     User* player = Game::sharedGame()->getUser();
     player->setTotalMatchModeBet(player->getTotalMatchModeBet() + totalBet);
-    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + winCoins_);
+    player->setTotalMatchModeWin(player->getTotalMatchModeWin() + static_cast<double>(coins));
     controller()->updateWinCoinLabel(User::wholeCoinsForLabel(match_.winTotal()));
 }
 

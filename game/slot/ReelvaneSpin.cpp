@@ -20,6 +20,8 @@
 #include "game/slot/SpinLedger.h"
 #include "game/spin/Anticipation.h"
 #include "game/spin/Booster.h"
+#include "game/spin/SpinWin.h"
+#include "game/spin/Wager.h"
 #include "game/spin/WinTier.h"
 
 namespace {
@@ -97,21 +99,22 @@ void Reelvane::spinWithType(SpinType type) {
 
     winCoins_ = 0;
     if (!isMatchMode()) ui->updateWinCoinLabel(0);
-    player->addExp(totalBet);
+    const spin::Wager wager = spin::wagerFor(type == SpinTypeFree, totalBet);
+    player->addExp(static_cast<double>(wager.experience));
     ui->setLevel(player->getUserLevel(), static_cast<float>(player->curLevelExp()),
                  static_cast<float>(player->curLevelTotalExp()));
     // The outcome is drawn as the wager is taken, and not a moment before; in normal play both go
     // into one commit with what the stops pay.
     const spin::Stops stops = outcomeStream().drawStops(stripLengths());
-    takeWager(type, totalBet, stops);
+    takeWager(wager, stops);
     ui->updateUserCoinLabel();
     startReels(stops);
     cycle_.send(spin::SpinEvent::SpinStarted, type == SpinTypeFree ? 1 : 0);
 }
 
-void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) {
+void Reelvane::takeWager(const spin::Wager& wager, const spin::Stops& stops) {
     if (isMatchMode()) {
-        if (type == SpinTypePaid) user()->payCoins(totalBet);
+        if (wager.coins > 0) user()->payCoins(static_cast<double>(wager.coins));
         return;
     }
     const int booster =
@@ -120,12 +123,12 @@ void Reelvane::takeWager(SpinType type, int totalBet, const spin::Stops& stops) 
     owed.freeSpinsOwed = flow_.freeSpinsLeft();
     record_ = spin::SpinRecord::atWager(rules_, stops, slotId_, bet_, curBetLinesCount_, booster,
                                         spin::boosterMultiplier(booster), owed);
-    SpinLedger::takeWager(type == SpinTypePaid ? User::wholeCoins(totalBet) : 0, record_);
+    SpinLedger::takeWager(wager.coins, record_);
 }
 
-void Reelvane::bookSpin() {
+void Reelvane::bookSpin(int64_t coins) {
     const spin::SpinRecord owed = record_.afterBooking(flow_.freeSpinsLeft());
-    SpinLedger::book(User::wholeCoins(winCoins_), record_.booster, owed);
+    SpinLedger::book(coins, record_.booster, owed);
     record_ = owed;
 }
 
@@ -177,8 +180,7 @@ void Reelvane::reelSpinEndCallback() {
     engine::RefPtr<Reelvane> self(this);
     readSpinResultMatrix();
     processingSpinResult();
-    if (!flow_.isFreeSpin()) {
-        // Evaluated: no reel turns any more, whatever its presentation still shows.
+    if (flow_.idlesOnceEvaluated()) {
         moveTo(ReelvaneStateIdle);
         if (controlsMayBeEnabled()) controller()->spinOnSetBottomButtons(true);
         changeStateTo(ReelvaneStateIdle);
@@ -211,8 +213,8 @@ void Reelvane::processingSpinResult() {
         getLineArrayFromSpinResultWithLineId(lineId, symbols);
         LineResult* result = processingLine(symbols, lineId);
         lines->addObject(result);
-        winCoins_ += static_cast<float>(result->getWinCoins());
     }
+    winCoins_ = outcome.linePay;
 
     SpinResult::ReelColumns columns{};
     for (int i = 0; i < kReels; ++i) {
@@ -223,14 +225,14 @@ void Reelvane::processingSpinResult() {
     flow_.evaluated(outcome.scatterCount, outcome.bonusCount);
 
     spinEndUpdateData();
-    if (outcome.keptCount == 0 && !outcome.startsFreeSpins()) {
-        spinAndShowResultEnd();
-    } else {
+    if (outcome.hasResultToShow()) {
         showSpinResult(lines);
+    } else {
+        spinAndShowResultEnd();
     }
 }
 
-float Reelvane::useBooster() {
+int Reelvane::useBooster() {
     const int balance = boosterBalance(boosterType_);
     // Normal play: the wager chose the booster, and the booking's commit uses it up. Tournament
     // play: the booster is chosen and used up now.
@@ -261,25 +263,26 @@ void Reelvane::startWinAnimation(const spin::WinTier& tier) {
 void Reelvane::spinEndUpdateData() {
     SlotController* ui = controller();
     User* player = user();
-    float multiplier = useBooster();
-    winCoins_ = winCoins_ * static_cast<float>(bet_) * multiplier;
+    const spin::SpinWin won = spin::spinWin(winCoins_, bet_, useBooster());
+    winCoins_ = static_cast<double>(won.coins);
     // Normal play: the win, the booster used and what the spin still owes, in one commit.
-    if (!isMatchMode()) bookSpin();
-    cycle_.send(spin::SpinEvent::WinBooked, User::wholeCoins(winCoins_));
+    if (!isMatchMode()) bookSpin(won.coins);
+    cycle_.send(spin::SpinEvent::WinBooked, won.coins);
 
     if (isMatchMode()) {
-        bookMatchSpin();
+        bookMatchSpin(won.coins);
     } else {
-        ui->updateWinCoinLabel(User::wholeCoinsForLabel(winCoins_));
+        ui->updateWinCoinLabel(User::wholeCoinsForLabel(static_cast<double>(won.coins)));
     }
-    player->addToTotalWinCoins(User::wholeCoins(winCoins_));
+    player->addToTotalWinCoins(won.coins);
 
-    if (winCoins_ > 0) {
-        const spin::WinTier tier = spin::winTier(winCoins_, curBetLinesCount_ * bet_);
+    if (won.pay > 0) {
+        const spin::WinTier tier =
+            spin::winTier(static_cast<float>(won.pay), curBetLinesCount_ * bet_);
         startWinAnimation(tier);
         ResourcesManager::sharedResourcesManager()->playEffect(tier.bigSound ? kBigWinSound
                                                                              : kSmallWinSound);
-        if (isMatchMode()) player->winCoins(winCoins_);
+        if (isMatchMode()) player->winCoins(static_cast<double>(won.coins));
         ui->updateUserCoinLabel();
     }
     if (saves_.saveDue()) Game::sharedGame()->save();

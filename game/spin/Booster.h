@@ -14,7 +14,7 @@ inline constexpr int kNoBooster = 0;
 constexpr bool isBoosterType(int type) { return type >= 1 && type <= 4; }
 
 /// The win multiplier of a booster type: 2, 3, 5 or 10; 1 for no booster.
-constexpr float boosterMultiplier(int type) {
+constexpr int boosterMultiplier(int type) {
     switch (type) {
         case 1:
             return 2;
@@ -38,7 +38,7 @@ constexpr int boosterForSpin(bool enabled, int type, int balance) {
 /// What the booking of a spin does with the booster setting.
 struct BoosterUse {
     bool applies = false;     ///< a booster is enabled: the booking shows it and saves
-    float multiplier = 1;     ///< the win's multiplier
+    int multiplier = 1;       ///< the win's multiplier
     bool shown = false;       ///< the banner shows the booster with its remaining balance
     int remaining = 0;        ///< the balance left once the spin's booster is used up
     bool switchesOff = true;  ///< nothing is left: the booster goes off and its banner out

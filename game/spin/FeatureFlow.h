@@ -95,6 +95,9 @@ class FeatureFlow {
     void setFreeSpinsLeft(int count) { freeSpinsLeft_ = count; }
     /// The spin under way (or the last one) is a free spin.
     bool isFreeSpin() const { return free_; }
+    /// A paid spin is back at idle as soon as its reels are evaluated (its presentation plays on
+    /// with no reel turning); a free spin stays in play until its presentation ends.
+    bool idlesOnceEvaluated() const { return !free_; }
     bool isBonusGameOpen() const { return bonusGameOpen_; }
     /// Free spins owed, a feature presented or the bonus game open: no paid spin, and bet, lines
     /// and booster stay as they are.

@@ -88,6 +88,9 @@ struct SpinOutcome {
     /// Three scatters anywhere always win free spins; with the bonus game on the same spin they
     /// are played after it.
     bool startsFreeSpins() const { return scatterCount >= kFeatureSymbolCount; }
+    /// Something to present: a kept line, or the scatters of free spins; otherwise the spin ends
+    /// as soon as it is booked.
+    bool hasResultToShow() const { return keptCount > 0 || startsFreeSpins(); }
 };
 
 /// The kept results of a spin, as the spin cycle keeps them: of the window's lines 1 ... lineCount

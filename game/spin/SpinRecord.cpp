@@ -1,15 +1,15 @@
 #include "game/spin/SpinRecord.h"
 
-#include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "game/spin/SpinWin.h"
 
 namespace spin {
 
 namespace {
 
 constexpr char kTag[] = "spin1";
-constexpr double kMaxCoins = 1e15;
 constexpr int kMaxBonusGames = 1000;
 
 }  // namespace
@@ -51,7 +51,7 @@ std::optional<SpinRecord> SpinRecord::decode(const std::string& text) {
     record.booked = bookedFlag != 0;
     const bool sound = record.slotId >= 0 && record.bet >= 0 && record.activeLines >= 0 &&
                        record.activeLines <= kMaxLineCount && record.win >= 0 &&
-                       record.win <= static_cast<int64_t>(kMaxCoins) && record.freeSpinsWon >= 0 &&
+                       record.win <= kMaxSpinCoins && record.freeSpinsWon >= 0 &&
                        record.freeSpinsOwed >= 0 && record.freeSpinsWon <= kMaxSettledFreeSpins &&
                        record.freeSpinsOwed <= kMaxSettledFreeSpins;
     if (!sound) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<SpinRecord> SpinRecord::decode(const std::string& text) {
 }
 
 SpinRecord SpinRecord::atWager(const MachineRules& rules, const Stops& stops, int slotId, int bet,
-                               int activeLines, int booster, float multiplier,
+                               int activeLines, int booster, int multiplier,
                                const SpinRecord& owedBefore) {
     const SpinOutcome outcome = rules.evaluate(stops, activeLines);
     SpinRecord record;
@@ -67,7 +67,7 @@ SpinRecord SpinRecord::atWager(const MachineRules& rules, const Stops& stops, in
     record.bet = bet;
     record.activeLines = activeLines;
     record.stops = stops;
-    record.win = spinCoins(outcome.linePay, bet, multiplier);
+    record.win = spinWin(outcome.linePay, bet, multiplier).coins;
     record.booster = booster;
     record.freeSpinsWon = outcome.startsFreeSpins() ? rules.freeSpinsFor(outcome.scatterCount) : 0;
     record.freeSpinsOwed = owedBefore.freeSpinsOwed;
@@ -90,14 +90,6 @@ SpinRecord SpinRecord::afterBonusGame() const {
     SpinRecord owed = *this;
     if (!owed.bonusPicks.empty()) owed.bonusPicks.erase(owed.bonusPicks.begin());
     return owed;
-}
-
-int64_t spinCoins(double linePay, int bet, float multiplier) {
-    // The spin cycle sums the line payouts in single precision and multiplies once.
-    const float coins = static_cast<float>(linePay) * static_cast<float>(bet) * multiplier;
-    if (!(coins >= 1)) return 0;
-    if (coins >= kMaxCoins) return static_cast<int64_t>(kMaxCoins);
-    return static_cast<int64_t>(coins);
 }
 
 namespace {
@@ -130,7 +122,7 @@ Settlement settle(const SpinRecord& record, const MachineRules& rules, OutcomeSt
         ++paid.freeSpins;
         const SpinOutcome spun =
             rules.evaluate(outcomes.drawStops(rules.stripLengths()), record.activeLines);
-        paid.coins += spinCoins(spun.linePay, record.bet, 1);
+        paid.coins += spinWin(spun.linePay, record.bet, 1).coins;
         if (spun.startsFreeSpins()) owed += rules.freeSpinsFor(spun.scatterCount);
         if (spun.startsBonusGame()) bonusGames.push_back(spun.bonusCount - 1);
     }

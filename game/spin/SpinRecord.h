@@ -35,7 +35,7 @@ struct SpinRecord {
     /// with the booster's multiplier (booster 0: none), the free spins and the bonus game they
     /// win; owedBefore is what was owed already (free spins left, bonus games not played).
     static SpinRecord atWager(const MachineRules& rules, const Stops& stops, int slotId, int bet,
-                              int activeLines, int booster, float multiplier,
+                              int activeLines, int booster, int multiplier,
                               const SpinRecord& owedBefore);
     /// What is still owed once the spin's win is booked, with freeSpinsLeft free spins to come
     /// besides the ones this spin won.
@@ -67,9 +67,5 @@ inline constexpr int kMaxSettledFreeSpins = 10000;
 /// paying without a booster, winning more free spins and bonus games as a spin does), then its
 /// bonus games (picks distinct cells of the nine scores, times the bet).
 Settlement settle(const SpinRecord& record, const MachineRules& rules, OutcomeStream& outcomes);
-
-/// The coins of a spin's line pay: payout units × bet × multiplier, summed and rounded down as
-/// the spin cycle books it.
-int64_t spinCoins(double linePay, int bet, float multiplier);
 
 }  // namespace spin

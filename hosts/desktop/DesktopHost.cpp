@@ -174,6 +174,7 @@ int DesktopHost::openGraphics() {
             *this, [this](float x, float y) { return windowToDesign(x, y); });
         const engine::Size size = window_->windowSize();
         translator_->setWindowSize(size.width, size.height);
+        fitDrawThreads();
     }
     engine::Director& director = engine::Director::shared();
     director.setRenderBackend(backend_);
@@ -234,6 +235,7 @@ void DesktopHost::shutdown() {
     engine::setAudioEngine(nullptr);
     audio_.reset();
     translator_.reset();
+    software_.reset();
     backend_.reset();
     gles2_.reset();
     window_.reset();
@@ -471,13 +473,20 @@ bool DesktopHost::openWindowAndRenderer() {
     engine::log("window: drawing with SDL's %s renderer%s%s", software->rendererName(),
                 software->drawsOnFastPaths() ? " into the window's surface" : "", why.c_str());
     backend_ = software;
+    software_ = software;
     return true;
+}
+
+void DesktopHost::fitDrawThreads() {
+    if (software_ && software_->drawsOnFastPaths())
+        software_->limitDrawThreads(engine::windowDrawThreads(software_->outputSize()));
 }
 
 void DesktopHost::surfaceResized() {
     if (gles2_) gles2_->updateSize();
     const engine::Size output = backend_->outputSize();
     engine::Director::shared().setFrameSize(output.width, output.height);
+    fitDrawThreads();
     if (window_ && translator_) {
         const engine::Size size = window_->windowSize();
         translator_->setWindowSize(size.width, size.height);

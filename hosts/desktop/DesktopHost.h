@@ -95,6 +95,8 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     // its renderer is not a software one; else SDL's software renderer. false: no window, or
     // no backend for it (then window_ is set).
     bool openWindowAndRenderer();
+    // A software window's draw threads for its surface's size (engine::windowDrawThreads).
+    void fitDrawThreads();
     void pressSpinButton();
     engine::Point windowToDesign(float x, float y) const;
     void reportFps(int frames, double seconds);
@@ -106,6 +108,7 @@ class DesktopHost : public engine::SdlEventSink, public ScriptHost {
     std::unique_ptr<DataFolderLock> dataLock_;  // held for the whole run: one game per folder
     std::unique_ptr<engine::SdlWindow> window_;
     std::shared_ptr<engine::SurfaceRenderBackend> backend_;
+    std::shared_ptr<engine::SdlRenderBackend> software_;  // the window's, when it draws in software
     std::unique_ptr<engine::Gles2Window> gles2_;  // the window's GLES2 context, when it draws
     std::shared_ptr<engine::SdlAudioEngine> audio_;
     std::unique_ptr<engine::SdlEventTranslator> translator_;

@@ -18,15 +18,21 @@ int BandedFrame::defaultThreads() {
 
 BandedFrame::BandedFrame(int threads)
     : workers_(std::make_unique<BandWorkers>(threads < 1 ? defaultThreads() : threads)),
+      inUse_(workers_->threads()),
       scratch_(static_cast<std::size_t>(workers_->threads())) {}
 
 BandedFrame::~BandedFrame() { flush(); }
 
 int BandedFrame::threads() const { return workers_->threads(); }
 
+void BandedFrame::limitThreads(int threads) {
+    flush();
+    inUse_ = std::clamp(threads, 1, this->threads());
+}
+
 int BandedFrame::bands(int rows) const {
-    if (threads() == 1) return 1;
-    return std::max(1, std::min(kBandsPerThread * threads(), rows / kMinBandRows));
+    if (inUse_ == 1) return 1;
+    return std::max(1, std::min(kBandsPerThread * inUse_, rows / kMinBandRows));
 }
 
 bool BandedFrame::recording(SDL_Surface* frame) {
@@ -100,7 +106,7 @@ void BandedFrame::flush() {
     if (operations_.empty()) return;
     // The threads take images to convert, then bands to draw, as they come: the bands' costs
     // differ, the threads' stay close.
-    const int threads = std::min(workers_->threads(), bands_);
+    const int threads = std::min(inUse_, bands_);
     const std::size_t jobs = unconverted_.size() + unstretched_.size();
     if (jobs > 0) {
         // The largest stretches first, so that no thread is left with one at the end.

@@ -40,8 +40,12 @@ class BandedFrame {
     BandedFrame& operator=(const BandedFrame&) = delete;
 
     int threads() const;
-    /// The bands a frame of that many rows is drawn in: min(kBandsPerThread × threads, rows /
-    /// kMinBandRows), at least 1; 1 on one thread.
+    /// Draws the frames from the next one on with at most that many of its threads (1 to
+    /// threads()): a small frame costs less CPU in one band than cut into many and handed around.
+    void limitThreads(int threads);
+    int threadsInUse() const { return inUse_; }
+    /// The bands a frame of that many rows is drawn in: min(kBandsPerThread × threads in use,
+    /// rows / kMinBandRows), at least 1; 1 on one thread.
     int bands(int rows) const;
 
     /// blitTriangle (texture's pixels must stay until the next flush).
@@ -86,6 +90,7 @@ class BandedFrame {
 
     std::unique_ptr<BandWorkers> workers_;
     SDL_Surface* frame_ = nullptr;  // what the recorded operations draw into
+    int inUse_ = 1;                 // threads drawing
     int bands_ = 1;
     std::vector<Operation> operations_;
     std::vector<const PixmanImage*> unconverted_;      // converted first by the next flush

@@ -252,6 +252,14 @@ SdlRenderBackend::~SdlRenderBackend() {
 
 int SdlRenderBackend::drawThreads() const { return bands_ != nullptr ? bands_->threads() : 1; }
 
+void SdlRenderBackend::limitDrawThreads(int threads) {
+    if (bands_ != nullptr) bands_->limitThreads(threads);
+}
+
+int SdlRenderBackend::drawThreadsInUse() const {
+    return bands_ != nullptr ? bands_->threadsInUse() : 1;
+}
+
 void SdlRenderBackend::flushBands() {
     if (bands_ == nullptr || !bands_->pending()) return;
     SDL_LockSurface(surface_);

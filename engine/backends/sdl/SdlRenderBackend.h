@@ -95,6 +95,9 @@ class SdlRenderBackend : public SurfaceRenderBackend {
     bool isOffscreen() const { return surface_ != nullptr && window_ == nullptr; }
     /// The threads frames are drawn on (see createOffscreen); 1 where SDL draws everything.
     int drawThreads() const;
+    /// Draws the next frames on at most that many of those threads (1 to drawThreads()).
+    void limitDrawThreads(int threads);
+    int drawThreadsInUse() const;
     /// Whether frames are drawn with pixman, the blitter and the bands (offscreen, and a window
     /// whose surface has the frame's layout), not by SDL alone.
     bool drawsOnFastPaths() const { return bands_ != nullptr; }

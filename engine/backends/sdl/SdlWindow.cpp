@@ -2,11 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/backends/sdl/SdlImageFile.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/base/Log.h"
 
 namespace engine {
+
+int windowDrawThreads(Size pixels) {
+    constexpr double kPixelsPerThread = 960.0 * 640.0;
+    const double threads =
+        std::ceil(static_cast<double>(pixels.width) * pixels.height / kPixelsPerThread);
+    return static_cast<int>(std::clamp(threads, 1.0, 64.0));
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            bool opengl, bool hidden) {

@@ -18,7 +18,7 @@ constexpr int T = 4;  ///< a bonus symbol in the top row (line 2)
 constexpr int o = 6;  ///< nothing of either
 constexpr int kNone = spin::kNoAnticipation;
 
-spin::MachineRules rulesWith(std::vector<int> laterStrip = kStrip) {
+spin::MachineRules rulesWith(const std::vector<int>& laterStrip = kStrip) {
     spin::MachineRules rules;
     rules.lines = 20;
     for (int reel = 0; reel < kReelCount; ++reel)

@@ -1,10 +1,13 @@
 #include "tools/par/lib/ParCalculator.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "tools/par/lib/MergedStates.h"
@@ -33,6 +36,7 @@ constexpr size_t kStatesPerChunk = 64;              // states one job moves over
 constexpr size_t kStatesPerLastChunk = 1024;        // states one job moves over the last reel
 constexpr size_t kMovesPerRound = size_t{1} << 16;  // moves held between the two passes
 constexpr size_t kPrefetchMoves = 8;                // how far ahead the merging pass reads
+constexpr size_t kRoundsInFlight = 2;               // rounds found or merging at once
 // The columns that take a state to the same future move it at once: they are grouped by what
 // they show on the state's open lines (each line's outcome for each symbol comes from a table,
 // kept for machines of up to kMaxGroupedSymbols symbols), in up to kMaxGroups groups.
@@ -482,30 +486,27 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
     const std::vector<Chunk> chunks = chunksOf(from, kStatesPerChunk);
     std::vector<StateTable> tables(kPartitions);
     // The moves of a round of chunks are found (in parallel by chunk), then merged (in parallel
-    // by partition, each in chunk order). A round holds about kMovesPerRound moves, judged by the
-    // moves per state of the round before. One round is merged while the next one's moves are
-    // found, in one batch of jobs: a thread held up on a busy machine delays one batch less, and
-    // the batch ends on small jobs.
+    // by partition, each partition its rounds in order and each round's chunks in order, so the
+    // tables do not depend on the threads). Round 0, sized by the columns, is found first; its
+    // moves per state size the other rounds to about kMovesPerRound moves. Those flow through
+    // kRoundsInFlight slots with no barrier between rounds: a thread merges a partition whose next
+    // round is found, or else finds the next chunk while its round has a slot, so a thread held up
+    // on a busy machine holds up only the jobs that wait for its own.
     struct Round {
-        size_t first = 0, count = 0;  // its chunks
+        // Its chunks: atomic, as a thread may look at a slot while the thread that merged its
+        // round last sets it up for the next (the claims that follow see the new values).
+        std::atomic<size_t> first{0}, count{0};
         std::vector<std::array<std::vector<Move>, kPartitions>> moves;
+        std::atomic<size_t> round{0};   // the round the slot holds
+        std::atomic<size_t> found{0};   // its chunks found
+        std::atomic<size_t> merged{0};  // its partitions merged
     };
-    std::array<Round, 2> rounds;
-    double movesPerState = static_cast<double>(columns.size());
-    const auto plan = [&](Round& round, size_t first) {
-        const double states = std::max(1.0, kMovesPerRound / movesPerState);
-        round.first = first;
-        round.count = first < chunks.size()
-                          ? std::min(chunks.size() - first,
-                                     std::max<size_t>(pool.workers(), states / kStatesPerChunk))
-                          : 0;
-        if (round.moves.size() < round.count) round.moves.resize(round.count);
-    };
+    if (chunks.empty()) return Level(kPartitions);
     const auto find = [&](Round& round, size_t index, unsigned worker) {
         std::array<std::vector<Move>, kPartitions>& out = round.moves[index];
         for (std::vector<Move>& list : out) list.clear();
         Landing landing;
-        const Chunk& chunk = chunks[round.first + index];
+        const Chunk& chunk = chunks[round.first.load() + index];
         for (const MergedState* state = chunk.begin; state != chunk.end; ++state) {
             const uint32_t moving = movingLines(state->key, reel);
             groupColumns(state->key, reel, scratch[worker]);
@@ -521,7 +522,8 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
         // The table's memory is far and each move goes somewhere else in it: its slots and
         // states are asked for some moves ahead.
         StateTable& table = tables[partition];
-        for (size_t index = 0; index < round.count; ++index) {
+        const size_t count = round.count.load();
+        for (size_t index = 0; index < count; ++index) {
             const std::vector<Move>& list = round.moves[index][partition];
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i + 2 * kPrefetchMoves < list.size())
@@ -532,27 +534,87 @@ Level Enumeration::advance(const Level& from, int reel, WorkerPool& pool,
             }
         }
     };
-    plan(rounds[0], 0);
-    pool.run(rounds[0].count,
-             [&](size_t index, unsigned worker) { find(rounds[0], index, worker); });
-    for (int current = 0; rounds[current].count > 0; current ^= 1) {
-        const Round& now = rounds[current];
-        Round& next = rounds[current ^ 1];
-        size_t stateCount = 0, moveCount = 0;
-        for (size_t index = 0; index < now.count; ++index) {
-            const Chunk& chunk = chunks[now.first + index];
-            stateCount += static_cast<size_t>(chunk.end - chunk.begin);
-            for (const std::vector<Move>& list : now.moves[index]) moveCount += list.size();
-        }
-        movesPerState = std::max(1.0, static_cast<double>(moveCount) / stateCount);
-        plan(next, now.first + now.count);
-        pool.run(kPartitions + next.count, [&](size_t index, unsigned worker) {
-            if (index < kPartitions)
-                merge(now, index);
-            else
-                find(next, index - kPartitions, worker);
-        });
+
+    std::array<Round, kRoundsInFlight> slots;
+    const size_t firstCount = std::min(
+        chunks.size(),
+        std::max<size_t>(pool.workers(), kMovesPerRound / columns.size() / kStatesPerChunk));
+    const auto setUp = [&](size_t round, size_t first, size_t count) {
+        Round& slot = slots[round % kRoundsInFlight];
+        slot.first.store(first);
+        slot.count.store(count);
+        if (slot.moves.size() < count) slot.moves.resize(count);
+        slot.found.store(0);
+        slot.merged.store(0);
+        slot.round.store(round);
+    };
+    setUp(0, 0, firstCount);
+    pool.run(firstCount, [&](size_t index, unsigned worker) { find(slots[0], index, worker); });
+    slots[0].found.store(firstCount);
+    size_t stateCount = 0, moveCount = 0;
+    for (size_t index = 0; index < firstCount; ++index) {
+        stateCount += static_cast<size_t>(chunks[index].end - chunks[index].begin);
+        for (const std::vector<Move>& list : slots[0].moves[index]) moveCount += list.size();
     }
+    const double movesPerState = std::max(1.0, static_cast<double>(moveCount) / stateCount);
+    const size_t perRound = std::max<size_t>(
+        pool.workers(), static_cast<size_t>(kMovesPerRound / movesPerState / kStatesPerChunk));
+    const size_t rounds = 1 + (chunks.size() - firstCount + perRound - 1) / perRound;
+    const auto firstOf = [&](size_t round) {
+        return round == 0 ? 0 : std::min(chunks.size(), firstCount + (round - 1) * perRound);
+    };
+    const auto setUpRound = [&](size_t round) {
+        setUp(round, firstOf(round), firstOf(round + 1) - firstOf(round));
+    };
+    for (size_t round = 1; round < std::min(rounds, kRoundsInFlight); ++round) setUpRound(round);
+
+    std::atomic<size_t> nextChunk{firstCount};
+    std::atomic<size_t> roundsMerged{0};
+    std::array<std::atomic<size_t>, kPartitions> nextMerge{};  // each partition's next round
+    std::array<std::atomic<bool>, kPartitions> merging{};      // a thread merges it now
+    const auto mergeOne = [&](unsigned worker) {
+        for (size_t i = 0; i < kPartitions; ++i) {
+            const size_t partition = (i + worker * kPartitions / pool.workers()) % kPartitions;
+            const size_t round = nextMerge[partition].load();
+            if (round >= rounds) continue;
+            Round& slot = slots[round % kRoundsInFlight];
+            if (slot.round.load() != round || slot.found.load() != slot.count) continue;
+            bool idle = false;
+            if (!merging[partition].compare_exchange_strong(idle, true)) continue;
+            if (nextMerge[partition].load() != round) {  // merged while this looked
+                merging[partition].store(false);
+                continue;
+            }
+            merge(slot, partition);
+            if (slot.merged.fetch_add(1) + 1 == kPartitions) {
+                // No job reads the slot's moves any more: it takes the round kRoundsInFlight on.
+                if (round + kRoundsInFlight < rounds) setUpRound(round + kRoundsInFlight);
+                roundsMerged.fetch_add(1);
+            }
+            nextMerge[partition].store(round + 1);
+            merging[partition].store(false);
+            return true;
+        }
+        return false;
+    };
+    const auto findOne = [&](unsigned worker) {
+        size_t chunk = nextChunk.load();
+        while (chunk < chunks.size()) {
+            const size_t round = chunk < firstCount ? 0 : 1 + (chunk - firstCount) / perRound;
+            Round& slot = slots[round % kRoundsInFlight];
+            if (slot.round.load() != round) return false;  // the slot's round is still merging
+            if (nextChunk.compare_exchange_weak(chunk, chunk + 1)) {
+                find(slot, chunk - slot.first.load(), worker);
+                slot.found.fetch_add(1);
+                return true;
+            }
+        }
+        return false;
+    };
+    pool.run(pool.workers(), [&](size_t, unsigned worker) {
+        while (roundsMerged.load() < rounds)
+            if (!mergeOne(worker) && !findOne(worker)) std::this_thread::yield();
+    });
     Level next(kPartitions);
     for (size_t partition = 0; partition < kPartitions; ++partition) {
         next[partition] = tables[partition].release();

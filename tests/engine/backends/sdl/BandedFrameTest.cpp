@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "bench/sdl/BusyScene.h"
 #include "engine/backends/sdl/BandedFrame.h"
@@ -194,6 +195,16 @@ TEST(BandedFrameTest, AWindowShowsTheOffscreenFramesPixels) {
                              c.name + (", window on " + std::to_string(threads)));
         }
     }
+    // A window limited to fewer threads than it has (as the desktop limits a small one).
+    auto backend = SdlRenderBackend::createForWindow(window->handle(), 3);
+    ASSERT_TRUE(backend);
+    backend->limitDrawThreads(2);
+    EXPECT_EQ(backend->drawThreadsInUse(), 2);
+    const Case& busy = kCases[0];
+    SDL_SetWindowSize(window->handle(), busy.width, busy.height);
+    SDL_PumpEvents();
+    expectSamePixels(drawOn(busy, 1), drawOn(busy, 3, backend),
+                     std::string(busy.name) + ", window on 2 of 3");
 }
 
 TEST(BandedFrameTest, BandsAreAtLeast64RowsAndAtMostTwoPerThread) {
@@ -207,6 +218,17 @@ TEST(BandedFrameTest, BandsAreAtLeast64RowsAndAtMostTwoPerThread) {
     EXPECT_EQ(BandedFrame(1).bands(640), 1);
     EXPECT_GE(BandedFrame(0).threads(), 1);
     EXPECT_LE(BandedFrame(0).threads(), 4);
+}
+
+TEST(BandedFrameTest, AFrameLimitedToFewerThreadsHasTheirBands) {
+    BandedFrame frames(4);
+    for (const auto& [limit, inUse, bands] :
+         {std::tuple{2, 2, 4}, {1, 1, 1}, {9, 4, 8}, {0, 1, 1}}) {
+        frames.limitThreads(limit);
+        EXPECT_EQ(frames.threadsInUse(), inUse) << limit;
+        EXPECT_EQ(frames.bands(640), bands) << limit;
+        EXPECT_EQ(frames.threads(), 4);
+    }
 }
 
 }  // namespace
