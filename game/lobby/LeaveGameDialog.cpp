@@ -21,14 +21,6 @@ constexpr engine::Point kPanelCentre{480, 330};
 constexpr engine::Point kLeaveAt{380, 240};
 constexpr engine::Point kStayAt{580, 240};
 
-engine::Menu* button(const char* name, const char* image, engine::Point at,
-                     engine::MenuHandler handler) {
-    engine::Menu* menu =
-        ScreenParts::imageButton(image, "", "", std::move(handler), at, {0.5f, 0.5f});
-    menu->setName(name);
-    return menu;
-}
-
 }  // namespace
 
 LeaveGameDialog* LeaveGameDialog::openOver(HomeLayer* lobby) {
@@ -55,10 +47,12 @@ bool LeaveGameDialog::init(HomeLayer* lobby) {
     message->setName("message");
     message->setPosition(kPanelCentre);
     addChild(message);
-    addChild(button("leaveGameLeave", "LeaveGameLeave@2x.png", kLeaveAt,
-                    engine::weakCallback(this, [this](engine::Ref*) { leave(); })));
-    addChild(button("leaveGameStay", "LeaveGameStay@2x.png", kStayAt,
-                    engine::weakCallback(this, [this](engine::Ref*) { stay(); })));
+    addChild(
+        ScreenParts::dialogButton("leaveGameLeave", "LeaveGameLeave@2x.png", kLeaveAt,
+                                  engine::weakCallback(this, [this](engine::Ref*) { leave(); })));
+    addChild(
+        ScreenParts::dialogButton("leaveGameStay", "LeaveGameStay@2x.png", kStayAt,
+                                  engine::weakCallback(this, [this](engine::Ref*) { stay(); })));
     return true;
 }
 

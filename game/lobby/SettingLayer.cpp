@@ -38,6 +38,12 @@ constexpr engine::Size kPercentBox{66, 30};
 constexpr float kPercent = 100;
 constexpr float kFrameScaleY = 0.625f;
 constexpr float kRowPitch = 108;
+// How much further down the frame reaches under the rows added to the two.
+constexpr float kLastRowMargin = 24;
+// The title in the frame's header band, above the rows' cloth.
+constexpr Point kTitleAt{480, 489};
+constexpr float kTitleSize = 34;
+constexpr engine::Color3B kTitleColour{255, 214, 40};
 
 std::string percentText(int percent) { return std::to_string(percent) + " %"; }
 
@@ -57,9 +63,15 @@ bool SettingLayer::init() {
     engine::Sprite* frame = engine::Sprite::create("BuyViewFrame@2x.png");
     frame->setScaleX(35.0f / 48.0f);
     frame->setScaleY(kFrameScaleY);
+    frame->setName("settingsFrame");
     ScreenParts::placeTopLeft(frame, {130, 520});
     addChild(frame, -1);
     frame_ = frame;
+    engine::Label* title = ScreenParts::label("SETTINGS", kTitleSize, {400, 44});
+    title->setName("settingsTitle");
+    title->setColor(kTitleColour);
+    title->setPosition(kTitleAt);
+    addChild(title);
 
     addChild(ScreenParts::tintedButton(
                  "close@2x.png", engine::weakCallback(this, &SettingLayer::closeView), {800, 550}),
@@ -147,9 +159,11 @@ void SettingLayer::addSwitchRow(const std::string& caption, bool on,
     // Below the two rows of the dialog, at their pitch; the frame grows down to hold a second.
     const float captionY = 188 - kRowPitch * static_cast<float>(extraRows_);
     extraRows_ += 1;
-    if (extraRows_ > 1 && frame_) {
-        const float height = frame_->getContentSize().height;
-        frame_->setScaleY(kFrameScaleY + kRowPitch * static_cast<float>(extraRows_ - 1) / height);
+    if (frame_) {
+        // Every row after the first of them, and room for the last one's switch above the cloth's
+        // edge.
+        const float grown = kRowPitch * static_cast<float>(extraRows_ - 1) + kLastRowMargin;
+        frame_->setScaleY(kFrameScaleY + grown / frame_->getContentSize().height);
     }
     engine::Label* label = ScreenParts::label(caption, 34, {450, 44}, engine::HAlign::Left);
     ScreenParts::placeTopLeft(label, {204, captionY});
@@ -164,6 +178,14 @@ void SettingLayer::addSwitchRow(const std::string& caption, bool on,
         if (auto* toggle = dynamic_cast<engine::ControlSwitch*>(sender)) changed(toggle->isOn());
     });
     addChild(control);
+    // A frame grown down for a row more moves up by half of the row, so the dialog stays centred
+    // and its last row inside the screen.
+    if (extraRows_ > 1) raiseContent(kRowPitch / 2);
+}
+
+void SettingLayer::raiseContent(float by) {
+    for (const engine::RefPtr<engine::Node>& child : getChildren())
+        child->setPositionY(child->getPositionY() + by);
 }
 
 HomeLayer* SettingLayer::getHomeLayer() const { return homeLayer_.get(); }

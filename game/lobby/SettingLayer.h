@@ -44,7 +44,8 @@ class SettingLayer : public engine::LayerColor {
     /// Gives the lobby its menus back.
     void onExit() override;
     /// One more switch row under the two (the machine's turbo, say): caption, state, and what a
-    /// change does. Rows stack downward; a third fits the frame.
+    /// change does. Rows stack downward; a third fits the frame, which grows for a fourth and
+    /// moves up with its content to stay centred.
     void addSwitchRow(const std::string& caption, bool on, std::function<void(bool)> changed);
     /// The music switching the music on starts: the lobby's unless the screen that opened the
     /// dialog has its own (the machine's).
@@ -56,6 +57,8 @@ class SettingLayer : public engine::LayerColor {
   private:
     engine::Sprite* frame_ = nullptr;
     bool addVolumeRow(int tag, float y, int percent);
+    // Moves every part of the dialog up (its colour layer stays where it is).
+    void raiseContent(float by);
     // The percentage beside a volume slider.
     engine::Label* volumeLabel(const engine::Node* slider) const;
 

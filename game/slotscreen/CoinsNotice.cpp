@@ -17,14 +17,6 @@
 
 namespace {
 
-engine::Menu* button(const char* name, const char* image, engine::Point at,
-                     engine::MenuHandler handler) {
-    engine::Menu* menu =
-        ScreenParts::imageButton(image, "", "", std::move(handler), at, {0.5f, 0.5f});
-    menu->setName(name);
-    return menu;
-}
-
 int betAt(const engine::Array* bets, std::size_t i) {
     engine::Ref* entry = bets->objectAtIndex(i);
     if (auto* number = dynamic_cast<engine::Integer*>(entry)) return number->intValue();
@@ -78,12 +70,13 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
     addChild(message);
 
     const bool offer = offeredBet_ > 0;
-    addChild(button("coinsNoticeShop", "CoinsNoticeShop@2x.png", {offer ? 600.0f : 480.0f, 240},
-                    engine::weakCallback(this, [this](engine::Ref*) { openShop(); })));
+    addChild(ScreenParts::dialogButton(
+        "coinsNoticeShop", "CoinsNoticeShop@2x.png", {offer ? 600.0f : 480.0f, 240},
+        engine::weakCallback(this, [this](engine::Ref*) { openShop(); })));
     if (offer) {
-        engine::Menu* bet =
-            button("coinsNoticeBet", "CoinsNoticeBet@2x.png", {360, 240},
-                   engine::weakCallback(this, [this](engine::Ref*) { takeOffer(); }));
+        engine::Menu* bet = ScreenParts::dialogButton(
+            "coinsNoticeBet", "CoinsNoticeBet@2x.png", {360, 240},
+            engine::weakCallback(this, [this](engine::Ref*) { takeOffer(); }));
         auto* item = dynamic_cast<engine::MenuItem*>(bet->getChildren().front().get());
         engine::Label* caption =
             engine::Label::create("BET " + NumberFormat::grouped(offeredBet_), "Arial", 28);
@@ -93,8 +86,9 @@ bool CoinsNotice::init(GameLayerUIViewController* controls) {
         item->addChild(caption, 1);
         addChild(bet);
     }
-    addChild(button("coinsNoticeClose", "close@2x.png", kClosePosition,
-                    engine::weakCallback(this, [this](engine::Ref*) { close(); })));
+    addChild(
+        ScreenParts::dialogButton("coinsNoticeClose", "close@2x.png", kClosePosition,
+                                  engine::weakCallback(this, [this](engine::Ref*) { close(); })));
     return true;
 }
 

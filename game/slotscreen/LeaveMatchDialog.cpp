@@ -10,18 +10,6 @@
 #include "game/slotscreen/GameLayerUIViewController.h"
 #include "game/ui/ScreenParts.h"
 
-namespace {
-
-engine::Menu* button(const char* name, const char* image, engine::Point at,
-                     engine::MenuHandler handler) {
-    engine::Menu* menu =
-        ScreenParts::imageButton(image, "", "", std::move(handler), at, {0.5f, 0.5f});
-    menu->setName(name);
-    return menu;
-}
-
-}  // namespace
-
 LeaveMatchDialog* LeaveMatchDialog::create(GameLayerUIViewController* controls) {
     return engine::createAutoreleased<LeaveMatchDialog>(controls);
 }
@@ -41,10 +29,12 @@ bool LeaveMatchDialog::init(GameLayerUIViewController* controls) {
     message->setName("message");
     message->setPosition(480, 330);
     addChild(message);
-    addChild(button("leaveMatchHome", "DreamHome@2x.png", {380, 240},
-                    engine::weakCallback(this, [this](engine::Ref*) { leave(); })));
-    addChild(button("leaveMatchCancel", "cancel@2x.png", {580, 240},
-                    engine::weakCallback(this, [this](engine::Ref*) { stay(); })));
+    addChild(
+        ScreenParts::dialogButton("leaveMatchHome", "DreamHome@2x.png", {380, 240},
+                                  engine::weakCallback(this, [this](engine::Ref*) { leave(); })));
+    addChild(
+        ScreenParts::dialogButton("leaveMatchCancel", "cancel@2x.png", {580, 240},
+                                  engine::weakCallback(this, [this](engine::Ref*) { stay(); })));
     return true;
 }
 

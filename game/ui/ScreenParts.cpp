@@ -31,6 +31,13 @@ Menu* ScreenParts::imageButton(const std::string& normalFile, const std::string&
     return spriteButton(normal, selected, disabled, std::move(handler), position, itemAnchor);
 }
 
+Menu* ScreenParts::dialogButton(const char* name, const std::string& file, Point position,
+                                engine::MenuHandler handler) {
+    Menu* menu = imageButton(file, "", "", std::move(handler), position, {0.5f, 0.5f});
+    menu->setName(name);
+    return menu;
+}
+
 Menu* ScreenParts::tintedButton(const std::string& file, engine::MenuHandler handler,
                                 Point position, Point itemAnchor) {
     return spriteButton(Sprite::create(file), tintedSprite(file), tintedSprite(file),

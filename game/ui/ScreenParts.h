@@ -31,6 +31,9 @@ class ScreenParts {
     static engine::Menu* imageButton(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, engine::MenuHandler handler,
                                      engine::Point position, engine::Point itemAnchor = {0, 1});
+    /// A dialog's button: one image (pressed: tinted), centred on position, its menu named name.
+    static engine::Menu* dialogButton(const char* name, const std::string& file,
+                                      engine::Point position, engine::MenuHandler handler);
     /// A button whose pressed and disabled images are both the normal image tinted.
     static engine::Menu* tintedButton(const std::string& file, engine::MenuHandler handler,
                                       engine::Point position, engine::Point itemAnchor = {0, 1});

@@ -1353,8 +1353,9 @@ def jackpot():
         w, h = 680, 76
         s, ctx = surface(w, h)
         wood_panel(ctx, 2, 2, w - 4, h - 4, 20, 131, (0.50, 0.10, 0.10), True, 5)
-        text(ctx, "JACKPOT", 116, h / 2, 36, fill=gold_text_fill, outline=INK, max_w=190)
-        recess(ctx, 222, 12, 440, 52, 12)
+        text(ctx, "JACKPOT", 108, h / 2, 34, fill=gold_text_fill, outline=INK, max_w=176)
+        # The prize pool is written from 226 on, left aligned: the recess starts well before it.
+        recess(ctx, 204, 12, 458, 52, 12)
         return s
     return draw
 
@@ -1670,13 +1671,14 @@ def images(prefix, scores):
                      dark=(0.20, 0.11, 0.05)))
     add("CoinsNoticeBet@2x.png", ROOT, text_button_base(220, 60, "green"))
     add("CoinsNoticeShop@2x.png", ROOT, labelled_button(220, 60, "GET COINS", "orange", size=28))
-    # leaving a running tournament match
+    # leaving a running tournament match; as tall as the coins notice, so its buttons at the same
+    # height sit inside the cloth rather than on its edge
     add("LeaveMatchPanel@2x.png", ROOT,
-        dialog_panel(520, 280, 199, title="LEAVE THE MATCH?", title_size=34,
+        dialog_panel(520, 300, 199, title="LEAVE THE MATCH?", title_size=34,
                      dark=(0.20, 0.11, 0.05)))
     # the lobby's question before the game is left
     add("LeaveGamePanel@2x.png", ROOT,
-        dialog_panel(520, 280, 203, title="LEAVE THE GAME?", title_size=34,
+        dialog_panel(520, 300, 203, title="LEAVE THE GAME?", title_size=34,
                      dark=(0.20, 0.11, 0.05)))
     add("LeaveGameLeave@2x.png", ROOT, labelled_button(180, 60, "LEAVE", "red", size=28))
     add("LeaveGameStay@2x.png", ROOT, labelled_button(180, 60, "STAY", "green", size=28))

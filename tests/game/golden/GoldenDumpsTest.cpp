@@ -17,6 +17,7 @@
 #include "game/bonus/BonusGame.h"
 #include "game/bonus/BonusWinLayer.h"
 #include "game/lobby/HomeLayer.h"
+#include "game/lobby/LeaveGameDialog.h"
 #include "game/slotscreen/BoosterUseLayer.h"
 #include "game/slotscreen/LeaveMatchDialog.h"
 #include "game/slotscreen/PayTableLayer.h"
@@ -73,6 +74,15 @@ TEST_F(GoldenDumps, TheFirstLaunchsWelcome) {
     stage.run(HomeLayer::scene());
     stage.advanceFrames(1);
     expectGolden("lobby-welcome", runningScene());
+}
+
+TEST_F(GoldenDumps, TheLobbysQuestionBeforeTheGameIsLeft) {
+    engine::userDefaults().setBool("welcomeShown", true);
+    stage.run(HomeLayer::scene());
+    stage.advanceFrames(1);
+    LeaveGameDialog* question = LeaveGameDialog::openOver(stage.findByType<HomeLayer>());
+    stage.advanceFrames(1);
+    expectGolden("leave-game-dialog", question);
 }
 
 TEST_F(GoldenDumps, TheLobbysThreeHourBonusCollected) {

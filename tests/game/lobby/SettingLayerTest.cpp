@@ -10,6 +10,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/KeyNavigation.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Slider.h"
 #include "game/lobby/HomeLayer.h"
 #include "game/lobby/SettingLayer.h"
@@ -154,6 +155,37 @@ TEST_F(SettingLayerTest,
     stage.tap(effects->convertToWorldSpace({33, 8}));  // 13 of the thumb's 260
     EXPECT_EQ(VantorConfig::sharedConfig()->getEffectVolume(), 5);
     EXPECT_TRUE(stage.audio().pathsOf("playEffect").empty());
+}
+
+TEST_F(SettingLayerTest, EveryRowSitsInsideTheFrameAndTheFrameOnTheScreen) {
+    // The lobby's rows, and the machine's with its turbo row more: the frame grows for it.
+    for (bool machine : {false, true}) {
+        SettingLayer* settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        if (machine) settings->addSwitchRow("Turbo Spins", false, [](bool) {});
+        engine::Node* frame = settings->getChildByName("settingsFrame");
+        ASSERT_NE(frame, nullptr);
+        const engine::Rect box = frame->getBoundingBox();
+        EXPECT_GE(box.minY(), 0) << machine;
+        EXPECT_LE(box.maxY(), 640) << machine;
+        // The frame's wood and the cloth's rim take about 20 points; a switch keeps clear of them.
+        constexpr float kClear = 28;
+        for (const engine::RefPtr<engine::Node>& child : settings->getChildren()) {
+            if (!dynamic_cast<engine::ControlSwitch*>(child.get())) continue;
+            const engine::Rect control = child->getBoundingBox();
+            EXPECT_GE(control.minY(), box.minY() + kClear) << machine << " " << child->getTag();
+            EXPECT_LE(control.maxY(), box.maxY() - kClear) << machine << " " << child->getTag();
+        }
+        // The close button (a menu's item) stays on the screen too.
+        for (const engine::RefPtr<engine::Node>& child : settings->getChildren()) {
+            if (!dynamic_cast<engine::Menu*>(child.get())) continue;
+            for (const engine::RefPtr<engine::Node>& item : child->getChildren()) {
+                const engine::Size size = item->getContentSize();
+                EXPECT_LE(item->convertToWorldSpace({size.width, size.height}).y, 640) << machine;
+            }
+        }
+        settings->closeView();
+    }
 }
 
 TEST_F(SettingLayerTest, TheKeysReachEverySwitchAndSliderAndTheArrowsStepTheVolumes) {

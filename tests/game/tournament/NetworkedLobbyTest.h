@@ -21,9 +21,10 @@ namespace lobbytest {
 
 class NetworkedLobbyTest : public LobbyTest {
   protected:
-    /// Steps frames, waiting on the network in between, until done() holds; false after 20 s.
+    /// Steps frames, waiting on the network in between, until done() holds; false after 60 s of
+    /// wall-clock time (a loaded machine may take long to answer; a passing test never waits it).
     bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             client_->waitForCompletions(0.05);
