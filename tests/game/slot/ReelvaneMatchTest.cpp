@@ -14,7 +14,7 @@ constexpr Stops kThreeScatters = {kScatter, kScatter, kScatter, kA, kB};
 class ReelvaneMatchTest : public SlotModelTest {
   protected:
     ReelvaneMatchTest() {
-        matchHooks().makeMatchWinLayer = [this](GameLayer*, float total) {
+        matchHooks().makeMatchWinLayer = [this](GameLayer*, double total) {
             shownTotal = total;
             resultDialog = engine::Layer::create();
             return resultDialog.get();
@@ -28,7 +28,7 @@ class ReelvaneMatchTest : public SlotModelTest {
     RecordingClock& clock() { return *ui().clock; }
 
     engine::RefPtr<engine::Layer> resultDialog;
-    float shownTotal = -1;
+    double shownTotal = -1;
 };
 
 TEST_F(ReelvaneMatchTest, TheFirstSpinPlayedStartsTheClockNotARefusedOne) {
@@ -52,13 +52,26 @@ TEST_F(ReelvaneMatchTest, BookedSpinsAddUpToTheMatchScore) {
     spin(kAAABB);
     spin();
     // Two spins of A A A: each wins 4 x 8 for a total bet of 3 x 8.
-    EXPECT_FLOAT_EQ(model()->getMatchWinTotal(), 64);
-    EXPECT_FLOAT_EQ(model()->getMatchBetTotal(), 48);
+    EXPECT_EQ(model()->getMatchWinTotal(), 64);
+    EXPECT_EQ(model()->getMatchBetTotal(), 48);
     EXPECT_DOUBLE_EQ(user()->getTotalMatchModeWin(), 64);
     EXPECT_DOUBLE_EQ(user()->getTotalMatchModeBet(), 48);
     EXPECT_EQ(ui().winLabel, 64);
     EXPECT_EQ(ui().count("updateWinCoinLabel(0)"), 0u) << "a match spin keeps the read-out";
     EXPECT_EQ(coins(), 1000 - 48 + 64) << "the coins are the player's as in normal play";
+}
+
+TEST_F(ReelvaneMatchTest, AScorePastAFloatsWholeCoinsIsKeptAndShownToTheCoin) {
+    ASSERT_NE(openMachine(kAAABB, 4, GameModeMatch), nullptr);
+    spin();  // 32
+    const int64_t bonus = (int64_t{1} << 24) + 1;
+    model()->bonusGamePaid(bonus);
+    clock().fire();
+    const double score = static_cast<double>(bonus + 32);
+    EXPECT_EQ(model()->getMatchWinTotal(), bonus + 32);
+    EXPECT_EQ(user()->getMatchModeWinCoins(), score) << "what the upload sends";
+    EXPECT_EQ(user()->getTotalMatchModeWin(), score);
+    EXPECT_EQ(shownTotal, score) << "what the result dialog shows";
 }
 
 TEST_F(ReelvaneMatchTest, TimeUpWhileIdleEndsTheMatchAtOnce) {
