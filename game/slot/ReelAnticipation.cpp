@@ -38,6 +38,12 @@ void ReelAnticipation::reelStopped(int reel, engine::Node* layer) {
     if (engine::Sprite* glow = glows_[static_cast<size_t>(index)].get())
         glow->removeFromParentAndCleanup(true);
     glows_[static_cast<size_t>(index)] = nullptr;
+    lightNext(index + 1);
+}
+
+void ReelAnticipation::lightNext(int index) {
+    if (index < 0 || index >= static_cast<int>(glows_.size())) return;
+    if (engine::Sprite* glow = glows_[static_cast<size_t>(index)].get()) glow->setVisible(true);
 }
 
 void ReelAnticipation::begin(engine::Node* layer) {
@@ -55,9 +61,12 @@ void ReelAnticipation::begin(engine::Node* layer) {
         glow->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeTo::create(kPulseHalf, kPulseLow),
                                      engine::FadeTo::create(kPulseHalf, 255))));
+        // Only the reel about to stop glows; the next lights up as each one stops.
+        glow->setVisible(false);
         layer->addChild(glow, kGlowZOrder);
         glows_.emplace_back(glow);
     }
+    lightNext(0);
     soundId_ = ResourcesManager::sharedResourcesManager()->playEffect(kSound);
 }
 

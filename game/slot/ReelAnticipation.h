@@ -29,8 +29,9 @@ class ReelAnticipation {
 
     /// A spin starts whose reels from `from` on anticipate (kReelCount: none).
     void prepare(int from);
-    /// A reel stopped: the one before the anticipating reels starts the glow and the sound on the
-    /// layer; an anticipating one loses its glow; the last ends it all.
+    /// A reel stopped: the one before the anticipating reels starts the sound and lights the
+    /// first of them on the layer; an anticipating one loses its glow and lights the next (only
+    /// the reel about to stop glows); the last ends it all.
     void reelStopped(int reel, engine::Node* layer);
     /// Ends at once: no glow, no sound, nothing more anticipated in this spin.
     void end();
@@ -42,6 +43,8 @@ class ReelAnticipation {
 
   private:
     void begin(engine::Node* layer);
+    /// Shows the glow of the index-th anticipating reel, if it has one.
+    void lightNext(int index);
 
     int from_ = kReelCount;
     bool showing_ = false;

@@ -110,8 +110,9 @@ TEST_F(PlayAidsTest, StopTapAndTurboShowAndPayWhatTheFullSpinWould) {
         << "every reel's stop is heard, tapped or not";
 }
 
-TEST_F(PlayAidsTest, ReelsAnticipatingAFeatureGlowUntilTheyStopAndTurboStillStopsAtOnce) {
-    // Scatters on reels 2 and 3: reels 4 and 5 turn longer, each in its glow, over a rising sound.
+TEST_F(PlayAidsTest, ReelsAnticipatingAFeatureGlowOneByOneAndTurboStillStopsAtOnce) {
+    // Scatters on reels 2 and 3: reels 4 and 5 turn longer over a rising sound, the one about to
+    // stop in its glow.
     const auto glowsAt = [this] {
         std::vector<float> xs;
         for (engine::Sprite* sprite : stage.findAll<engine::Sprite>())
@@ -125,10 +126,10 @@ TEST_F(PlayAidsTest, ReelsAnticipatingAFeatureGlowUntilTheyStopAndTurboStillStop
     queueSpins(kLosing, 3);
     stage.tap(spinCentre());
     for (int frame = 0; frame < 300 && reelAt(2)->isSpinning(); ++frame) stage.advanceFrames(1);
-    EXPECT_EQ(glowsAt(), (std::vector<float>{643, 805}));
+    EXPECT_EQ(glowsAt(), std::vector<float>{643}) << "reel 4 first";
     EXPECT_EQ(effects(ReelAnticipation::kSound), 1u);
     for (int frame = 0; frame < 300 && reelAt(3)->isSpinning(); ++frame) stage.advanceFrames(1);
-    EXPECT_EQ(glowsAt(), std::vector<float>{805});
+    EXPECT_EQ(glowsAt(), std::vector<float>{805}) << "then reel 5";
     EXPECT_GT(framesUntilStopped(), 50) << "reel 5 turns a second longer than reel 4";
     EXPECT_TRUE(glowsAt().empty());
     EXPECT_EQ(model()->getSpinResultData()->getScatterCount(), 3);
