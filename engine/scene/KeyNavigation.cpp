@@ -59,6 +59,23 @@ Point centreOf(Node* node) {
     return node->convertToWorldSpace(Point(size.width / 2, size.height / 2));
 }
 
+// What the ring frames, in the item's own space: its content box, and for a control (a slider,
+// a switch) also the parts that stand out of it (a slider's thumb over its track), with a gap.
+Rect focusBox(const Node* item) {
+    const Size size = item->getContentSize();
+    if (dynamic_cast<const KeyControl*>(item) == nullptr) return {{0, 0}, size};
+    float left = 0, bottom = 0, right = size.width, top = size.height;
+    for (const RefPtr<Node>& child : item->getChildren()) {
+        const Rect part = child->getBoundingBox();
+        left = std::min(left, part.minX());
+        bottom = std::min(bottom, part.minY());
+        right = std::max(right, part.maxX());
+        top = std::max(top, part.maxY());
+    }
+    constexpr float kGap = 2;
+    return {{left - kGap, bottom - kGap}, {right - left + 2 * kGap, top - bottom + 2 * kGap}};
+}
+
 bool saysCancel(std::string word) {
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -168,13 +185,16 @@ void KeyNavigation::focus(Node* item) {
     focus_ = item;
     if (!item) return;
     // The ring is the item's own child: it moves, shows and goes with the item.
-    const Size size = item->getContentSize();
+    const Rect box = focusBox(item);
+    const Point at = box.origin;
+    const Size size = box.size;
     Node* ring = Node::create();
     ring->setName("keyFocus");
-    const Rect edges[] = {{{-kRingWidth, -kRingWidth}, {size.width + 2 * kRingWidth, kRingWidth}},
-                          {{-kRingWidth, size.height}, {size.width + 2 * kRingWidth, kRingWidth}},
-                          {{-kRingWidth, 0}, {kRingWidth, size.height}},
-                          {{size.width, 0}, {kRingWidth, size.height}}};
+    const Rect edges[] = {
+        {{at.x - kRingWidth, at.y - kRingWidth}, {size.width + 2 * kRingWidth, kRingWidth}},
+        {{at.x - kRingWidth, box.maxY()}, {size.width + 2 * kRingWidth, kRingWidth}},
+        {{at.x - kRingWidth, at.y}, {kRingWidth, size.height}},
+        {{box.maxX(), at.y}, {kRingWidth, size.height}}};
     for (const Rect& edge : edges) {
         LayerColor* bar = LayerColor::create(kRingColour, edge.size.width, edge.size.height);
         bar->setPosition(edge.origin);

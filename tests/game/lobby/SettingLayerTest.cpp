@@ -214,6 +214,26 @@ TEST_F(SettingLayerTest, TheKeysReachEverySwitchAndSliderAndTheArrowsStepTheVolu
     for (std::size_t i = 0; i < order.size() && focusedTag() != SettingLayer::kMusicVolumeTag; ++i)
         keys.press(engine::NavKey::Previous);
     ASSERT_EQ(focusedTag(), SettingLayer::kMusicVolumeTag);
+    {
+        // The ring frames the whole slider, its thumb (taller than the track) too.
+        engine::Node* slider = keys.focused();
+        engine::Node* ring = slider->getChildByName("keyFocus");
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (const auto& bar : ring->getChildren()) {
+            const engine::Rect box = bar->getBoundingBox();
+            left = std::min(left, box.minX());
+            bottom = std::min(bottom, box.minY());
+            right = std::max(right, box.maxX());
+            top = std::max(top, box.maxY());
+        }
+        for (const auto& part : slider->getChildren()) {
+            if (part.get() == ring) continue;
+            const engine::Rect box = part->getBoundingBox();
+            EXPECT_TRUE(box.minX() > left && box.maxX() < right && box.minY() > bottom &&
+                        box.maxY() < top)
+                << "a part of the slider out of its ring";
+        }
+    }
     // From between two steps to the next one up, then whole steps; heard and saved at each.
     EXPECT_TRUE(keys.press(engine::NavKey::Right));
     EXPECT_EQ(percentShownBy("musicVolume"), "80 %");
