@@ -14,13 +14,12 @@ tidy=$(command -v clang-tidy || true)
 jobs=${LB_TIDY_JOBS:-$(nproc)}
 
 # Every translation unit of ours in the compile database. clang-tidy reads a copy of the database
-# without the test programs' precompiled headers (GCC's, which clang cannot read): each unit then
-# parses its own includes. A source built into several programs (the fuzz targets' replay main)
-# keeps its first command only: clang-tidy checks a file once for every command it finds.
+# in which a source built into several programs (the fuzz targets' replay main) keeps its first
+# command only: clang-tidy checks a file once for every command it finds.
 tidy_db=$db/tidy
 mkdir -p "$tidy_db"
 mapfile -t all < <(python3 - "$db/compile_commands.json" "$PWD" "$tidy_db/compile_commands.json" <<'PY'
-import json, os, re, sys
+import json, os, sys
 root = sys.argv[2] + "/"
 entries, seen = [], set()
 for entry in json.load(open(sys.argv[1])):
@@ -31,8 +30,6 @@ for entry in json.load(open(sys.argv[1])):
     entries.append(entry)
     if path.startswith(root) and not path.startswith(root + "build/"):
         print(path[len(root):])
-    if "command" in entry:
-        entry["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", entry["command"])
 with open(sys.argv[3], "w") as out:
     json.dump(entries, out)
 PY

@@ -185,15 +185,12 @@ def edges(command, directory):
     if os.path.basename(argv[0]) == "ccache":
         argv = argv[1:]
     out, source, skip = [], None, False
-    for i, arg in enumerate(argv):
+    for arg in argv:
         if skip:
             skip = False
         elif arg in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
-        elif arg == "-include" and argv[i + 1].endswith("cmake_pch.hxx"):
-            # A test program's precompiled header: its units include the same headers themselves.
-            skip = True
-        elif arg in ("-c", "-MD", "-MMD", "-Winvalid-pch"):
+        elif arg in ("-c", "-MD", "-MMD"):
             pass
         else:
             out.append(arg)
