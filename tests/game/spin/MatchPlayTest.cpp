@@ -40,13 +40,13 @@ TEST(MatchPlay, TheFirstSpinOfEachMatchStartsTheClock) {
 TEST(MatchPlay, BookedSpinsAndBonusGamesMakeTheScoreAndCountTowardsTheLifetimeTotals) {
     // Each step: what it adds, what the lifetime totals get from it, and the score after it.
     struct Step {
-        const char* what;
-        enum { Spin, Bonus, TimeUp, End } kind;
-        int64_t win;
-        int64_t bet;
+        const char* what = "";
+        enum { Spin, Bonus, TimeUp, End } kind = Spin;
+        int64_t win = 0;
+        int64_t bet = 0;
         spin::MatchCount counted;
-        int64_t winTotal;
-        int64_t betTotal;
+        int64_t winTotal = 0;
+        int64_t betTotal = 0;
     };
     const Step steps[] = {
         {"a winning spin", Step::Spin, 32, 16, {32, 16}, 32, 16},
