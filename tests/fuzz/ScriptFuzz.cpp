@@ -1,6 +1,8 @@
 // Fuzzes the script reader: any text gives either commands or one error naming a line, never a
-// crash; a text of only whitespace and comments gives neither; every command knows its line.
+// crash; a text of only whitespace and comments gives neither; every command knows its line, and
+// its time (the clock's move either way) is within bounds.
 
+#include <cmath>
 #include <string>
 
 #include "hosts/desktop/Script.h"
@@ -34,8 +36,13 @@ void fuzzScript(const uint8_t* data, size_t size) {
     for (const ScriptCommand& command : script.commands) {
         fuzzCheck(command.line > last, "commands come in line order");
         last = command.line;
-        fuzzCheck(command.seconds >= 0 && command.seconds <= kMaxScriptSeconds,
-                  "a time is within bounds");
+        if (command.kind == ScriptCommand::Kind::Clock) {
+            fuzzCheck(std::abs(command.seconds) <= kMaxScriptClockSeconds,
+                      "the clock moves within bounds, either way");
+        } else {
+            fuzzCheck(command.seconds >= 0 && command.seconds <= kMaxScriptSeconds,
+                      "a time is within bounds");
+        }
     }
 }
 
