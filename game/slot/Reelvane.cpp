@@ -118,19 +118,9 @@ bool Reelvane::initWithLayer(GameLayer* layer, int slotId) {
     setLines(rules_.lines);
     setBetArray(source->get<engine::Array>("bet"));
 
-    const spin::MachineTheme& theme = data.theme;
-    wildFrame_ = theme.wildFrame;
-    scatterFrame_ = theme.scatterFrame;
-    bonusFrame_ = theme.bonusFrame;
-    wildFrameTime_ = theme.wildFrameTime;
-    scatterFrameTime_ = theme.scatterFrameTime;
-    bonusFrameTime_ = theme.bonusFrameTime;
-    freeSpin3_ = rules_.freeSpin3;
-    freeSpin4_ = rules_.freeSpin4;
-    freeSpin5_ = rules_.freeSpin5;
+    theme_ = data.theme;
 
     buildBackdrop();
-    reelLength_ = theme.reelLength;
     buildReels();
 
     betIndex_ = 0;
@@ -183,7 +173,7 @@ void Reelvane::buildReels() {
         std::snprintf(key, sizeof key, "reel%d", i + 1);
         engine::Array* strip = reelsData_->get<engine::Array>(key);
         Reel* reel = Reel::makeWithLayer(layer_, kFirstReelX + kReelPitch * static_cast<float>(i),
-                                         reelLength_ + 3 * i, this, strip);
+                                         theme_.reelLength + 3 * i, this, strip);
         if (reel) reels_->addObject(reel);
     }
 }

@@ -22,6 +22,7 @@
 #include "game/slot/SpinResult.h"
 #include "game/spin/FeatureFlow.h"
 #include "game/spin/LineEvaluation.h"
+#include "game/spin/MachineFile.h"
 #include "game/spin/MachineRules.h"
 #include "game/spin/MatchPlay.h"
 #include "game/spin/PayTable.h"
@@ -198,16 +199,16 @@ class Reelvane : public engine::Ref {
     /// What follows a spin, as the spin engine decides it (free spins, features).
     const spin::FeatureFlow& getFeatureFlow() const { return flow_; }
     int getSpinsSinceSave() const { return saves_.spinsSinceSave(); }
-    int getFreeSpin3() const { return freeSpin3_; }
-    int getFreeSpin4() const { return freeSpin4_; }
-    int getFreeSpin5() const { return freeSpin5_; }
-    int getReelLength() const { return reelLength_; }
-    int getWildFrame() const { return wildFrame_; }
-    int getBonusFrame() const { return bonusFrame_; }
-    int getScatterFrame() const { return scatterFrame_; }
-    float getWildFrameTime() const { return wildFrameTime_; }
-    float getBonusFrameTime() const { return bonusFrameTime_; }
-    float getScatterFrameTime() const { return scatterFrameTime_; }
+    int getFreeSpin3() const { return rules_.freeSpin3; }
+    int getFreeSpin4() const { return rules_.freeSpin4; }
+    int getFreeSpin5() const { return rules_.freeSpin5; }
+    int getReelLength() const { return theme_.reelLength; }
+    int getWildFrame() const { return theme_.wildFrame; }
+    int getBonusFrame() const { return theme_.bonusFrame; }
+    int getScatterFrame() const { return theme_.scatterFrame; }
+    float getWildFrameTime() const { return theme_.wildFrameTime; }
+    float getBonusFrameTime() const { return theme_.bonusFrameTime; }
+    float getScatterFrameTime() const { return theme_.scatterFrameTime; }
     int getLineActionIndex() const { return lineActionIndex_; }
     void setLineActionIndex(int index) { lineActionIndex_ = index; }
     CoinShowerAnimation* getWinCoinsAnimation() const { return winCoinsAnimation_.get(); }
@@ -295,12 +296,8 @@ class Reelvane : public engine::Ref {
     unsigned spinSoundId_ = 0;  // the reels' whirr of the spin under way
     int spinResultMatrix_[kRowCount][kReelCount] = {};
     int betIndex_ = 0;
-    int wildFrame_ = 0, bonusFrame_ = 0, scatterFrame_ = 0;
-    float wildFrameTime_ = 0, bonusFrameTime_ = 0, scatterFrameTime_ = 0;
-    int reelLength_ = 0;
     spin::SaveCadence saves_;  ///< spins started since the profile was last saved
-    int freeSpin3_ = 0, freeSpin4_ = 0, freeSpin5_ = 0;
-    spin::MatchPlay match_;  ///< tournament play: the clock's length, the totals, the end
+    spin::MatchPlay match_;    ///< tournament play: the clock's length, the totals, the end
     engine::RefPtr<CoinShowerAnimation> winCoinsAnimation_;
     engine::RefPtr<BigWinAnimation> bigWinAnimation_;
     int lineActionIndex_ = 0;
@@ -310,6 +307,7 @@ class Reelvane : public engine::Ref {
     PayTable evaluationTable_;
     spin::Stops spinStops_{};   ///< the stops of the spin under way, or of the last one
     spin::MachineRules rules_;  ///< the rules in play (the tournament's in tournament play)
+    spin::MachineTheme theme_;  ///< the art's figures: symbol animations' frames and times
     spin::SpinRecord record_;   ///< what the spin under way (normal play) still owes
     spin::FeatureFlow flow_;    ///< free spins left, the features won and their order
 };

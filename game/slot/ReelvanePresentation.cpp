@@ -68,7 +68,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
         SlotController* ui = controller();
         ui->setLineHidden(false, result->getMaxBonusCountLineId());
         ui->spinOnSetBottomButtons(false);
-        const float wait = bonusFrameTime_ * static_cast<float>(bonusFrame_) + 1;
+        const float wait = theme_.bonusFrameTime * static_cast<float>(theme_.bonusFrame) + 1;
         layer_->runAction(engine::Spawn::create(
             engine::Sequence::create(
                 engine::DelayTime::create(kBonusEffectDelay),
@@ -95,7 +95,7 @@ void Reelvane::showSpinResult(engine::Array* lines) {
 
 void Reelvane::presentScatters(engine::FiniteTimeAction* blink) {
     if (!layer_) return;
-    const float wait = scatterFrameTime_ * static_cast<float>(scatterFrame_) + 1;
+    const float wait = theme_.scatterFrameTime * static_cast<float>(theme_.scatterFrame) + 1;
     Actions steps;
     if (blink) steps.push_back(blink);
     steps.push_back(engine::DelayTime::create(kFeatureDelay));
@@ -139,7 +139,8 @@ void Reelvane::normalLineBlockFunc(engine::Ref* lineResult) {
                  : nullptr;
         if (line->getSymbolTypeAt(i) == kWildSymbol) {
             sprite->runAction(engine::Sequence::create(
-                symbolAnimation(reelvaneType_.get(), "Wild", wildFrame_, wildFrameTime_),
+                symbolAnimation(reelvaneType_.get(), "Wild", theme_.wildFrame,
+                                theme_.wildFrameTime),
                 engine::DelayTime::create(last ? kLastWildRest : kWildRest), end));
             playSlotSound(ResourcesManager::sharedResourcesManager()->getWildSound());
             continue;
@@ -188,8 +189,8 @@ void Reelvane::bonusBlockFunc(engine::Ref*) {
     for (const engine::RefPtr<engine::Ref>& object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
-        sprite->runAction(
-            symbolAnimation(reelvaneType_.get(), "Bonus", bonusFrame_, bonusFrameTime_));
+        sprite->runAction(symbolAnimation(reelvaneType_.get(), "Bonus", theme_.bonusFrame,
+                                          theme_.bonusFrameTime));
         playSlotSound(ResourcesManager::sharedResourcesManager()->getBonusSound());
     }
 }
@@ -201,8 +202,8 @@ void Reelvane::scatterBlockFunc(engine::Ref*) {
     for (const engine::RefPtr<engine::Ref>& object : *sprites) {
         auto* sprite = dynamic_cast<engine::Sprite*>(object.get());
         if (!sprite) continue;
-        sprite->runAction(
-            symbolAnimation(reelvaneType_.get(), "Scatter", scatterFrame_, scatterFrameTime_));
+        sprite->runAction(symbolAnimation(reelvaneType_.get(), "Scatter", theme_.scatterFrame,
+                                          theme_.scatterFrameTime));
         playSlotSound(ResourcesManager::sharedResourcesManager()->getScatterSound());
     }
 }
